@@ -1,0 +1,36 @@
+# make run: build and start velmo (FRAMES=n stops it after n frames).
+# make test: build and run every test. Both install the Debian packages they need first.
+BUILD := build
+FRAMES ?=
+JOBS := $(shell nproc)
+
+PACKAGES := g++ make cmake pkg-config libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev \
+	libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps imagemagick \
+	g++-mingw-w64-x86-64 clang libclang-rt-14-dev valgrind
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test bench deps configure build clean
+
+run: build
+	@tools/run.sh $(BUILD)/velmo $(FRAMES)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		$(SUDO) apt-get update -q && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -DVELMO_WERROR=ON
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,19 @@
+// Velmo: three meshing gears in a zyr window.
+#include "app/app_state.h"
+#include "input/input.h"
+#include "render/scene.h"
+#include "window/zyr.h"
+
+int main(int argc, char** argv) {
+    appState.frameLimit = frameLimitFromArgs(argc, argv);
+    zyrSetInitFunc(onInit);
+    zyrSetUpdateFunc(onUpdate);
+    zyrSetKeyboardFunc(onKey);
+    zyrSetMouseFunc(onMouseButton);
+    zyrSetMouseMoveFunc(onMouseMove);
+    zyrSetMouseWheelFunc(onMouseWheel);
+    zyrSetResizeFunc(onResize);
+    zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
+    zyrSetWindowTitle(u"Velmo 1 - Continous loop keyboard and mouse");
+    return zyrMainLoop();
+}

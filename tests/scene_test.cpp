@@ -1,0 +1,254 @@
+// Scene set-up, projection, the frame and the frame-rate meter, against the OpenGL recorder,
+// a fake window layer and a fake timer.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <math.h>
+
+#include "app/app_state.h"
+#include "geometry/gear.h"
+#include "render/scene.h"
+#include "support/fakes.h"
+#include "support/gl_recorder.h"
+
+namespace {
+
+std::vector<std::string> texts(const std::vector<GlCall>& calls) {
+    std::vector<std::string> lines;
+    for (const GlCall& call : calls) {
+        lines.push_back(glCallText(call));
+    }
+    return lines;
+}
+
+// The stream buildGear sends for one gear, as text.
+std::vector<std::string> gearStream(const GearParams& gear) {
+    glRecorderReset();
+    buildGear(gear.inner, gear.outer, gear.width, gear.teeth, gear.toothDepth);
+    return texts(glCalls());
+}
+
+class SceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        appState = initialAppState();
+        fakeTimer() = FakeTimer();
+        zyrCalls().clear();
+        glRecorderReset();
+    }
+
+    // Runs frames with the fake clock advanced by step seconds before each; returns what they printed.
+    std::string runFrames(int frames, double step) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < frames; i++) {
+            fakeTimer().now += step;
+            onUpdate();
+        }
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(SceneTest, InitSetsTheLightAndStateAndCompilesEachGearWithItsMaterial) {
+    onInit();
+    std::vector<std::string> calls = texts(glCalls());
+    const std::string red = "glMaterialfv(1028, 5634, 0.80000001192092896, 0.10000000149011612, 0, 1)";
+    const std::string green = "glMaterialfv(1028, 5634, 0, 0.80000001192092896, 0.20000000298023224, 1)";
+    const std::string blue = "glMaterialfv(1028, 5634, 0.20000000298023224, 0.20000000298023224, 1, 1)";
+    const GearParams gears[] = {{1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
+    const std::string materials[] = {red, green, blue};
+
+    std::vector<std::string> expected = {
+        "glLightfv(16384, 4611, 5, 5, 10, 0)", "glEnable(2884)", "glEnable(2896)", "glEnable(16384)", "glEnable(2929)",
+    };
+    for (int gear = 0; gear < 3; gear++) {
+        std::vector<std::string> stream = gearStream(gears[gear]);
+        expected.push_back("glGenLists(1)");
+        expected.push_back("glNewList(" + std::to_string(gear + 1) + ", 4864)");
+        expected.push_back(materials[gear]);
+        expected.insert(expected.end(), stream.begin(), stream.end());
+        expected.push_back("glEndList()");
+    }
+    expected.push_back("glEnable(2977)");
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(appState.gearList1, 1u);
+    EXPECT_EQ(appState.gearList2, 2u);
+    EXPECT_EQ(appState.gearList3, 3u);
+}
+
+TEST_F(SceneTest, InitPrintsATimerFailureOnceAndOnlyForKnownCodes) {
+    struct Case {
+        int initResult;
+        int code;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {1, 0, ""},
+        {1, 3, ""}, // a code left from before does not matter when the start succeeds
+        {0, 1, "Cannot get clock frequency\n"},
+        {0, 2, "Cannot get start time\n"},
+        {0, 3, "Cannot get stop time\n"},
+        {0, 4, "No processor available to get start time\n"},
+        {0, 5, "No processor available to get stop time\n"},
+        {0, 6, "Cannot specify processor\n"},
+        {0, 0, ""},
+        {0, 7, ""},
+        {0, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        glRecorderReset();
+        fakeTimer().initResult = c.initResult;
+        fakeTimer().lastError = c.code;
+        testing::internal::CaptureStdout();
+        onInit();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_EQ(glCallsNamed("glNewList").size(), 3u) << "the gears are compiled in any case";
+    }
+}
+
+TEST_F(SceneTest, ResizeFitsViewportAndFrustumWithTheAspectInSinglePrecision) {
+    struct Case {
+        int width, height;
+        double h;
+    };
+    const Case cases[] = {{640, 480, 0.75}, {800, 600, 0.75}, {1280, 1024, (double)0.8f}, {300, 900, 3.0}};
+    for (const Case& c : cases) {
+        glRecorderReset();
+        onResize(c.width, c.height);
+        std::ostringstream frustum;
+        frustum.precision(17);
+        frustum << "glFrustum(-1, 1, " << -c.h << ", " << c.h << ", 5, 200)";
+        const std::vector<std::string> expected = {
+            "glViewport(0, 0, " + std::to_string(c.width) + ", " + std::to_string(c.height) + ")",
+            "glMatrixMode(5889)", "glLoadIdentity()", frustum.str(),
+            "glMatrixMode(5888)", "glLoadIdentity()", "glTranslatef(0, 0, -40)",
+        };
+        EXPECT_EQ(texts(glCalls()), expected);
+    }
+}
+
+TEST_F(SceneTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
+    appState.gearList1 = 11;
+    appState.gearList2 = 12;
+    appState.gearList3 = 13;
+    appState.viewPosX = 0.5f;
+    appState.viewPosY = -0.25f;
+    appState.viewPosZ = 2.0f;
+    appState.viewRotZ = 5.0f;
+    appState.gearAngle = 40.0f;
+    onUpdate();
+    const std::vector<std::string> expected = {
+        "glClear(16640)", "glPushMatrix()", "glTranslatef(0.5, -0.25, 2)",
+        "glRotatef(20, 1, 0, 0)", "glRotatef(30, 0, 1, 0)", "glRotatef(5, 0, 0, 1)",
+        "glPushMatrix()", "glTranslatef(-3, -2, 0)", "glRotatef(42, 0, 0, 1)", "glCallList(11)", "glPopMatrix()",
+        "glPushMatrix()", "glTranslatef(3.0999999046325684, -2, 0)", "glRotatef(-93, 0, 0, 1)", "glCallList(12)",
+        "glPopMatrix()",
+        "glPushMatrix()", "glTranslatef(-3.0999999046325684, 4.1999998092651367, 0)", "glRotatef(-109, 0, 0, 1)",
+        "glCallList(13)", "glPopMatrix()",
+        "glPopMatrix()",
+    };
+    EXPECT_EQ(texts(glCalls()), expected);
+    EXPECT_EQ(appState.frameCount, 2u);
+    EXPECT_EQ(appState.framesSinceReport, 1);
+    EXPECT_EQ(fakeTimer().sampleCalls, 2);
+}
+
+TEST_F(SceneTest, GearAngleStaysInOneTurnAndKeepsTurning) {
+    appState.gearAngle = 356.0f;
+    const float expected[] = {358.0f, 0.0f, 2.0f};
+    for (float angle : expected) {
+        onUpdate();
+        EXPECT_EQ(appState.gearAngle, angle);
+    }
+    // Far past 2^24 frames a growing float would stand still; the kept angle still moves.
+    appState.gearAngle = 16777216.0f;
+    onUpdate();
+    float before = appState.gearAngle;
+    onUpdate();
+    EXPECT_EQ(appState.gearAngle - before, 2.0f);
+}
+
+TEST_F(SceneTest, FrameLimitAsksForTheExitOnTheLastFrameWhichStillFinishes) {
+    struct Case {
+        const char* argument;
+        int framesBeforeExit; // 0: no exit within the frames run
+    };
+    const Case cases[] = {{"2", 2}, {"5", 5}, {"1", 1}, {"0", 0}, {"-3", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        SetUp();
+        const char* argv[] = {"velmo", c.argument};
+        appState.frameLimit = frameLimitFromArgs(2, argv);
+        int exitFrame = 0;
+        for (int frame = 1; frame <= 8; frame++) {
+            glRecorderReset();
+            onUpdate();
+            if (!zyrCalls().empty() && exitFrame == 0) {
+                exitFrame = frame;
+                EXPECT_EQ(zyrCalls(), std::vector<std::string>{"zyrExit(0)"});
+                EXPECT_EQ(glCalls().back().name, "glPopMatrix") << "the frame is drawn to its end";
+                EXPECT_EQ(appState.framesSinceReport, frame) << "and still counted";
+            }
+        }
+        EXPECT_EQ(exitFrame, c.framesBeforeExit);
+    }
+}
+
+TEST_F(SceneTest, FailedSamplesSkipTheFrameOrOnlyTheMeter) {
+    fakeTimer().samples = {0};
+    fakeTimer().now = 0.5;
+    onUpdate();
+    EXPECT_TRUE(glCalls().empty());
+    EXPECT_EQ(appState.frameCount, 1u);
+    EXPECT_EQ(appState.framesSinceReport, 0);
+    EXPECT_EQ(appState.gearAngle, 0.0f);
+    EXPECT_EQ(appState.secondsAccum, 0.0);
+
+    fakeTimer().samples = {1, 0};
+    fakeTimer().nextSample = 0;
+    onUpdate();
+    EXPECT_FALSE(glCalls().empty());
+    EXPECT_EQ(appState.frameCount, 2u);
+    EXPECT_EQ(appState.secondsAccum, 0.0) << "the second sample failed: no accounting";
+    EXPECT_EQ(appState.lastElapsed, 0.0);
+}
+
+TEST_F(SceneTest, MeterReportsOnTheFrameAfterTheSumPassesOneSecond) {
+    appState.showFps = -1;
+    // 0.3 s a frame: the sums are 0.3, 0.6, 0.9, 1.2; the fifth frame reports five frames.
+    EXPECT_EQ(runFrames(4, 0.3), "");
+    EXPECT_EQ(runFrames(1, 0.3), "Frames per second: 5\n");
+    EXPECT_EQ(appState.framesSinceReport, 0);
+    EXPECT_EQ(appState.secondsAccum, 0.0);
+    EXPECT_DOUBLE_EQ(appState.lastElapsed, 1.2) << "the reset does not move lastElapsed";
+    // The reporting frame's time is counted into the next second.
+    runFrames(1, 0.3);
+    EXPECT_NEAR(appState.secondsAccum, 0.6, 1e-12);
+}
+
+TEST_F(SceneTest, MeterDoesNotReportAtExactlyOneSecond) {
+    appState.showFps = -1;
+    EXPECT_EQ(runFrames(2, 0.5), "");
+    EXPECT_EQ(appState.secondsAccum, 1.0);
+    EXPECT_EQ(runFrames(1, 0.25), "") << "1.0 is not greater than 1.0: accumulated once more";
+    EXPECT_EQ(runFrames(1, 0.25), "Frames per second: 4\n");
+}
+
+TEST_F(SceneTest, MeterOffPrintsNothingButStillResets) {
+    EXPECT_EQ(runFrames(5, 0.3), "");
+    EXPECT_EQ(appState.framesSinceReport, 0);
+    EXPECT_EQ(appState.secondsAccum, 0.0);
+    appState.showFps = -1; // switched on: the next report shows
+    // The silent report's frame was counted into this second, so it comes a frame sooner.
+    EXPECT_EQ(runFrames(4, 0.3), "Frames per second: 4\n");
+}
+
+TEST_F(SceneTest, MeterNeverReportsOnceTheSumIsNotANumber) {
+    appState.showFps = -1;
+    fakeTimer().now = NAN; // what a zero frequency gives
+    EXPECT_EQ(runFrames(50, 0.3), "");
+    EXPECT_TRUE(std::isnan(appState.secondsAccum));
+    EXPECT_EQ(appState.framesSinceReport, 50);
+}
+
+} // namespace

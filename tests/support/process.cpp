@@ -1,0 +1,206 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+long long nowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+bool spawnChild(Child* child, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
+        return false;
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        return false;
+    }
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        for (const std::string& entry : env) {
+            size_t equals = entry.find('=');
+            if (equals == std::string::npos) {
+                unsetenv(entry.c_str());
+            } else {
+                setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+            }
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv) {
+            args.push_back(const_cast<char*>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    child->pid = pid;
+    child->outFd = outPipe[0];
+    child->errFd = errPipe[0];
+    return true;
+}
+
+void pump(Child* child, int timeoutMs) {
+    pollfd fds[2] = {{child->outFd, POLLIN, 0}, {child->errFd, POLLIN, 0}};
+    if (child->outFd < 0 && child->errFd < 0) {
+        return;
+    }
+    if (poll(fds, 2, timeoutMs) <= 0) {
+        return;
+    }
+    char buffer[65536];
+    int* descriptors[2] = {&child->outFd, &child->errFd};
+    std::string* sinks[2] = {&child->out, &child->err};
+    for (int i = 0; i < 2; i++) {
+        if (fds[i].revents == 0 || *descriptors[i] < 0) {
+            continue;
+        }
+        ssize_t length = read(*descriptors[i], buffer, sizeof buffer);
+        if (length > 0) {
+            sinks[i]->append(buffer, (size_t)length);
+        } else {
+            close(*descriptors[i]);
+            *descriptors[i] = -1;
+        }
+    }
+}
+
+bool nextLine(Child* child, std::string* line, int timeoutMs) {
+    long long deadline = nowMs() + timeoutMs;
+    for (;;) {
+        size_t end = child->out.find('\n', child->consumed);
+        if (end != std::string::npos) {
+            *line = child->out.substr(child->consumed, end - child->consumed);
+            child->consumed = end + 1;
+            return true;
+        }
+        long long left = deadline - nowMs();
+        if (left <= 0 || (child->outFd < 0 && child->errFd < 0)) {
+            return false;
+        }
+        pump(child, (int)left);
+    }
+}
+
+bool waitForLine(Child* child, const std::string& prefix, std::string* line, int timeoutMs,
+                 std::vector<std::string>* skipped) {
+    long long deadline = nowMs() + timeoutMs;
+    std::string current;
+    while (nextLine(child, &current, (int)(deadline - nowMs()))) {
+        if (current.compare(0, prefix.size(), prefix) == 0) {
+            if (line != nullptr) {
+                *line = current;
+            }
+            return true;
+        }
+        if (skipped != nullptr) {
+            skipped->push_back(current);
+        }
+    }
+    return false;
+}
+
+int waitChild(Child* child, int timeoutMs) {
+    if (child->pid < 0) {
+        return child->status;
+    }
+    long long deadline = nowMs() + timeoutMs;
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(child->pid, &status, WNOHANG);
+        if (done == child->pid) {
+            break;
+        }
+        if (nowMs() >= deadline) {
+            kill(child->pid, SIGKILL);
+            waitpid(child->pid, &status, 0);
+            child->pid = -1;
+            child->status = -1;
+            return -1;
+        }
+        pump(child, 20);
+    }
+    // Collect what is still in the pipes.
+    while (child->outFd >= 0 || child->errFd >= 0) {
+        pump(child, 1000);
+    }
+    child->pid = -1;
+    child->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return child->status;
+}
+
+std::string runShell(const std::string& command, int* status) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char buffer[4096];
+    size_t length;
+    while ((length = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, length);
+    }
+    int result = pclose(pipe);
+    if (status != nullptr) {
+        *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    }
+    return output;
+}
+
+std::string xdotool(const std::string& arguments) {
+    std::string output = runShell("xdotool " + arguments);
+    while (!output.empty() && output.back() == '\n') {
+        output.pop_back();
+    }
+    return output;
+}
+
+bool startPrivateXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return false;
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // the server ends with the test that started it
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
+}

@@ -1,0 +1,49 @@
+// Child processes for the tests that drive real programs: their output, their end, and xdotool.
+#ifndef VELMO_TEST_PROCESS_H
+#define VELMO_TEST_PROCESS_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct Child {
+    pid_t pid = -1;
+    int outFd = -1;
+    int errFd = -1;
+    std::string out;   // everything read from standard output so far
+    std::string err;   // and from standard error
+    size_t consumed = 0; // how much of out nextLine has handed out
+    int status = -1;   // exit status once ended, or -1
+};
+
+// Starts argv[0] (a path) with the given extra environment entries ("NAME=value", or "NAME" to unset).
+bool spawnChild(Child* child, const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+// Reads what the child wrote for up to timeoutMs, or until its output ends.
+void pump(Child* child, int timeoutMs);
+
+// The next whole line of standard output, waiting up to timeoutMs; false on timeout or end.
+bool nextLine(Child* child, std::string* line, int timeoutMs);
+
+// Reads lines until one starts with prefix; the skipped lines go to skipped when given.
+bool waitForLine(Child* child, const std::string& prefix, std::string* line, int timeoutMs,
+                 std::vector<std::string>* skipped = nullptr);
+
+// Waits for the child to end, killing it after timeoutMs; returns its exit status, or -1 if killed.
+int waitChild(Child* child, int timeoutMs);
+
+// Runs a shell command to its end and returns its standard output.
+std::string runShell(const std::string& command, int* status = nullptr);
+
+// Runs xdotool with the given arguments; returns its output without the final newline.
+std::string xdotool(const std::string& arguments);
+
+// Milliseconds on a monotonic clock.
+long long nowMs();
+
+// Starts a private X server and points DISPLAY at it, for this process and its children.
+// Stays up until the process ends.
+bool startPrivateXServer();
+
+#endif

@@ -1,0 +1,281 @@
+// The window layer on a real X server (a private Xvfb per test) with real input from xdotool.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/x11_close.h"
+
+#ifndef ZYR_PROBE_PATH
+#error "ZYR_PROBE_PATH must name the probe program"
+#endif
+
+namespace {
+
+const int kWait = 10000; // ms; generous, the machine may be busy
+
+// Flags as the layer sends them.
+const int kLeft = 0x01, kRight = 0x02, kShift = 0x04, kCtrl = 0x08, kMiddle = 0x10, kAlt = 0x80;
+const int kDown = 0x100, kUp = 0x101;
+
+class ProbeTest : public ::testing::Test {
+  protected:
+    void start(std::vector<std::string> args = {}) {
+        ASSERT_TRUE(startPrivateXServer());
+        args.insert(args.begin(), ZYR_PROBE_PATH);
+        ASSERT_TRUE(spawnChild(&probe, args));
+        window = xdotool("search --sync --name '^zyr probe$'");
+        ASSERT_FALSE(window.empty());
+        expectLine("init");
+        expectLine("resize 640 480");
+    }
+
+    void TearDown() override {
+        if (probe.pid > 0) {
+            waitChild(&probe, 1);
+        }
+    }
+
+    // The next line that is not an update report.
+    std::string nextEvent() {
+        std::string line;
+        while (nextLine(&probe, &line, kWait)) {
+            if (line.compare(0, 7, "update ") != 0) {
+                return line;
+            }
+        }
+        return "(nothing within the time)";
+    }
+
+    void expectLine(const std::string& expected) { EXPECT_EQ(nextEvent(), expected); }
+
+    // Updates reported so far and within the next ms milliseconds, skipping nothing else.
+    int countUpdates(int ms, std::vector<std::string>* others) {
+        int updates = 0;
+        std::string line;
+        long long deadline = nowMs() + ms;
+        while (nowMs() < deadline && nextLine(&probe, &line, (int)(deadline - nowMs()))) {
+            if (line.compare(0, 7, "update ") == 0) {
+                updates++;
+            } else {
+                others->push_back(line);
+            }
+        }
+        return updates;
+    }
+
+    long cpuTicks() {
+        std::string stat = runShell("cat /proc/" + std::to_string(probe.pid) + "/stat");
+        // utime and stime are fields 14 and 15, counted after the command name in parentheses.
+        size_t close = stat.rfind(')');
+        long utime = 0, stime = 0;
+        sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
+        return utime + stime;
+    }
+
+    void quit() {
+        xdotool("key Escape");
+        expectLine("key 27 256");
+        expectLine("end 0");
+        EXPECT_EQ(waitChild(&probe, kWait), 0);
+    }
+
+    Child probe;
+    std::string window;
+};
+
+TEST_F(ProbeTest, InitResizeThenUpdatesAndTheTitle) {
+    ASSERT_TRUE(startPrivateXServer());
+    ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH}));
+    std::string line;
+    ASSERT_TRUE(nextLine(&probe, &line, kWait));
+    EXPECT_EQ(line, "init");
+    ASSERT_TRUE(nextLine(&probe, &line, kWait));
+    EXPECT_EQ(line, "resize 640 480");
+    ASSERT_TRUE(nextLine(&probe, &line, kWait));
+    EXPECT_EQ(line, "update 1");
+    window = xdotool("search --sync --name '^zyr probe$'");
+    EXPECT_EQ(xdotool("getwindowname " + window), "zyr probe");
+    xdotool("key t");
+    expectLine("key 84 256");
+    expectLine("key 84 257");
+    EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
+    quit();
+}
+
+TEST_F(ProbeTest, KeyCodesAndEventKinds) {
+    start();
+    struct Case {
+        const char* key;
+        int code;
+    };
+    const Case cases[] = {{"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        xdotool(std::string("key ") + c.key);
+        EXPECT_EQ(nextEvent(), "key " + std::to_string(c.code) + " 256");
+        EXPECT_EQ(nextEvent(), "key " + std::to_string(c.code) + " 257");
+    }
+    // With Shift held a letter keeps its code.
+    xdotool("keydown shift");
+    EXPECT_EQ(nextEvent(), "key 4436 256"); // Left Shift: an other-key code
+    xdotool("key x");
+    EXPECT_EQ(nextEvent(), "key 88 256");
+    EXPECT_EQ(nextEvent(), "key 88 257");
+    xdotool("keyup shift");
+    EXPECT_EQ(nextEvent(), "key 4436 257");
+    // Keys that are neither letters nor digits stay clear of their codes.
+    xdotool("key space");
+    std::string line = nextEvent();
+    int code = 0, event = 0;
+    ASSERT_EQ(sscanf(line.c_str(), "key %d %d", &code, &event), 2) << line;
+    EXPECT_GE(code, 0x1000);
+    EXPECT_EQ(event, kDown);
+    nextEvent();
+
+    // Holding a key repeats its press until the release.
+    xdotool("keydown x");
+    usleep(1200 * 1000);
+    xdotool("keyup x");
+    int presses = 0;
+    for (line = nextEvent(); line == "key 88 256"; line = nextEvent()) {
+        presses++;
+    }
+    EXPECT_GE(presses, 3);
+    EXPECT_EQ(line, "key 88 257");
+    quit();
+}
+
+TEST_F(ProbeTest, PointerButtonAndWheelFlags) {
+    start();
+    struct Modifier {
+        const char* key;
+        int flag;
+    };
+    struct Button {
+        int number;
+        int flag;
+    };
+    const Modifier modifiers[] = {{nullptr, 0}, {"shift", kShift}, {"ctrl", kCtrl}, {"alt", kAlt}};
+    const Button buttons[] = {{1, kLeft}, {2, kMiddle}, {3, kRight}};
+    int x = 100;
+    xdotool("mousemove --window " + window + " 100 50");
+    expectLine("move 100 50 0");
+    for (const Modifier& modifier : modifiers) {
+        SCOPED_TRACE(modifier.key ? modifier.key : "no modifier");
+        if (modifier.key) {
+            xdotool(std::string("keydown ") + modifier.key);
+            nextEvent(); // the modifier's own key event
+        }
+        for (const Button& button : buttons) {
+            SCOPED_TRACE(button.number);
+            std::string at = std::to_string(x) + " 50 ";
+            xdotool("mousedown " + std::to_string(button.number));
+            expectLine("button " + at + std::to_string(kDown) + " " + std::to_string(button.flag | modifier.flag));
+            x += 10;
+            xdotool("mousemove --window " + window + " " + std::to_string(x) + " 50");
+            expectLine("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
+            at = std::to_string(x) + " 50 ";
+            xdotool("mouseup " + std::to_string(button.number));
+            expectLine("button " + at + std::to_string(kUp) + " " + std::to_string(modifier.flag));
+        }
+        std::string at = std::to_string(x) + " 50 ";
+        xdotool("click 4");
+        expectLine("wheel " + at + "1 " + std::to_string(modifier.flag));
+        xdotool("click 5");
+        expectLine("wheel " + at + "-1 " + std::to_string(modifier.flag));
+        if (modifier.key) {
+            xdotool(std::string("keyup ") + modifier.key);
+            nextEvent();
+        }
+    }
+    quit();
+}
+
+TEST_F(ProbeTest, EventModeUpdatesOnlyOnRequestAndSleeps) {
+    start({"--event"});
+    std::vector<std::string> others;
+    // Settle: the first paint, and any repaint the server asks for.
+    EXPECT_GE(countUpdates(1000, &others), 1);
+    EXPECT_TRUE(others.empty());
+
+    long before = cpuTicks();
+    EXPECT_EQ(countUpdates(3000, &others), 0);
+    long used = cpuTicks() - before;
+    long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    EXPECT_LT(used * 100, 3 * ticksPerSecond) << "CPU ticks used while idle: " << used;
+
+    xdotool("key a");
+    EXPECT_EQ(countUpdates(500, &others), 0) << "a key alone must not update";
+    ASSERT_EQ(others.size(), 2u);
+
+    others.clear();
+    xdotool("key r"); // three zyrRedisplay calls
+    EXPECT_EQ(countUpdates(500, &others), 1);
+
+    xdotool("key c"); // continuous again, from a handler of the sleeping loop
+    EXPECT_GT(countUpdates(500, &others), 10);
+    quit();
+}
+
+TEST_F(ProbeTest, MinimisedAndZeroSizesGiveNoUpdatesAndNoResize) {
+    start();
+    xdotool("key g"); // zero sizes reported by the platform
+    xdotool("key i"); // minimised
+    std::vector<std::string> others;
+    ASSERT_TRUE(waitForLine(&probe, "key 73 257", nullptr, kWait, &others));
+    EXPECT_EQ(countUpdates(500, &others), 0);
+    xdotool("key j"); // restored
+    EXPECT_GT(countUpdates(500, &others), 0);
+    for (const std::string& other : others) {
+        EXPECT_EQ(other.rfind("resize", 0), std::string::npos) << other;
+    }
+    quit();
+}
+
+TEST_F(ProbeTest, ResizeAndFullScreenAndBack) {
+    start();
+    xdotool("windowsize " + window + " 800 600");
+    expectLine("resize 800 600");
+    // The window moves under the pointer on each switch, so motion reports may come between.
+    std::string line;
+    xdotool("key f");
+    ASSERT_TRUE(waitForLine(&probe, "resize", &line, kWait));
+    EXPECT_EQ(line, "resize 1280 1024");
+    xdotool("key f");
+    ASSERT_TRUE(waitForLine(&probe, "resize", &line, kWait));
+    EXPECT_EQ(line, "resize 800 600");
+    xdotool("mousemove 1000 1000"); // off the window: no further motion reports
+    ASSERT_TRUE(waitForLine(&probe, "key 70 257", &line, kWait));
+    quit();
+}
+
+TEST_F(ProbeTest, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
+    ASSERT_TRUE(startPrivateXServer());
+    ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH, "--exit-after", "3"}));
+    EXPECT_EQ(waitChild(&probe, kWait), 0);
+    EXPECT_EQ(probe.out, "init\nresize 640 480\nupdate 1\nupdate 2\nupdate 3\nend 0\n");
+}
+
+TEST_F(ProbeTest, CloseButtonEndsTheLoopWithStatusZero) {
+    start();
+    ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
+    std::string line;
+    EXPECT_TRUE(waitForLine(&probe, "end", &line, kWait));
+    EXPECT_EQ(line, "end 0");
+    EXPECT_EQ(waitChild(&probe, kWait), 0);
+}
+
+TEST(ProbeWithoutDisplay, ReturnsOneWithOneLineAndRunsNoHandler) {
+    Child probe;
+    ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH}, {"DISPLAY", "WAYLAND_DISPLAY"}));
+    EXPECT_EQ(waitChild(&probe, kWait), 1);
+    EXPECT_EQ(probe.out, "end 1\n");
+    EXPECT_EQ(probe.err, "zyr: cannot start GLFW: X11: The DISPLAY environment variable is missing\n");
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The GLFW platform of zyr: the window, its context, input and full screen.
+#include <math.h>
+#include <stdio.h>
+
+#include <GLFW/glfw3.h>
+
+#include "glfw_keys.h"
+#include "zyr_internal.h"
+
+namespace {
+
+struct GlfwState {
+    GLFWwindow* window;
+    int opening;           // while starting, errors are kept for the one failure line
+    char startupError[512];
+    int savedX;            // window placement to return to from full screen
+    int savedY;
+    int savedWidth;
+    int savedHeight;
+};
+
+GlfwState glfw = {nullptr, 0, "", 0, 0, 0, 0};
+
+void reportError(int code, const char* description) {
+    if (glfw.opening) {
+        snprintf(glfw.startupError, sizeof glfw.startupError, "%s", description);
+        return;
+    }
+    fprintf(stderr, "zyr: GLFW error 0x%X: %s\n", (unsigned)code, description);
+}
+
+void reportStartFailure(const char* what) {
+    fprintf(stderr, "zyr: %s: %s\n", what, glfw.startupError[0] ? glfw.startupError : "no reason given");
+    glfw.opening = 0;
+}
+
+bool held(GLFWwindow* window, int leftKey, int rightKey) {
+    return glfwGetKey(window, leftKey) == GLFW_PRESS || glfwGetKey(window, rightKey) == GLFW_PRESS;
+}
+
+// Rebuilt from the current state: X reports the modifiers as they were before the event.
+int heldFlags(GLFWwindow* window) {
+    int flags = 0;
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS) {
+        flags |= ZYR_MOD_LEFT;
+    }
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT) == GLFW_PRESS) {
+        flags |= ZYR_MOD_RIGHT;
+    }
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_MIDDLE) == GLFW_PRESS) {
+        flags |= ZYR_MOD_MIDDLE;
+    }
+    if (held(window, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT)) {
+        flags |= ZYR_MOD_SHIFT;
+    }
+    if (held(window, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL)) {
+        flags |= ZYR_MOD_CTRL;
+    }
+    if (held(window, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT)) {
+        flags |= ZYR_MOD_ALT;
+    }
+    return flags;
+}
+
+void pointerPosition(GLFWwindow* window, int* x, int* y) {
+    double px = 0.0;
+    double py = 0.0;
+    glfwGetCursorPos(window, &px, &py);
+    *x = (int)floor(px);
+    *y = (int)floor(py);
+}
+
+void keyChanged(GLFWwindow*, int key, int scancode, int action, int) {
+    const char* name = key != GLFW_KEY_UNKNOWN ? glfwGetKeyName(key, scancode) : nullptr;
+    zyrInputKey(zyrKeyCode(key, name), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+}
+
+void buttonChanged(GLFWwindow* window, int, int action, int) {
+    int x;
+    int y;
+    pointerPosition(window, &x, &y);
+    zyrInputButton(x, y, action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN, heldFlags(window));
+}
+
+void pointerMoved(GLFWwindow* window, double x, double y) {
+    zyrInputMove((int)floor(x), (int)floor(y), heldFlags(window));
+}
+
+void wheelTurned(GLFWwindow* window, double, double offset) {
+    int x;
+    int y;
+    pointerPosition(window, &x, &y);
+    zyrInputScroll(x, y, offset, heldFlags(window));
+}
+
+void framebufferResized(GLFWwindow*, int width, int height) { zyrInputFramebufferSize(width, height); }
+void iconifyChanged(GLFWwindow*, int iconified) { zyrInputIconified(iconified); }
+void refreshNeeded(GLFWwindow*) { zyrInputRefresh(); }
+void closeRequested(GLFWwindow*) { zyrInputClose(); }
+
+// The monitor that shows the largest part of the window, or the primary one.
+GLFWmonitor* monitorUnderWindow(GLFWwindow* window) {
+    int x, y, width, height;
+    glfwGetWindowPos(window, &x, &y);
+    glfwGetWindowSize(window, &width, &height);
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* best = glfwGetPrimaryMonitor();
+    long bestArea = 0;
+    for (int i = 0; i < count; i++) {
+        int mx, my;
+        glfwGetMonitorPos(monitors[i], &mx, &my);
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (mode == nullptr) {
+            continue;
+        }
+        long overlapX = fmin(x + width, mx + mode->width) - fmax(x, mx);
+        long overlapY = fmin(y + height, my + mode->height) - fmax(y, my);
+        if (overlapX > 0 && overlapY > 0 && overlapX * overlapY > bestArea) {
+            bestArea = overlapX * overlapY;
+            best = monitors[i];
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int zyrPlatformOpen(int width, int height, const char* title) {
+    glfw.opening = 1;
+    glfw.startupError[0] = '\0';
+    glfwSetErrorCallback(reportError);
+    if (!glfwInit()) {
+        reportStartFailure("cannot start GLFW");
+        return 0;
+    }
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_ANY_PROFILE); // 1.x: the compatibility context
+    glfw.window = glfwCreateWindow(width, height, title, nullptr, nullptr);
+    if (glfw.window == nullptr) {
+        reportStartFailure("cannot create the window and its OpenGL context");
+        glfwTerminate();
+        return 0;
+    }
+    glfwMakeContextCurrent(glfw.window);
+    glfwSetKeyCallback(glfw.window, keyChanged);
+    glfwSetMouseButtonCallback(glfw.window, buttonChanged);
+    glfwSetCursorPosCallback(glfw.window, pointerMoved);
+    glfwSetScrollCallback(glfw.window, wheelTurned);
+    glfwSetFramebufferSizeCallback(glfw.window, framebufferResized);
+    glfwSetWindowIconifyCallback(glfw.window, iconifyChanged);
+    glfwSetWindowRefreshCallback(glfw.window, refreshNeeded);
+    glfwSetWindowCloseCallback(glfw.window, closeRequested);
+    glfw.opening = 0;
+    return 1;
+}
+
+void zyrPlatformClose(void) {
+    glfwDestroyWindow(glfw.window);
+    glfw.window = nullptr;
+    glfwTerminate();
+}
+
+void zyrPlatformSetTitle(const char* title) { glfwSetWindowTitle(glfw.window, title); }
+void zyrPlatformSetSwapInterval(int interval) { glfwSwapInterval(interval); }
+void zyrPlatformFramebufferSize(int* width, int* height) { glfwGetFramebufferSize(glfw.window, width, height); }
+void zyrPlatformPollEvents(void) { glfwPollEvents(); }
+void zyrPlatformWaitEvents(void) { glfwWaitEvents(); }
+void zyrPlatformWake(void) { glfwPostEmptyEvent(); }
+void zyrPlatformSwapBuffers(void) { glfwSwapBuffers(glfw.window); }
+
+void zyrPlatformToggleFullscreen(void) {
+    if (glfwGetWindowMonitor(glfw.window) != nullptr) {
+        glfwSetWindowMonitor(glfw.window, nullptr, glfw.savedX, glfw.savedY, glfw.savedWidth, glfw.savedHeight, 0);
+        return;
+    }
+    GLFWmonitor* monitor = monitorUnderWindow(glfw.window);
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode == nullptr) {
+        return;
+    }
+    glfwGetWindowPos(glfw.window, &glfw.savedX, &glfw.savedY);
+    glfwGetWindowSize(glfw.window, &glfw.savedWidth, &glfw.savedHeight);
+    int refresh = mode->refreshRate > 0 ? mode->refreshRate : GLFW_DONT_CARE;
+    glfwSetWindowMonitor(glfw.window, monitor, 0, 0, mode->width, mode->height, refresh);
+}
