@@ -5,7 +5,7 @@ FRAMES ?=
 JOBS := $(shell nproc)
 
 PACKAGES := g++ make cmake pkg-config libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev \
-	libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps imagemagick \
+	libgtest-dev libbenchmark-dev libpng-dev xvfb xauth xdotool x11-utils x11-apps imagemagick \
 	g++-mingw-w64-x86-64 clang libclang-rt-14-dev valgrind
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -1,0 +1,37 @@
+// The real scene through Mesa on a private X server, against the reference image in tests/data.
+// To make the reference again: build/tests/scene_snapshot tests/data/gears_frame10.png
+// (on any X display), look at it, and commit it.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include "support/image.h"
+#include "support/process.h"
+
+namespace {
+
+TEST(SceneImage, TenthFrameMatchesTheReference) {
+    ASSERT_TRUE(startPrivateXServer());
+    const std::string out = "/tmp/velmo-frame10-" + std::to_string(getpid()) + ".png";
+    Child snapshot;
+    ASSERT_TRUE(spawnChild(&snapshot, {SCENE_SNAPSHOT_PATH, out, "--frame", "10"}));
+    ASSERT_EQ(waitChild(&snapshot, 30000), 0) << snapshot.err;
+
+    Image drawn, reference;
+    ASSERT_TRUE(readPng(out, &drawn));
+    ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
+    remove(out.c_str());
+    ASSERT_EQ(drawn.width, 640);
+    ASSERT_EQ(drawn.height, 480);
+    // Rasterisers may differ by a step at the edges; the gears themselves must not move.
+    EXPECT_LT(differingShare(drawn, reference, 8), 0.002);
+    for (int channel = 0; channel < 3; channel++) {
+        Centroid a = centroidOf(drawn, channel), b = centroidOf(reference, channel);
+        EXPECT_GT(a.pixels, 5000) << "gear " << channel + 1 << " is drawn in its colour";
+        EXPECT_NEAR(a.x, b.x, 0.5);
+        EXPECT_NEAR(a.y, b.y, 0.5);
+    }
+}
+
+} // namespace
