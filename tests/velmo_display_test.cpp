@@ -1,0 +1,241 @@
+// The real program on a private X server, driven by real keys, pointer and wheel from xdotool.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include "support/image.h"
+#include "support/process.h"
+
+namespace {
+
+const int kWait = 10000;
+const char* const kTitle = "'^Velmo 1 - Continous loop keyboard and mouse$'";
+
+// Where the red, green and blue gears are drawn with the given view angles.
+struct Drawn {
+    Centroid gears[3];
+};
+
+Drawn expectedView(double rotX, double rotY, double rotZ) {
+    const std::string out = "/tmp/velmo-expected-" + std::to_string(getpid()) + ".png";
+    Child snapshot;
+    Drawn drawn;
+    Image image;
+    if (spawnChild(&snapshot, {SCENE_SNAPSHOT_PATH, out, "--frame", "1", "--rot-x", std::to_string(rotX), "--rot-y",
+                               std::to_string(rotY), "--rot-z", std::to_string(rotZ)}) &&
+        waitChild(&snapshot, kWait) == 0 && readPng(out, &image)) {
+        for (int channel = 0; channel < 3; channel++) {
+            drawn.gears[channel] = centroidOf(image, channel);
+        }
+    }
+    remove(out.c_str());
+    return drawn;
+}
+
+// Each test has an X server of its own. The expected views are drawn before velmo starts: a
+// window that comes and goes later would take the keyboard focus with it.
+class VelmoTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(startPrivateXServer()); }
+
+    void start(std::vector<std::string> args = {}) {
+        args.insert(args.begin(), VELMO_PATH);
+        ASSERT_TRUE(spawnChild(&velmo, args));
+        window = xdotool(std::string("search --sync --name ") + kTitle);
+        ASSERT_FALSE(window.empty());
+        usleep(200 * 1000);
+    }
+
+    void TearDown() override {
+        if (velmo.pid > 0) {
+            waitChild(&velmo, 1);
+        }
+    }
+
+    Image capture() {
+        Image image;
+        EXPECT_TRUE(captureWindow(window, &image));
+        return image;
+    }
+
+    // The view drawn now, against the same view drawn by the scene on its own.
+    void expectDrawnAs(const Image& image, const Drawn& expected) {
+        for (int channel = 0; channel < 3; channel++) {
+            Centroid seen = centroidOf(image, channel);
+            SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
+            EXPECT_GT(seen.pixels, 2000);
+            EXPECT_NEAR(seen.x, expected.gears[channel].x, 1.5);
+            EXPECT_NEAR(seen.y, expected.gears[channel].y, 1.5);
+        }
+    }
+
+    // Switches to on-request updates and waits for the last continuous frame.
+    void stopFrames() {
+        xdotool("key e");
+        usleep(300 * 1000);
+    }
+
+    // A wheel step with no modifier held asks for one frame and changes nothing else.
+    void oneFrame() {
+        xdotool("mousemove --window " + window + " 320 240 click 4");
+        usleep(300 * 1000);
+    }
+
+    void quitWith(const char* key) {
+        xdotool(std::string("key ") + key);
+        EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    }
+
+    Child velmo;
+    std::string window;
+};
+
+TEST_F(VelmoTest, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
+    start();
+    usleep(1500 * 1000);
+    pump(&velmo, 10);
+    EXPECT_EQ(velmo.out, "") << "the meter starts switched off";
+    xdotool("key a");
+    std::string first, second;
+    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &first, 5000));
+    long long firstAt = nowMs();
+    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &second, 5000));
+    long long gap = nowMs() - firstAt;
+    EXPECT_GT(gap, 700);
+    EXPECT_LT(gap, 2500);
+    int frames = 0;
+    ASSERT_EQ(sscanf(second.c_str(), "Frames per second: %d", &frames), 1);
+    EXPECT_GT(frames, 0);
+    xdotool("key a");
+    waitForLine(&velmo, "Frames per second: ", nullptr, 300); // one may have been on its way
+    std::string late;
+    EXPECT_FALSE(waitForLine(&velmo, "Frames per second: ", &late, 2500)) << late;
+    quitWith("Escape");
+}
+
+TEST_F(VelmoTest, XAndZTurnTheDrawnViewAboutZ) {
+    const Drawn start0 = expectedView(20, 30, 0), plus5 = expectedView(20, 30, 5), minus10 = expectedView(20, 30, -10);
+    start();
+    stopFrames();
+    expectDrawnAs(capture(), start0);
+    xdotool("key x");
+    oneFrame();
+    expectDrawnAs(capture(), plus5);
+    xdotool("key z z z");
+    oneFrame();
+    expectDrawnAs(capture(), minus10);
+    quitWith("q");
+}
+
+TEST_F(VelmoTest, AltLeftDragTenPixelsRightTurnsAboutXByTenDegrees) {
+    const Drawn turned = expectedView(30, 30, 0);
+    start();
+    stopFrames();
+    xdotool("mousemove --window " + window + " 300 200");
+    xdotool("keydown alt mousedown 1");
+    xdotool("mousemove --window " + window + " 310 200");
+    xdotool("mouseup 1 keyup alt");
+    usleep(300 * 1000);
+    expectDrawnAs(capture(), turned);
+    quitWith("Escape");
+}
+
+TEST_F(VelmoTest, CtrlWheelTurnsAboutZ) {
+    const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20);
+    start();
+    stopFrames();
+    xdotool("mousemove --window " + window + " 320 240");
+    xdotool("keydown ctrl click 4 keyup ctrl");
+    usleep(300 * 1000);
+    expectDrawnAs(capture(), plus10);
+    xdotool("keydown ctrl click 5 click 5 click 5 keyup ctrl");
+    usleep(300 * 1000);
+    expectDrawnAs(capture(), minus20);
+    quitWith("Escape");
+}
+
+TEST_F(VelmoTest, FullScreenFollowsTheScreenAndComesBack) {
+    start();
+    Image windowed = capture();
+    xdotool("key f");
+    usleep(500 * 1000);
+    Image full = capture();
+    EXPECT_EQ(full.width, 1280);
+    EXPECT_EQ(full.height, 1024);
+    // The horizontal field stays fixed, so the gears are drawn twice as large.
+    double ratio = (double)centroidOf(full, 0).pixels / (double)centroidOf(windowed, 0).pixels;
+    EXPECT_GT(ratio, 3.0);
+    EXPECT_LT(ratio, 5.0);
+    xdotool("key f");
+    usleep(500 * 1000);
+    Image back = capture();
+    EXPECT_EQ(back.width, 640);
+    EXPECT_EQ(back.height, 480);
+    quitWith("Escape");
+}
+
+TEST_F(VelmoTest, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
+    start();
+    stopFrames();
+    Image still = capture();
+    usleep(500 * 1000);
+    EXPECT_EQ(differingShare(still, capture(), 0), 0.0) << "no frames while nothing asks";
+    xdotool("key x"); // a key alone draws nothing
+    usleep(300 * 1000);
+    EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
+    xdotool("mousemove --window " + window + " 200 200");
+    xdotool("keydown alt mousedown 1");
+    xdotool("mousemove --window " + window + " 201 200");
+    xdotool("mouseup 1 keyup alt");
+    usleep(300 * 1000);
+    Image asked = capture();
+    EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
+    usleep(500 * 1000);
+    EXPECT_EQ(differingShare(asked, capture(), 0), 0.0);
+    xdotool("key c");
+    usleep(300 * 1000);
+    Image moving = capture();
+    usleep(300 * 1000);
+    EXPECT_GT(differingShare(moving, capture(), 0), 0.01) << "the gears turn again";
+    quitWith("Escape");
+}
+
+TEST_F(VelmoTest, ButtonPressAndReleaseWithCtrlAreEchoed) {
+    start();
+    xdotool("mousemove --window " + window + " 100 100");
+    xdotool("keydown ctrl click 1 keyup ctrl");
+    std::string line;
+    ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, kWait));
+    ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, kWait));
+    EXPECT_EQ(velmo.out, "Event: mouse key down\nModifiers: ctrl \nButtons: left \n"
+                         "Event: mouse key up\nModifiers: ctrl \nButtons: \n");
+    quitWith("Escape");
+}
+
+TEST_F(VelmoTest, EscapeAndQEachEndWithStatusZero) {
+    for (const char* key : {"Escape", "q"}) {
+        SCOPED_TRACE(key);
+        velmo = Child();
+        start();
+        quitWith(key);
+        EXPECT_EQ(velmo.err, "");
+    }
+}
+
+TEST_F(VelmoTest, AFrameCountEndsTheRunWithStatusZero) {
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "5"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    EXPECT_EQ(velmo.out, "");
+    EXPECT_EQ(velmo.err, "");
+}
+
+TEST(VelmoRun, WithoutADisplayStatusOneAndOneLine) {
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}, {"DISPLAY", "WAYLAND_DISPLAY"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_EQ(velmo.out, "");
+    EXPECT_EQ(velmo.err, "zyr: cannot start GLFW: X11: The DISPLAY environment variable is missing\n");
+}
+
+} // namespace
