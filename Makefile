@@ -1,5 +1,6 @@
 # make run: build and start velmo (FRAMES=n stops it after n frames).
-# make test: build and run every test. Both install the Debian packages they need first.
+# make test: build and run every test. make bench: the benchmarks. All install the Debian packages
+# they need first.
 BUILD := build
 FRAMES ?=
 JOBS := $(shell nproc)
@@ -17,6 +18,13 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# Figures, not pass or fail: the machine is shared, so the programs are compared side by side.
+ROUNDS ?= 7
+BENCH_FRAMES ?= 4000
+bench: build
+	$(BUILD)/bench/timer_gear_bench --benchmark_color=false
+	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
+
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -27,7 +35,7 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -DVELMO_WERROR=ON
+	cmake -S . -B $(BUILD) -DVELMO_WERROR=ON -DVELMO_BENCH=ON
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)

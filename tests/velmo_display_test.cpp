@@ -59,14 +59,15 @@ class VelmoTest : public ::testing::Test {
         return image;
     }
 
-    // The view drawn now, against the same view drawn by the scene on its own.
+    // The view drawn now, against the same view drawn by the scene on its own. The gears' own
+    // turning moves their centres by up to about 2 pixels; 5 degrees of view move them 10 or more.
     void expectDrawnAs(const Image& image, const Drawn& expected) {
         for (int channel = 0; channel < 3; channel++) {
             Centroid seen = centroidOf(image, channel);
             SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
             EXPECT_GT(seen.pixels, 2000);
-            EXPECT_NEAR(seen.x, expected.gears[channel].x, 1.5);
-            EXPECT_NEAR(seen.y, expected.gears[channel].y, 1.5);
+            EXPECT_NEAR(seen.x, expected.gears[channel].x, 3.0);
+            EXPECT_NEAR(seen.y, expected.gears[channel].y, 3.0);
         }
     }
 

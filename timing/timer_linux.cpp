@@ -16,6 +16,7 @@ namespace {
 struct LinuxAffinity {
     cpu_set_t queried;      // the whole set last read, processors past 63 included
     uint64_t queriedMask;   // its first 64 processors
+    uint64_t onlineMask;    // processors online when first asked; 0 until then
 };
 
 LinuxAffinity affinityState;
@@ -31,7 +32,7 @@ uint64_t lowMask(const cpu_set_t& set) {
 }
 
 // Processors the kernel has online, from its list such as "0-3,8-11".
-uint64_t onlineMask() {
+uint64_t readOnlineMask() {
     char text[256];
     int fd = open("/sys/devices/system/cpu/online", O_RDONLY | O_CLOEXEC);
     ssize_t length = fd >= 0 ? read(fd, text, sizeof text - 1) : -1;
@@ -69,8 +70,13 @@ int affinity(void*, uint64_t* processMask, uint64_t* systemMask) {
         return 0;
     }
     affinityState.queriedMask = lowMask(affinityState.queried);
+    // Read once: the kernel already leaves processors that went offline out of the thread's set,
+    // and reading the list every sample would cost more than the rest of the sample.
+    if (affinityState.onlineMask == 0) {
+        affinityState.onlineMask = readOnlineMask();
+    }
     *processMask = affinityState.queriedMask;
-    *systemMask = onlineMask();
+    *systemMask = affinityState.onlineMask;
     return 1;
 }
 

@@ -1,0 +1,49 @@
+// A bare GLFW loop for comparison with velmo: the same scene (or, without DRAW_GEARS, only a clear)
+// with no window layer and no timer, vertical sync off.
+//   bare_gears FRAMES    empty_frame FRAMES
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <GLFW/glfw3.h>
+
+#if DRAW_GEARS
+#include "render/scene.h"
+#include "window/zyr.h"
+
+void zyrExit(int) {} // the loop below counts its own frames
+#endif
+
+int main(int argc, char** argv) {
+    int frames = argc > 1 ? atoi(argv[1]) : 1000;
+    if (!glfwInit()) {
+        fprintf(stderr, "bare loop: cannot start GLFW\n");
+        return 1;
+    }
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    GLFWwindow* window = glfwCreateWindow(640, 480, "bare loop", nullptr, nullptr);
+    if (window == nullptr) {
+        fprintf(stderr, "bare loop: cannot create the window\n");
+        glfwTerminate();
+        return 1;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(0);
+#if DRAW_GEARS
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    onInit();
+    onResize(width, height);
+#endif
+    for (int frame = 0; frame < frames && !glfwWindowShouldClose(window); frame++) {
+#if DRAW_GEARS
+        onUpdate();
+#else
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+#endif
+        glfwSwapBuffers(window);
+        glfwPollEvents();
+    }
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return 0;
+}

@@ -1,0 +1,72 @@
+// What one timer sample costs next to a plain clock reading, and what building the gears costs.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <map>
+#include <string>
+
+#include "geometry/gear.h"
+#include "tests/support/gl_recorder.h"
+#include "timing/timer.h"
+
+namespace {
+
+void plainClockReading(benchmark::State& state) {
+    timespec now;
+    for (auto _ : state) {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        benchmark::DoNotOptimize(now);
+    }
+}
+BENCHMARK(plainClockReading);
+
+void pinnedTimerSample(benchmark::State& state) {
+    timerInit();
+    timerSample();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(timerSample());
+    }
+    if (timerLastError() != 0) {
+        state.SkipWithError("timerSample failed");
+    }
+}
+BENCHMARK(pinnedTimerSample);
+
+void buildThreeGears(benchmark::State& state) {
+    for (auto _ : state) {
+        glRecorderReset();
+        buildGear(1.0f, 4.0f, 1.0f, 20, 0.7f);
+        buildGear(0.5f, 2.0f, 2.0f, 10, 0.7f);
+        buildGear(1.3f, 2.0f, 0.5f, 10, 0.7f);
+        benchmark::DoNotOptimize(glCalls().data());
+    }
+    state.counters["calls"] = (double)glCalls().size();
+}
+BENCHMARK(buildThreeGears);
+
+// Keeps each benchmark's time per iteration so the ratio can be printed after the table.
+struct RecordingReporter : benchmark::ConsoleReporter {
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double sample = reporter.nanoseconds["pinnedTimerSample"];
+    double plain = reporter.nanoseconds["plainClockReading"];
+    if (sample > 0 && plain > 0) {
+        printf("\ntimerSample: %.0f ns, plain clock_gettime: %.1f ns, ratio %.0f x\n", sample, plain, sample / plain);
+        printf("two samples a frame: %.1f us\n", 2 * sample / 1000.0);
+    }
+    return 0;
+}
