@@ -10,13 +10,25 @@ PACKAGES := g++ make cmake pkg-config libglfw3-dev libgl-dev libgl1-mesa-dri lib
 	g++-mingw-w64-x86-64 clang libclang-rt-14-dev valgrind
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test bench deps configure build clean
+.PHONY: run test bench deps configure build sanitize-build clean
 
 run: build
 	@tools/run.sh $(BUILD)/velmo $(FRAMES)
 
-test: build
+# The suite runs twice: as built, and built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), where any finding fails the test that made it.
+SANITIZE_BUILD := $(BUILD)/sanitize
+SANITIZE_ENV := LD_PRELOAD=$(CURDIR)/$(SANITIZE_BUILD)/tests/libvelmo_keep_loaded.so \
+	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS)
+
+sanitize-build: deps
+	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
 # Figures, not pass or fail: the machine is shared, so the programs are compared side by side.
 ROUNDS ?= 7
