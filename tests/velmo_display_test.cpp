@@ -1,6 +1,7 @@
 // The real program on a private X server, driven by real keys, pointer and wheel from xdotool.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -229,6 +230,45 @@ TEST_F(VelmoTest, AFrameCountEndsTheRunWithStatusZero) {
     EXPECT_EQ(waitChild(&velmo, kWait), 0);
     EXPECT_EQ(velmo.out, "");
     EXPECT_EQ(velmo.err, "");
+}
+
+TEST_F(VelmoTest, EveryCommandLineEndsOrRunsAsItShould) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool endsByItself; // false: runs until quit
+    };
+    const Case cases[] = {
+        {"no argument", {}, false},
+        {"5", {"5"}, true},
+        {"0", {"0"}, false},
+        {"-3", {"-3"}, false},
+        {"abc", {"abc"}, false},
+        {"12abc", {"12abc"}, true},
+        {"two arguments", {"7", "9"}, true},
+        {"an empty argument", {""}, false},
+        {"99999999999", {"99999999999"}, false},
+        {"-99999999999", {"-99999999999"}, false},
+        {"100000 digits", {std::string(100000, '9')}, false},
+        {"100000 letters", {std::string(100000, 'x')}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        velmo = Child();
+        std::vector<std::string> argv = c.args;
+        argv.insert(argv.begin(), VELMO_PATH);
+        ASSERT_TRUE(spawnChild(&velmo, argv));
+        if (c.endsByItself) {
+            EXPECT_EQ(waitChild(&velmo, kWait), 0);
+        } else {
+            window = xdotool(std::string("search --sync --name ") + kTitle);
+            usleep(500 * 1000);
+            pump(&velmo, 0);
+            EXPECT_EQ(kill(velmo.pid, 0), 0) << "still running";
+            quitWith("Escape");
+        }
+        EXPECT_EQ(velmo.err, "");
+    }
 }
 
 TEST(VelmoRun, WithoutADisplayStatusOneAndOneLine) {
