@@ -7,7 +7,7 @@ JOBS := $(shell nproc)
 
 PACKAGES := g++ make cmake pkg-config libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev \
 	libgtest-dev libbenchmark-dev libpng-dev xvfb xauth xdotool x11-utils x11-apps imagemagick \
-	g++-mingw-w64-x86-64 clang libclang-rt-14-dev valgrind
+	g++-mingw-w64-x86-64 clang clang-format libclang-rt-14-dev valgrind
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: run test bench deps configure build sanitize-build clean

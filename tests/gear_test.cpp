@@ -57,7 +57,8 @@ class GearTest : public ::testing::Test {
 };
 
 TEST_F(GearTest, EveryStepSendsItsCountsForEachGear) {
-    const GearParams gears[] = {{1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
+    const GearParams gears[] = {
+        {1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
     for (const GearParams& gear : gears) {
         SCOPED_TRACE(gear.teeth);
         glRecorderReset();
@@ -70,8 +71,9 @@ TEST_F(GearTest, EveryStepSendsItsCountsForEachGear) {
             int normals;
         };
         const Expected expected[] = {
-            {GL_QUAD_STRIP, (n + 1) * 4, 0}, {GL_QUADS, n * 4, 0},         {GL_QUAD_STRIP, (n + 1) * 4, 0},
-            {GL_QUADS, n * 4, 0},            {GL_QUAD_STRIP, n * 8 + 2, (int)n * 4}, {GL_QUAD_STRIP, (n + 1) * 2, (int)n + 1},
+            {GL_QUAD_STRIP, (n + 1) * 4, 0},        {GL_QUADS, n * 4, 0},
+            {GL_QUAD_STRIP, (n + 1) * 4, 0},        {GL_QUADS, n * 4, 0},
+            {GL_QUAD_STRIP, n * 8 + 2, (int)n * 4}, {GL_QUAD_STRIP, (n + 1) * 2, (int)n + 1},
         };
         ASSERT_EQ(found.size(), 6u);
         for (size_t step = 0; step < 6; step++) {
@@ -93,9 +95,22 @@ TEST_F(GearTest, StateCallsComeInOrderAndLeaveTheShadeModelSmooth) {
     }
     // Normals sent inside the blocks are left out; those between blocks belong to the outline.
     const std::vector<std::string> expected = {
-        "glShadeModel(7424)", "glNormal3d(0, 0, 1)", "glBegin(8)", "glEnd()", "glBegin(7)", "glEnd()",
-        "glNormal3d(0, 0, -1)", "glBegin(8)", "glEnd()", "glBegin(7)", "glEnd()", "glBegin(8)", "glEnd()",
-        "glShadeModel(7425)", "glBegin(8)", "glEnd()",
+        "glShadeModel(7424)",
+        "glNormal3d(0, 0, 1)",
+        "glBegin(8)",
+        "glEnd()",
+        "glBegin(7)",
+        "glEnd()",
+        "glNormal3d(0, 0, -1)",
+        "glBegin(8)",
+        "glEnd()",
+        "glBegin(7)",
+        "glEnd()",
+        "glBegin(8)",
+        "glEnd()",
+        "glShadeModel(7425)",
+        "glBegin(8)",
+        "glEnd()",
     };
     EXPECT_EQ(outline, expected);
 }
@@ -148,7 +163,8 @@ TEST_F(GearTest, WallNormalsFaceOutwardAndTheHoleInward) {
 }
 
 TEST_F(GearTest, TipRootAndHoleRadiiOfTheThreeGears) {
-    const GearParams gears[] = {{1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
+    const GearParams gears[] = {
+        {1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
     for (const GearParams& gear : gears) {
         SCOPED_TRACE(gear.inner);
         glRecorderReset();

@@ -29,13 +29,13 @@ struct View {
 };
 
 std::ostream& operator<<(std::ostream& out, const View& v) {
-    return out << "rot(" << v.rotX << ", " << v.rotY << ", " << v.rotZ << ") pos(" << v.posX << ", " << v.posY
-               << ", " << v.posZ << ") fps " << v.showFps << " vsync " << v.vsync << " last(" << v.lastX << ", "
-               << v.lastY << ")";
+    return out << "rot(" << v.rotX << ", " << v.rotY << ", " << v.rotZ << ") pos(" << v.posX << ", " << v.posY << ", "
+               << v.posZ << ") fps " << v.showFps << " vsync " << v.vsync << " last(" << v.lastX << ", " << v.lastY
+               << ")";
 }
 
 View view() {
-    return {appState.viewRotX, appState.viewRotY, appState.viewRotZ, appState.viewPosX, appState.viewPosY,
+    return {appState.viewRotX, appState.viewRotY, appState.viewRotZ,   appState.viewPosX,     appState.viewPosY,
             appState.viewPosZ, appState.showFps,  appState.vsyncValue, appState.lastPointerX, appState.lastPointerY};
 }
 
@@ -99,8 +99,8 @@ TEST_F(InputTest, RepeatedKeysRepeatAndTogglesAlternate) {
     for (int i = 0; i < 4; i++) {
         onKey('V', kDown);
     }
-    EXPECT_EQ(zyrCalls(), (std::vector<std::string>{"zyrSetVSync(-2)", "zyrSetVSync(1)", "zyrSetVSync(-2)",
-                                                     "zyrSetVSync(1)"}));
+    EXPECT_EQ(zyrCalls(),
+              (std::vector<std::string>{"zyrSetVSync(-2)", "zyrSetVSync(1)", "zyrSetVSync(-2)", "zyrSetVSync(1)"}));
     onKey('A', kDown);
     EXPECT_EQ(appState.showFps, -1);
     onKey('A', kDown);

@@ -14,7 +14,7 @@ namespace {
 
 struct SnapshotState {
     const char* path;
-    int frame;    // the frame to save
+    int frame; // the frame to save
     int drawn;
     int width;
     int height;

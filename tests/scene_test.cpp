@@ -54,7 +54,8 @@ TEST_F(SceneTest, InitSetsTheLightAndStateAndCompilesEachGearWithItsMaterial) {
     const std::string red = "glMaterialfv(1028, 5634, 0.80000001192092896, 0.10000000149011612, 0, 1)";
     const std::string green = "glMaterialfv(1028, 5634, 0, 0.80000001192092896, 0.20000000298023224, 1)";
     const std::string blue = "glMaterialfv(1028, 5634, 0.20000000298023224, 0.20000000298023224, 1, 1)";
-    const GearParams gears[] = {{1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
+    const GearParams gears[] = {
+        {1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
     const std::string materials[] = {red, green, blue};
 
     std::vector<std::string> expected = {
@@ -120,8 +121,12 @@ TEST_F(SceneTest, ResizeFitsViewportAndFrustumWithTheAspectInSinglePrecision) {
         frustum << "glFrustum(-1, 1, " << -c.h << ", " << c.h << ", 5, 200)";
         const std::vector<std::string> expected = {
             "glViewport(0, 0, " + std::to_string(c.width) + ", " + std::to_string(c.height) + ")",
-            "glMatrixMode(5889)", "glLoadIdentity()", frustum.str(),
-            "glMatrixMode(5888)", "glLoadIdentity()", "glTranslatef(0, 0, -40)",
+            "glMatrixMode(5889)",
+            "glLoadIdentity()",
+            frustum.str(),
+            "glMatrixMode(5888)",
+            "glLoadIdentity()",
+            "glTranslatef(0, 0, -40)",
         };
         EXPECT_EQ(texts(glCalls()), expected);
     }
@@ -138,13 +143,27 @@ TEST_F(SceneTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
     appState.gearAngle = 40.0f;
     onUpdate();
     const std::vector<std::string> expected = {
-        "glClear(16640)", "glPushMatrix()", "glTranslatef(0.5, -0.25, 2)",
-        "glRotatef(20, 1, 0, 0)", "glRotatef(30, 0, 1, 0)", "glRotatef(5, 0, 0, 1)",
-        "glPushMatrix()", "glTranslatef(-3, -2, 0)", "glRotatef(42, 0, 0, 1)", "glCallList(11)", "glPopMatrix()",
-        "glPushMatrix()", "glTranslatef(3.0999999046325684, -2, 0)", "glRotatef(-93, 0, 0, 1)", "glCallList(12)",
+        "glClear(16640)",
+        "glPushMatrix()",
+        "glTranslatef(0.5, -0.25, 2)",
+        "glRotatef(20, 1, 0, 0)",
+        "glRotatef(30, 0, 1, 0)",
+        "glRotatef(5, 0, 0, 1)",
+        "glPushMatrix()",
+        "glTranslatef(-3, -2, 0)",
+        "glRotatef(42, 0, 0, 1)",
+        "glCallList(11)",
         "glPopMatrix()",
-        "glPushMatrix()", "glTranslatef(-3.0999999046325684, 4.1999998092651367, 0)", "glRotatef(-109, 0, 0, 1)",
-        "glCallList(13)", "glPopMatrix()",
+        "glPushMatrix()",
+        "glTranslatef(3.0999999046325684, -2, 0)",
+        "glRotatef(-93, 0, 0, 1)",
+        "glCallList(12)",
+        "glPopMatrix()",
+        "glPushMatrix()",
+        "glTranslatef(-3.0999999046325684, 4.1999998092651367, 0)",
+        "glRotatef(-109, 0, 0, 1)",
+        "glCallList(13)",
+        "glPopMatrix()",
         "glPopMatrix()",
     };
     EXPECT_EQ(texts(glCalls()), expected);

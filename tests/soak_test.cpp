@@ -53,8 +53,8 @@ TEST(Soak, RandomInputKeepsItDrawingWithFlatMemory) {
             keys.push_back(std::string(1, c));
         }
     }
-    for (const char* key : {"1", "5", "0", "space", "Return", "Tab", "BackSpace", "Left", "Up", "F1", "F5",
-                            "minus", "comma", "shift+a", "shift+x"}) {
+    for (const char* key : {"1", "5", "0", "space", "Return", "Tab", "BackSpace", "Left", "Up", "F1", "F5", "minus",
+                            "comma", "shift+a", "shift+x"}) {
         keys.push_back(key);
     }
     const char* modifiers[] = {"", "ctrl", "shift", "alt", "ctrl+shift", "ctrl+alt"};
@@ -81,8 +81,8 @@ TEST(Soak, RandomInputKeepsItDrawingWithFlatMemory) {
         case 2: {
             std::string modifier = modifiers[pick(6)];
             std::string wheel = pick(2) ? "4" : "5";
-            command = modifier.empty() ? "click " + wheel
-                                       : "keydown " + modifier + " click " + wheel + " keyup " + modifier;
+            command =
+                modifier.empty() ? "click " + wheel : "keydown " + modifier + " click " + wheel + " keyup " + modifier;
             break;
         }
         default: {
@@ -125,8 +125,8 @@ TEST(Soak, RandomInputKeepsItDrawingWithFlatMemory) {
     EXPECT_EQ(velmo.err, "");
     ASSERT_GE(baseline, 0) << "ended within the first seconds";
     EXPECT_LT(highest - baseline, 1024) << "resident memory grew from " << baseline << " KiB to " << highest;
-    printf("soak: %d actions, resident memory %ld KiB after 5 s, at most %ld KiB later, seed %u\n", actions,
-           baseline, highest, seed);
+    printf("soak: %d actions, resident memory %ld KiB after 5 s, at most %ld KiB later, seed %u\n", actions, baseline,
+           highest, seed);
 }
 
 } // namespace

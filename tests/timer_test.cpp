@@ -17,16 +17,16 @@ struct FakeOs {
     bool affinityOk = true;
     uint64_t processMask = 0x3;
     uint64_t systemMask = 0xFF;
-    std::set<uint64_t> refused;        // single-processor masks that cannot be pinned
+    std::set<uint64_t> refused; // single-processor masks that cannot be pinned
     bool refuseAll = false;
-    std::vector<int64_t> counts;       // counter readings, in order
-    std::vector<bool> countFails;      // a true makes that reading fail
+    std::vector<int64_t> counts;  // counter readings, in order
+    std::vector<bool> countFails; // a true makes that reading fail
     size_t nextCount = 0;
     bool frequencyOk = true;
     int64_t frequency = 1000;
-    std::vector<uint64_t> pins;        // every setAffinity call
-    uint64_t current = 0x3;            // the mask in force
-    uint64_t maskAtCount = 0;          // the mask in force at the latest reading
+    std::vector<uint64_t> pins; // every setAffinity call
+    uint64_t current = 0x3;     // the mask in force
+    uint64_t maskAtCount = 0;   // the mask in force at the latest reading
 };
 
 FakeOs fake;
@@ -151,7 +151,11 @@ TEST_F(TimerTest, EachFailureSetsItsCodeAndTheMaskIsAlwaysGivenBack) {
         {"no processor later", [] { fake.systemMask = 0; }, true, TIMER_NO_STOP_CPU},
         {"chosen processor refused later", [] { fake.refused = {0x1}; }, true, TIMER_NO_STOP_CPU},
         {"chosen processor left the set", [] { fake.processMask = fake.current = 0x2; }, true, TIMER_CPU_UNAVAILABLE},
-        {"later reading fails", [] { fake.countFails = {false, true}; }, true, TIMER_NO_STOP_TIME},
+        {"later reading fails",
+         [] {
+             fake.countFails = {false, true};
+         },
+         true, TIMER_NO_STOP_TIME},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,7 +240,9 @@ struct LinuxWatch {
 LinuxWatch watch;
 
 const TimerOs kWatchedLinux = {
-    timerPlatformOs.currentProcess, timerPlatformOs.affinity, timerPlatformOs.setAffinity,
+    timerPlatformOs.currentProcess,
+    timerPlatformOs.affinity,
+    timerPlatformOs.setAffinity,
     [](int64_t* value) {
         sched_getaffinity(0, sizeof watch.atCount, &watch.atCount);
         return timerPlatformOs.counter(value);

@@ -72,16 +72,51 @@ class VelmoTest : public ::testing::Test {
         }
     }
 
+    // Frames can be slow to come on a loaded machine (every velmo pins itself to the same
+    // processor to read its timer), so the tests wait for what they expect instead of sleeping.
+
+    // The picture once it has stopped changing: two captures a quarter second apart agree.
+    Image settled() {
+        Image last = capture();
+        for (int attempt = 0; attempt < 40; attempt++) {
+            usleep(250 * 1000);
+            Image next = capture();
+            if (differingShare(last, next, 0) == 0.0) {
+                return next;
+            }
+            last = next;
+        }
+        ADD_FAILURE() << "the picture never settled";
+        return last;
+    }
+
+    // Waits up to five seconds for the picture to differ from before.
+    bool changesFrom(const Image& before) {
+        for (int attempt = 0; attempt < 25; attempt++) {
+            usleep(200 * 1000);
+            if (differingShare(before, capture(), 0) > 0.0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Switches to on-request updates and waits for the last continuous frame.
-    void stopFrames() {
+    Image stopFrames() {
         xdotool("key e");
-        usleep(300 * 1000);
+        return settled();
+    }
+
+    // The picture after xdotool commands that ask for one frame in the event mode.
+    Image frameAfter(const Image& before, const std::string& commands) {
+        xdotool(commands);
+        EXPECT_TRUE(changesFrom(before)) << "no frame after: " << commands;
+        return settled();
     }
 
     // A wheel step with no modifier held asks for one frame and changes nothing else.
-    void oneFrame() {
-        xdotool("mousemove --window " + window + " 320 240 click 4");
-        usleep(300 * 1000);
+    Image oneFrame(const Image& before) {
+        return frameAfter(before, "mousemove --window " + window + " 320 240 click 4");
     }
 
     void quitWith(const char* key) {
@@ -119,50 +154,48 @@ TEST_F(VelmoTest, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
 TEST_F(VelmoTest, XAndZTurnTheDrawnViewAboutZ) {
     const Drawn start0 = expectedView(20, 30, 0), plus5 = expectedView(20, 30, 5), minus10 = expectedView(20, 30, -10);
     start();
-    stopFrames();
-    expectDrawnAs(capture(), start0);
+    Image drawn = stopFrames();
+    expectDrawnAs(drawn, start0);
     xdotool("key x");
-    oneFrame();
-    expectDrawnAs(capture(), plus5);
+    drawn = oneFrame(drawn);
+    expectDrawnAs(drawn, plus5);
     xdotool("key z z z");
-    oneFrame();
-    expectDrawnAs(capture(), minus10);
+    expectDrawnAs(oneFrame(drawn), minus10);
     quitWith("q");
 }
 
 TEST_F(VelmoTest, AltLeftDragTenPixelsRightTurnsAboutXByTenDegrees) {
     const Drawn turned = expectedView(30, 30, 0);
     start();
-    stopFrames();
+    Image still = stopFrames();
     xdotool("mousemove --window " + window + " 300 200");
     xdotool("keydown alt mousedown 1");
-    xdotool("mousemove --window " + window + " 310 200");
+    Image drawn = frameAfter(still, "mousemove --window " + window + " 310 200");
     xdotool("mouseup 1 keyup alt");
-    usleep(300 * 1000);
-    expectDrawnAs(capture(), turned);
+    expectDrawnAs(drawn, turned);
     quitWith("Escape");
 }
 
 TEST_F(VelmoTest, CtrlWheelTurnsAboutZ) {
     const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20);
     start();
-    stopFrames();
+    Image drawn = stopFrames();
     xdotool("mousemove --window " + window + " 320 240");
-    xdotool("keydown ctrl click 4 keyup ctrl");
-    usleep(300 * 1000);
-    expectDrawnAs(capture(), plus10);
-    xdotool("keydown ctrl click 5 click 5 click 5 keyup ctrl");
-    usleep(300 * 1000);
-    expectDrawnAs(capture(), minus20);
+    drawn = frameAfter(drawn, "keydown ctrl click 4 keyup ctrl");
+    expectDrawnAs(drawn, plus10);
+    expectDrawnAs(frameAfter(drawn, "keydown ctrl click 5 click 5 click 5 keyup ctrl"), minus20);
     quitWith("Escape");
 }
 
 TEST_F(VelmoTest, FullScreenFollowsTheScreenAndComesBack) {
     start();
-    Image windowed = capture();
-    xdotool("key f");
-    usleep(500 * 1000);
-    Image full = capture();
+    Image windowed = stopFrames();
+    xdotool("key f"); // the new size draws a frame even in the event mode
+    Image full;
+    for (int attempt = 0; attempt < 25 && full.width != 1280; attempt++) {
+        usleep(200 * 1000);
+        full = settled();
+    }
     EXPECT_EQ(full.width, 1280);
     EXPECT_EQ(full.height, 1024);
     // The horizontal field stays fixed, so the gears are drawn twice as large.
@@ -170,8 +203,11 @@ TEST_F(VelmoTest, FullScreenFollowsTheScreenAndComesBack) {
     EXPECT_GT(ratio, 3.0);
     EXPECT_LT(ratio, 5.0);
     xdotool("key f");
-    usleep(500 * 1000);
-    Image back = capture();
+    Image back;
+    for (int attempt = 0; attempt < 25 && back.width != 640; attempt++) {
+        usleep(200 * 1000);
+        back = settled();
+    }
     EXPECT_EQ(back.width, 640);
     EXPECT_EQ(back.height, 480);
     quitWith("Escape");
@@ -179,27 +215,23 @@ TEST_F(VelmoTest, FullScreenFollowsTheScreenAndComesBack) {
 
 TEST_F(VelmoTest, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
     start();
-    stopFrames();
-    Image still = capture();
-    usleep(500 * 1000);
+    Image still = stopFrames();
+    usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0) << "no frames while nothing asks";
     xdotool("key x"); // a key alone draws nothing
-    usleep(300 * 1000);
+    usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
     xdotool("mousemove --window " + window + " 200 200");
     xdotool("keydown alt mousedown 1");
-    xdotool("mousemove --window " + window + " 201 200");
+    Image asked = frameAfter(still, "mousemove --window " + window + " 201 200");
     xdotool("mouseup 1 keyup alt");
-    usleep(300 * 1000);
-    Image asked = capture();
     EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
-    usleep(500 * 1000);
-    EXPECT_EQ(differingShare(asked, capture(), 0), 0.0);
+    usleep(1000 * 1000);
+    EXPECT_EQ(differingShare(asked, capture(), 0), 0.0) << "and only one";
     xdotool("key c");
-    usleep(300 * 1000);
+    EXPECT_TRUE(changesFrom(asked)) << "the gears turn again";
     Image moving = capture();
-    usleep(300 * 1000);
-    EXPECT_GT(differingShare(moving, capture(), 0), 0.01) << "the gears turn again";
+    EXPECT_TRUE(changesFrom(moving)) << "and keep turning";
     quitWith("Escape");
 }
 

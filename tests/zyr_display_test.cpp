@@ -103,7 +103,8 @@ TEST_F(ProbeTest, InitResizeThenUpdatesAndTheTitle) {
     xdotool("key t");
     expectLine("key 84 256");
     expectLine("key 84 257");
-    EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
+    EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"),
+              "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
     quit();
 }
 

@@ -14,9 +14,9 @@
 namespace {
 
 struct LinuxAffinity {
-    cpu_set_t queried;      // the whole set last read, processors past 63 included
-    uint64_t queriedMask;   // its first 64 processors
-    uint64_t onlineMask;    // processors online when first asked; 0 until then
+    cpu_set_t queried;    // the whole set last read, processors past 63 included
+    uint64_t queriedMask; // its first 64 processors
+    uint64_t onlineMask;  // processors online when first asked; 0 until then
 };
 
 LinuxAffinity affinityState;

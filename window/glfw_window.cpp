@@ -11,9 +11,9 @@ namespace {
 
 struct GlfwState {
     GLFWwindow* window;
-    int opening;           // while starting, errors are kept for the one failure line
+    int opening; // while starting, errors are kept for the one failure line
     char startupError[512];
-    int savedX;            // window placement to return to from full screen
+    int savedX; // window placement to return to from full screen
     int savedY;
     int savedWidth;
     int savedHeight;

@@ -29,8 +29,8 @@ struct ZyrState {
     ZyrWheel wheel;
 };
 
-ZyrState state = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                  ZYR_UPDATE_CONTINUOUS, 1, "zyr", 0, 0, 0, 0, 0, 0, 0, {0.0}};
+ZyrState state = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ZYR_UPDATE_CONTINUOUS, 1, "zyr", 0,
+                  0,       0,       0,       0,       0,       0,       {0.0}};
 
 // Handlers run only inside the loop and never after an exit request.
 bool deliverable() { return state.running && !state.exitRequested; }

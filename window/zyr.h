@@ -26,8 +26,8 @@ extern "C" {
 #define ZYR_UPDATE_CONTINUOUS 0x2000 /* update again as soon as one frame is presented */
 
 /* Key codes: letters arrive as 'A'..'Z' by their label in the keyboard layout, digits as '0'..'9'. */
-#define ZYR_KEY_ESCAPE 27     /* the Escape key */
-#define ZYR_KEY_OTHER 0x1000  /* every other key arrives as ZYR_KEY_OTHER plus a layer-specific number */
+#define ZYR_KEY_ESCAPE 27    /* the Escape key */
+#define ZYR_KEY_OTHER 0x1000 /* every other key arrives as ZYR_KEY_OTHER plus a layer-specific number */
 
 typedef void (*ZyrInitFunc)(void);                                      /* once, context current */
 typedef void (*ZyrUpdateFunc)(void);                                    /* once per frame, before the swap */
@@ -46,11 +46,11 @@ void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);   /* pointer motion inside t
 void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler); /* wheel steps */
 void zyrSetUpdateMode(int mode);                      /* ZYR_UPDATE_CONTINUOUS or ZYR_UPDATE_EVENT */
 void zyrSetWindowTitle(const char16_t* title);        /* UTF-16, null-terminated; before or during the loop */
-int zyrMainLoop(void);                                /* runs until zyrExit or close; 0 on a normal end, 1 if no window */
-void zyrExit(int reason);                             /* ends the loop once the current handler returns */
-void zyrRedisplay(void);                              /* schedules one more update */
-void zyrToggleFullscreen(void);                       /* switches between the window and full screen */
-void zyrSetVSync(int interval);                       /* swap every n-th refresh; n <= 0 turns sync off */
+int zyrMainLoop(void);          /* runs until zyrExit or close; 0 on a normal end, 1 if no window */
+void zyrExit(int reason);       /* ends the loop once the current handler returns */
+void zyrRedisplay(void);        /* schedules one more update */
+void zyrToggleFullscreen(void); /* switches between the window and full screen */
+void zyrSetVSync(int interval); /* swap every n-th refresh; n <= 0 turns sync off */
 
 #ifdef __cplusplus
 }

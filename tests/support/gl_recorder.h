@@ -11,7 +11,7 @@ struct GlCall {
 };
 
 std::vector<GlCall>& glCalls();
-void glRecorderReset();                     // forget the calls; list names start at 1 again
+void glRecorderReset(); // forget the calls; list names start at 1 again
 
 // The calls named name, in order.
 std::vector<GlCall> glCallsNamed(const std::string& name);

@@ -11,10 +11,10 @@ struct Child {
     pid_t pid = -1;
     int outFd = -1;
     int errFd = -1;
-    std::string out;   // everything read from standard output so far
-    std::string err;   // and from standard error
+    std::string out;     // everything read from standard output so far
+    std::string err;     // and from standard error
     size_t consumed = 0; // how much of out nextLine has handed out
-    int status = -1;   // exit status once ended, or -1
+    int status = -1;     // exit status once ended, or -1
 };
 
 // Starts argv[0] (a path) with the given extra environment entries ("NAME=value", or "NAME" to unset).
