@@ -31,10 +31,10 @@ sanitize-build: deps
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
 # Figures, not pass or fail: the machine is shared, so the programs are compared side by side.
-ROUNDS ?= 7
+ROUNDS ?= 9
 BENCH_FRAMES ?= 4000
 bench: build
-	$(BUILD)/bench/timer_gear_bench --benchmark_color=false
+	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
 
 deps:

@@ -47,6 +47,7 @@ BENCHMARK(buildThreeGears);
 
 // Keeps each benchmark's time per iteration so the ratio can be printed after the table.
 struct RecordingReporter : benchmark::ConsoleReporter {
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {} // plain text: the output goes to logs
     std::map<std::string, double> nanoseconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
