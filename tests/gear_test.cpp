@@ -44,6 +44,9 @@ const double kR2 = 4.0 + 0.699999988079071 * 0.5;
 const double kDa = 6.2831854820251465 / 20.0 * 0.25;
 const double kTolerance = 1e-13;
 
+// The program's three gears.
+const GearParams kGears[] = {{1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
+
 void expectVertex(const GlCall& call, double x, double y, double z) {
     ASSERT_EQ(call.name, "glVertex3d");
     EXPECT_NEAR(call.args[0], x, kTolerance) << glCallText(call);
@@ -57,9 +60,7 @@ class GearTest : public ::testing::Test {
 };
 
 TEST_F(GearTest, EveryStepSendsItsCountsForEachGear) {
-    const GearParams gears[] = {
-        {1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
-    for (const GearParams& gear : gears) {
+    for (const GearParams& gear : kGears) {
         SCOPED_TRACE(gear.teeth);
         glRecorderReset();
         buildGear(gear.inner, gear.outer, gear.width, gear.teeth, gear.toothDepth);
@@ -163,9 +164,7 @@ TEST_F(GearTest, WallNormalsFaceOutwardAndTheHoleInward) {
 }
 
 TEST_F(GearTest, TipRootAndHoleRadiiOfTheThreeGears) {
-    const GearParams gears[] = {
-        {1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
-    for (const GearParams& gear : gears) {
+    for (const GearParams& gear : kGears) {
         SCOPED_TRACE(gear.inner);
         glRecorderReset();
         buildGear(gear.inner, gear.outer, gear.width, gear.teeth, gear.toothDepth);

@@ -90,6 +90,16 @@ class VelmoTest : public ::testing::Test {
         return last;
     }
 
+    // The settled picture once the window is the given width, waiting up to five seconds.
+    Image settledAtWidth(int width) {
+        Image image;
+        for (int attempt = 0; attempt < 25 && image.width != width; attempt++) {
+            usleep(200 * 1000);
+            image = settled();
+        }
+        return image;
+    }
+
     // Waits up to five seconds for the picture to differ from before.
     bool changesFrom(const Image& before) {
         for (int attempt = 0; attempt < 25; attempt++) {
@@ -191,11 +201,7 @@ TEST_F(VelmoTest, FullScreenFollowsTheScreenAndComesBack) {
     start();
     Image windowed = stopFrames();
     xdotool("key f"); // the new size draws a frame even in the event mode
-    Image full;
-    for (int attempt = 0; attempt < 25 && full.width != 1280; attempt++) {
-        usleep(200 * 1000);
-        full = settled();
-    }
+    Image full = settledAtWidth(1280);
     EXPECT_EQ(full.width, 1280);
     EXPECT_EQ(full.height, 1024);
     // The horizontal field stays fixed, so the gears are drawn twice as large.
@@ -203,11 +209,7 @@ TEST_F(VelmoTest, FullScreenFollowsTheScreenAndComesBack) {
     EXPECT_GT(ratio, 3.0);
     EXPECT_LT(ratio, 5.0);
     xdotool("key f");
-    Image back;
-    for (int attempt = 0; attempt < 25 && back.width != 640; attempt++) {
-        usleep(200 * 1000);
-        back = settled();
-    }
+    Image back = settledAtWidth(640);
     EXPECT_EQ(back.width, 640);
     EXPECT_EQ(back.height, 480);
     quitWith("Escape");

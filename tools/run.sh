@@ -10,7 +10,10 @@ if xdpyinfo >/dev/null 2>&1; then
     exec "$program" $frames
 fi
 
-frames=${frames:-1000}
+# Without a screen nobody can quit it, so the run is always bounded.
+case $frames in
+'' | *[!0-9]* | 0) frames=1000 ;;
+esac
 shot=$(dirname "$program")/velmo.png
 echo "No display: running $frames frames on a virtual display (Xvfb) and saving a screenshot."
 fdfile=$(mktemp)

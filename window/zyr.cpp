@@ -121,7 +121,7 @@ void zyrSetUpdateMode(int mode) {
 }
 
 void zyrSetWindowTitle(const char16_t* title) {
-    zyrUtf16ToUtf8(title, state.title, sizeof state.title);
+    zyrUtf16ToUtf8(title != nullptr ? title : u"", state.title, sizeof state.title);
     if (state.running) {
         zyrPlatformSetTitle(state.title);
     }
