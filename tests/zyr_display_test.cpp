@@ -223,21 +223,6 @@ TEST_F(ProbeTest, EventModeUpdatesOnlyOnRequestAndSleeps) {
     quit();
 }
 
-TEST_F(ProbeTest, MinimisedAndZeroSizesGiveNoUpdatesAndNoResize) {
-    start();
-    xdotool("key g"); // zero sizes reported by the platform
-    xdotool("key i"); // minimised
-    std::vector<std::string> others;
-    ASSERT_TRUE(waitForLine(&probe, "key 73 257", nullptr, kWait, &others));
-    EXPECT_EQ(countUpdates(500, &others), 0);
-    xdotool("key j"); // restored
-    EXPECT_GT(countUpdates(500, &others), 0);
-    for (const std::string& other : others) {
-        EXPECT_EQ(other.rfind("resize", 0), std::string::npos) << other;
-    }
-    quit();
-}
-
 TEST_F(ProbeTest, ResizeAndFullScreenAndBack) {
     start();
     xdotool("windowsize " + window + " 800 600");

@@ -1,13 +1,11 @@
 // A zyr client that prints every handler call, one line each, for the layer tests to read.
 // Keys: Escape quits, C and E switch the update mode, F toggles full screen, R asks for three
-// redisplays, T retitles the window, I and J report the window minimised and restored, and
-// G reports zero sizes.
+// redisplays and T retitles the window.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "window/zyr.h"
-#include "window/zyr_internal.h"
 
 namespace {
 
@@ -60,17 +58,6 @@ void probeKey(int key, int event) {
         break;
     case 'T':
         zyrSetWindowTitle(u"zyr \u00e9\U0001D11E");
-        break;
-    case 'I':
-        zyrInputIconified(1);
-        break;
-    case 'J':
-        zyrInputIconified(0);
-        break;
-    case 'G':
-        zyrInputFramebufferSize(0, 0);
-        zyrInputFramebufferSize(0, 480);
-        zyrInputFramebufferSize(640, 0);
         break;
     default:
         break;

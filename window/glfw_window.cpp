@@ -124,9 +124,7 @@ GLFWmonitor* monitorUnderWindow(GLFWwindow* window) {
     return best;
 }
 
-} // namespace
-
-int zyrPlatformOpen(int width, int height, const char* title) {
+int openWindow(int width, int height, ZyrTitle title) {
     glfw.opening = 1;
     glfw.startupError[0] = '\0';
     glfwSetErrorCallback(reportError);
@@ -139,7 +137,7 @@ int zyrPlatformOpen(int width, int height, const char* title) {
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_ANY_PROFILE); // 1.x: the compatibility context
-    glfw.window = glfwCreateWindow(width, height, title, nullptr, nullptr);
+    glfw.window = glfwCreateWindow(width, height, title.utf8, nullptr, nullptr);
     if (glfw.window == nullptr) {
         reportStartFailure("cannot create the window and its OpenGL context");
         glfwTerminate();
@@ -158,21 +156,21 @@ int zyrPlatformOpen(int width, int height, const char* title) {
     return 1;
 }
 
-void zyrPlatformClose(void) {
+void closeWindow() {
     glfwDestroyWindow(glfw.window);
     glfw.window = nullptr;
     glfwTerminate();
 }
 
-void zyrPlatformSetTitle(const char* title) { glfwSetWindowTitle(glfw.window, title); }
-void zyrPlatformSetSwapInterval(int interval) { glfwSwapInterval(interval); }
-void zyrPlatformFramebufferSize(int* width, int* height) { glfwGetFramebufferSize(glfw.window, width, height); }
-void zyrPlatformPollEvents(void) { glfwPollEvents(); }
-void zyrPlatformWaitEvents(void) { glfwWaitEvents(); }
-void zyrPlatformWake(void) { glfwPostEmptyEvent(); }
-void zyrPlatformSwapBuffers(void) { glfwSwapBuffers(glfw.window); }
+void setTitle(ZyrTitle title) { glfwSetWindowTitle(glfw.window, title.utf8); }
+void setSwapInterval(int interval) { glfwSwapInterval(interval); }
+void framebufferSize(int* width, int* height) { glfwGetFramebufferSize(glfw.window, width, height); }
+void pollEvents() { glfwPollEvents(); }
+void waitEvents() { glfwWaitEvents(); }
+void wake() { glfwPostEmptyEvent(); }
+void swapBuffers() { glfwSwapBuffers(glfw.window); }
 
-void zyrPlatformToggleFullscreen(void) {
+void toggleFullscreen() {
     if (glfwGetWindowMonitor(glfw.window) != nullptr) {
         glfwSetWindowMonitor(glfw.window, nullptr, glfw.savedX, glfw.savedY, glfw.savedWidth, glfw.savedHeight, 0);
         return;
@@ -187,3 +185,9 @@ void zyrPlatformToggleFullscreen(void) {
     int refresh = mode->refreshRate > 0 ? mode->refreshRate : GLFW_DONT_CARE;
     glfwSetWindowMonitor(glfw.window, monitor, 0, 0, mode->width, mode->height, refresh);
 }
+
+} // namespace
+
+const ZyrPlatform zyrNativePlatform = {"glfw",          openWindow, closeWindow, setTitle, setSwapInterval,
+                                       framebufferSize, pollEvents, waitEvents,  wake,     swapBuffers,
+                                       toggleFullscreen};

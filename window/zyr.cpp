@@ -1,5 +1,6 @@
-// Shared part of zyr: handler registration, the main loop and the input funnels.
+// Shared part of zyr: handler registration, the main loop and its rules, and the input funnels.
 #include <math.h>
+#include <stdio.h>
 
 #include "zyr_internal.h"
 
@@ -18,9 +19,12 @@ struct ZyrState {
     ZyrMouseWheelFunc onWheel;
     int updateMode;
     int swapInterval;
-    char title[1024];
+    char title[1024];         // UTF-8
+    char16_t titleWide[1024]; // the same title as the program gave it
+    const ZyrPlatform* platform;
     int running;
     int exitRequested;
+    int exitStatus;
     int redisplayPending;
     int iconified;
     int haveSize;
@@ -29,14 +33,32 @@ struct ZyrState {
     ZyrWheel wheel;
 };
 
-ZyrState state = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ZYR_UPDATE_CONTINUOUS, 1, "zyr", 0,
-                  0,       0,       0,       0,       0,       0,       {0.0}};
+ZyrState state = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ZYR_UPDATE_CONTINUOUS,
+                  1,       "zyr",   u"zyr",  nullptr, 0,       0,       0,       0,
+                  0,       0,       0,       0,       {0.0}};
+
+const ZyrPlatform& platform() { return state.platform != nullptr ? *state.platform : zyrNativePlatform; }
+
+ZyrTitle currentTitle() { return ZyrTitle{state.title, state.titleWide}; }
 
 // Handlers run only inside the loop and never after an exit request.
 bool deliverable() { return state.running && !state.exitRequested; }
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Copies a UTF-16 title into out, cut where it fits without splitting a surrogate pair.
+void copyWide(const char16_t* text, char16_t* out, size_t outSize) {
+    size_t used = 0;
+    for (; text[used] != 0 && used + 1 < outSize; used++) {
+        bool pairCut = isHighSurrogate(text[used]) && used + 2 == outSize;
+        if (pairCut) {
+            break;
+        }
+        out[used] = text[used];
+    }
+    out[used] = 0;
+}
 
 // Writes one code point as UTF-8; returns its length, or 0 when it does not fit.
 size_t encodeUtf8(unsigned long code, char* out, size_t room) {
@@ -116,14 +138,16 @@ void zyrSetUpdateMode(int mode) {
     }
     state.updateMode = mode;
     if (state.running) {
-        zyrPlatformWake();
+        platform().wake();
     }
 }
 
 void zyrSetWindowTitle(const char16_t* title) {
-    zyrUtf16ToUtf8(title != nullptr ? title : u"", state.title, sizeof state.title);
+    const char16_t* text = title != nullptr ? title : u"";
+    zyrUtf16ToUtf8(text, state.title, sizeof state.title);
+    copyWide(text, state.titleWide, sizeof state.titleWide / sizeof state.titleWide[0]);
     if (state.running) {
-        zyrPlatformSetTitle(state.title);
+        platform().setTitle(currentTitle());
     }
 }
 
@@ -136,34 +160,38 @@ void zyrRedisplay(void) { state.redisplayPending = 1; }
 
 void zyrToggleFullscreen(void) {
     if (state.running) {
-        zyrPlatformToggleFullscreen();
+        platform().toggleFullscreen();
     }
 }
 
 void zyrSetVSync(int interval) {
     state.swapInterval = interval > 0 ? interval : 0;
     if (state.running) {
-        zyrPlatformSetSwapInterval(state.swapInterval);
+        platform().setSwapInterval(state.swapInterval);
     }
 }
 
+void zyrUsePlatform(const ZyrPlatform* replacement) { state.platform = replacement; }
+
 int zyrMainLoop(void) {
+    const ZyrPlatform& system = platform();
     state.exitRequested = 0;
+    state.exitStatus = 0;
     state.redisplayPending = 1; // a new window has to be painted once
     state.iconified = 0;
     state.haveSize = 0;
     state.wheel.pending = 0.0;
-    if (!zyrPlatformOpen(kStartWidth, kStartHeight, state.title)) {
+    if (!system.open(kStartWidth, kStartHeight, currentTitle())) {
         return 1;
     }
     state.running = 1;
-    zyrPlatformSetSwapInterval(state.swapInterval);
+    system.setSwapInterval(state.swapInterval);
     if (state.onInit) {
         state.onInit();
     }
     int width = 0;
     int height = 0;
-    zyrPlatformFramebufferSize(&width, &height);
+    system.framebufferSize(&width, &height);
     zyrInputFramebufferSize(width, height);
 
     while (!state.exitRequested) {
@@ -173,17 +201,17 @@ int zyrMainLoop(void) {
             if (state.onUpdate) {
                 state.onUpdate();
             }
-            zyrPlatformSwapBuffers(); // also the frame during which zyrExit was called
+            system.swapBuffers(); // also the frame during which zyrExit was called
             if (!state.exitRequested) {
-                zyrPlatformPollEvents();
+                system.pollEvents();
             }
         } else {
-            zyrPlatformWaitEvents();
+            system.waitEvents();
         }
     }
     state.running = 0;
-    zyrPlatformClose();
-    return 0;
+    system.close();
+    return state.exitStatus;
 }
 
 void zyrInputKey(int key, int event) {
@@ -238,3 +266,12 @@ void zyrInputIconified(int iconified) {
 void zyrInputRefresh(void) { state.redisplayPending = 1; }
 
 void zyrInputClose(void) { state.exitRequested = 1; }
+
+void zyrInputWindowLost(const char* cause) {
+    if (!state.running || state.exitStatus != 0) {
+        return; // one line, however many ways the system tells of the loss
+    }
+    fprintf(stderr, "zyr: %s\n", cause);
+    state.exitStatus = 1;
+    state.exitRequested = 1;
+}

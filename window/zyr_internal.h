@@ -1,5 +1,6 @@
-// The boundary inside zyr: the shared code (zyr.cpp) owns the state and the loop, and the
-// platform files (glfw_*.cpp) feed every window-system event through the zyrInput* funnels.
+// The boundary inside zyr: the shared code (zyr.cpp) owns the state, the loop and its rules; a
+// platform (glfw_*.cpp, win32_*.cpp, or a test's own) carries out the operations of one table and
+// feeds every window-system event through the zyrInput* funnels.
 #ifndef ZYR_INTERNAL_H
 #define ZYR_INTERNAL_H
 
@@ -20,6 +21,34 @@ int zyrWheelAdd(ZyrWheel* wheel, double offset);
 // splitting a character; unpaired surrogates become U+FFFD. Returns the bytes written.
 size_t zyrUtf16ToUtf8(const char16_t* text, char* out, size_t outSize);
 
+// The window's title in both encodings, so each platform takes the one its system uses.
+struct ZyrTitle {
+    const char* utf8;
+    const char16_t* utf16;
+};
+
+// What a window system must do for the loop. The loop calls these only from the thread that runs
+// it, opens before anything else and closes last.
+struct ZyrPlatform {
+    const char* name;
+    int (*open)(int width, int height, ZyrTitle title); // 1 on success; on failure prints one line
+    void (*close)(void);
+    void (*setTitle)(ZyrTitle title);
+    void (*setSwapInterval)(int interval); // never negative
+    void (*framebufferSize)(int* width, int* height);
+    void (*pollEvents)(void); // delivers what is waiting and returns at once
+    void (*waitEvents)(void); // sleeps until at least one event, or a wake, arrives
+    void (*wake)(void);       // ends a waitEvents from inside a handler
+    void (*swapBuffers)(void);
+    void (*toggleFullscreen)(void);
+};
+
+// The platform this build of zyr was made for.
+extern const ZyrPlatform zyrNativePlatform;
+
+// Makes the next zyrMainLoop run on another platform (a test's); null returns to the native one.
+void zyrUsePlatform(const ZyrPlatform* platform);
+
 // Funnels: the platform reports events here; they reach the program's handlers only while
 // the loop is running and no exit has been asked for.
 void zyrInputKey(int key, int event);
@@ -30,17 +59,7 @@ void zyrInputFramebufferSize(int width, int height);
 void zyrInputIconified(int iconified);
 void zyrInputRefresh(void);
 void zyrInputClose(void);
-
-// Platform operations the shared loop needs.
-int zyrPlatformOpen(int width, int height, const char* title); // prints the cause on failure
-void zyrPlatformClose(void);
-void zyrPlatformSetTitle(const char* title);
-void zyrPlatformSetSwapInterval(int interval); // never negative
-void zyrPlatformFramebufferSize(int* width, int* height);
-void zyrPlatformPollEvents(void);
-void zyrPlatformWaitEvents(void);
-void zyrPlatformWake(void);
-void zyrPlatformSwapBuffers(void);
-void zyrPlatformToggleFullscreen(void);
+// The window or its context is gone for good: prints why on one line, ends the loop with status 1.
+void zyrInputWindowLost(const char* cause);
 
 #endif
