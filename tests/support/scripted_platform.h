@@ -1,0 +1,44 @@
+// A zyr platform with no window system: it plays a script of window-system events into the loop
+// and writes down, in order, every operation the loop asks of it and every handler call.
+#ifndef VELMO_TEST_SCRIPTED_PLATFORM_H
+#define VELMO_TEST_SCRIPTED_PLATFORM_H
+
+#include <string>
+#include <vector>
+
+// One step of a script, as text:
+//   "size W H"       the drawable became W x H (sent through zyrInputFramebufferSize)
+//   "minimise", "restore", "repaint", "close", "lost"   the window was minimised, restored,
+//                    needs repainting, had its close button pressed, was destroyed by others
+//   "key K E", "button X Y E F", "move X Y F", "wheel X Y OFFSET F"   input, as the funnels take it
+//   "|"              ends a batch: each pollEvents or waitEvents call plays the next batch
+// When the script runs out, the next pollEvents or waitEvents presses the close button.
+//
+// The handlers it installs log "init", "resize W H", "update N", "key K E", "button X Y E F",
+// "move X Y F" and "wheel X Y N F". Some keys make the key handler call zyr, so that a script can
+// drive the program's side too:
+//   'X' zyrExit(5)   'R' zyrRedisplay() twice   'T' zyrSetWindowTitle("new")
+//   'V' zyrSetVSync(-2)   'W' zyrSetVSync(3)   'E', 'C' event and continuous mode   'M' zyrSetUpdateMode(7)
+// The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
+// "poll", "wait", "wake", "swap" and "fullscreen".
+struct ScriptRun {
+    int status;                   // what zyrMainLoop returned
+    std::vector<std::string> log; // every entry, in order
+};
+
+struct ScriptOptions {
+    int startWidth = 640; // what the platform reports as the drawable size at the start
+    int startHeight = 480;
+    int openFails = 0;    // open reports failure
+    int eventMode = 0;    // the loop starts in the event mode
+    int exitOnUpdate = 0; // the update handler calls zyrExit(9) on this update (1 = the first)
+    const char16_t* title = u"scripted";
+};
+
+// Runs zyrMainLoop once on the scripted platform with a fresh set of handlers.
+ScriptRun runScript(const std::vector<std::string>& script, const ScriptOptions& options = ScriptOptions());
+
+// The entries of a log that start with one of the prefixes, in order.
+std::vector<std::string> only(const std::vector<std::string>& log, const std::vector<std::string>& prefixes);
+
+#endif

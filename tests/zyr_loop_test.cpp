@@ -1,0 +1,237 @@
+// zyr's loop rules, played through the scripted platform: each row is a script of window-system
+// events and the calls it must give, in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scripted_platform.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct Row {
+    const char* what;
+    Log script;
+    Log expected; // the entries of the log kept by the table's prefixes
+    ScriptOptions options = ScriptOptions();
+};
+
+ScriptOptions eventMode() {
+    ScriptOptions options;
+    options.eventMode = 1;
+    return options;
+}
+
+ScriptOptions startingAt(int width, int height) {
+    ScriptOptions options;
+    options.startWidth = width;
+    options.startHeight = height;
+    return options;
+}
+
+ScriptOptions exitOnUpdate(int update, int event = 0) {
+    ScriptOptions options;
+    options.exitOnUpdate = update;
+    options.eventMode = event;
+    return options;
+}
+
+ScriptOptions titled(const char16_t* title) {
+    ScriptOptions options;
+    options.title = title;
+    return options;
+}
+
+std::string joined(const Log& log) {
+    std::string text;
+    for (const std::string& entry : log) {
+        text += "  " + entry + "\n";
+    }
+    return text;
+}
+
+void checkTable(const std::vector<Row>& rows, const Log& prefixes, int expectedStatus = 0) {
+    for (const Row& row : rows) {
+        ScriptRun run = runScript(row.script, row.options);
+        EXPECT_EQ(only(run.log, prefixes), row.expected) << row.what << "; the whole log:\n" << joined(run.log);
+        EXPECT_EQ(run.status, expectedStatus) << row.what;
+    }
+}
+
+const Log kHandlersAndSwaps = {"init", "resize", "update", "key", "button", "move", "wheel", "swap"};
+
+TEST(ZyrLoop, StartsWithOpenIntervalInitResizeThenTheFirstUpdate) {
+    ScriptRun run = runScript({}, titled(u"start"));
+    Log expected = {"open 640 480 start", "interval 1", "init", "size?", "resize 640 480",
+                    "update 1",           "swap",       "poll", "close"};
+    EXPECT_EQ(run.log, expected) << joined(run.log);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(ZyrLoop, AWindowThatCannotOpenReturnsOneAndRunsNoHandler) {
+    ScriptOptions options;
+    options.openFails = 1;
+    ScriptRun run = runScript({"key 65 256"}, options);
+    EXPECT_EQ(run.log, Log({"open 640 480 scripted"}));
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(ZyrLoop, ResizeComesWithEachNewNonZeroSizeOnly) {
+    checkTable(
+        {
+            {"another start size", {}, {"resize 800 600", "update 1"}, startingAt(800, 600)},
+            {"zero sizes", {"size 0 0", "size 0 480", "size 640 0"}, {"resize 640 480", "update 1", "update 2"}},
+            {"the same size again",
+             {"size 640 480", "|", "size 640 480"},
+             {"resize 640 480", "update 1", "update 2", "update 3"}},
+            {"a new size once, reported twice",
+             {"size 800 600", "size 800 600", "|", "size 800 600"},
+             {"resize 640 480", "update 1", "resize 800 600", "update 2", "update 3"}},
+            {"no first update before a size arrives",
+             {"|", "size 320 200"},
+             {"resize 320 200", "update 1"},
+             startingAt(0, 0)},
+        },
+        {"resize", "update"});
+}
+
+TEST(ZyrLoop, NoUpdatesWhileMinimisedAndOneOnRestore) {
+    checkTable(
+        {
+            {"continuous",
+             {"minimise", "|", "repaint", "|", "size 800 600", "|", "restore"},
+             {"update 1", "poll", "wait", "wait", "wait", "update 2", "poll"}},
+            {"event mode",
+             {"minimise", "|", "key 82 256", "|", "restore", "|"},
+             {"update 1", "poll", "wait", "wait", "update 2", "poll"},
+             eventMode()},
+        },
+        {"update", "wait", "poll"});
+}
+
+TEST(ZyrLoop, EventModeUpdatesOnlyOnRedisplayRepaintOrResizeAndOnceForMany) {
+    checkTable(
+        {
+            {"input alone", {"move 1 1 0", "|", "key 65 256", "|", "wheel 0 0 1 0"}, {"update 1"}, eventMode()},
+            {"a redisplay request", {"|", "key 82 256"}, {"update 1", "update 2"}, eventMode()},
+            {"a repaint", {"repaint"}, {"update 1", "update 2"}, eventMode()},
+            {"a resize", {"size 800 600"}, {"update 1", "resize 800 600", "update 2"}, eventMode()},
+            {"an unchanged size still repaints", {"size 640 480"}, {"update 1", "update 2"}, eventMode()},
+            {"many requests in one batch",
+             {"key 82 256", "repaint", "key 82 256", "size 700 500"},
+             {"update 1", "resize 700 500", "update 2"},
+             eventMode()},
+            {"continuous to event", {"key 69 256", "|", "|"}, {"update 1"}},
+            {"event to continuous", {"|", "key 67 256", "|", "|"}, {"update 1", "update 2", "update 3"}, eventMode()},
+        },
+        {"update", "resize 7", "resize 8"});
+}
+
+TEST(ZyrLoop, NoHandlerRunsAfterAnExitAndTheLoopEndsAfterThatFramesSwap) {
+    checkTable(
+        {
+            {"exit from the first update",
+             {"key 65 256"},
+             {"init", "resize 640 480", "update 1", "swap"},
+             exitOnUpdate(1)},
+            {"exit from the third update",
+             {"|", "|", "move 5 5 0"},
+             {"init", "resize 640 480", "update 1", "swap", "update 2", "swap", "update 3", "swap"},
+             exitOnUpdate(3)},
+            {"exit from a key, with more input waiting",
+             {"key 88 256", "key 88 257", "button 1 1 256 1", "move 2 2 0", "wheel 0 0 1 0", "size 800 600", "repaint"},
+             {"init", "resize 640 480", "update 1", "swap", "key 88 256"}},
+            {"exit in event mode",
+             {"key 82 256", "|", "key 88 256", "key 82 256"},
+             {"init", "resize 640 480", "update 1", "swap", "key 82 256", "update 2", "swap", "key 88 256"},
+             eventMode()},
+        },
+        {"init", "resize", "update", "key", "button", "move", "wheel", "swap"});
+    // Nothing is asked of the platform between the exit's frame and closing.
+    ScriptRun run = runScript({"|", "|", "|"}, exitOnUpdate(2));
+    Log tail(run.log.end() - 3, run.log.end());
+    EXPECT_EQ(tail, Log({"update 2", "swap", "close"})) << joined(run.log);
+}
+
+TEST(ZyrLoop, TheCloseButtonEndsTheLoopWithStatusZero) {
+    checkTable(
+        {
+            {"close", {"close"}, {"resize 640 480", "update 1", "swap", "close"}},
+            {"input after the close is not delivered",
+             {"close", "key 65 256", "move 1 1 0", "size 900 700"},
+             {"resize 640 480", "update 1", "swap", "close"}},
+            {"close in event mode", {"|", "close"}, {"resize 640 480", "update 1", "swap", "close"}, eventMode()},
+        },
+        {"update", "key", "move", "resize", "swap", "close"});
+}
+
+TEST(ZyrLoop, ALostWindowEndsTheLoopWithStatusOneAndOneLine) {
+    for (int event = 0; event <= 1; event++) {
+        ScriptOptions options;
+        options.eventMode = event;
+        testing::internal::CaptureStderr();
+        ScriptRun run = runScript({"|", "lost", "lost", "key 65 256"}, options);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(run.status, 1) << "event mode " << event;
+        EXPECT_EQ(err, "zyr: the window was destroyed\n") << "event mode " << event;
+        EXPECT_EQ(only(run.log, {"key", "close"}), Log({"close"})) << joined(run.log);
+    }
+}
+
+TEST(ZyrLoop, WheelOffsetsAddUpToWholeStepsAcrossEventsAndResetOnReversal) {
+    checkTable(
+        {
+            {"two halves", {"wheel 3 4 0.5 8", "|", "wheel 3 4 0.5 8"}, {"wheel 3 4 1 8"}},
+            {"whole steps at once", {"wheel 0 0 3 0", "wheel 0 0 -2.5 4"}, {"wheel 0 0 3 0", "wheel 0 0 -2 4"}},
+            {"a remainder carries",
+             {"wheel 0 0 0.75", "wheel 0 0 0.75 0", "wheel 0 0 0.5 0"},
+             {"wheel 0 0 1 0", "wheel 0 0 1 0"}},
+            {"reversal drops the remainder",
+             {"wheel 0 0 0.75 0", "wheel 0 0 -0.5 0", "wheel 0 0 -0.5 0"},
+             {"wheel 0 0 -1 0"}},
+            {"tiny steps never complete one way", {"wheel 0 0 0.4 0", "wheel 0 0 -0.4 0", "wheel 0 0 0.4 0"}, {}},
+        },
+        {"wheel"});
+}
+
+TEST(ZyrLoop, TheTitleGoesToTheWindowBeforeAndDuringTheLoop) {
+    checkTable(
+        {
+            {"before", {}, {"open 640 480 before"}, titled(u"before")},
+            {"every range of UTF-16",
+             {},
+             {"open 640 480 zyr \xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"},
+             titled(u"zyr \u00e9\u20ac\U0001D11E")},
+            {"none", {}, {"open 640 480 "}, titled(nullptr)},
+            {"during", {"key 84 256"}, {"open 640 480 scripted", "title new"}},
+        },
+        {"open", "title"});
+}
+
+TEST(ZyrLoop, VerticalSyncNeverAsksForANegativeInterval) {
+    checkTable(
+        {
+            {"at the start", {}, {"interval 1"}},
+            {"negative", {"key 86 256"}, {"interval 1", "interval 0"}},
+            {"positive",
+             {"key 87 256", "|", "key 86 256", "|", "key 87 256"},
+             {"interval 1", "interval 3", "interval 0", "interval 3"}},
+        },
+        {"interval"});
+}
+
+TEST(ZyrLoop, UpdateModeIgnoresOtherValuesAndWakesTheLoopOnAChange) {
+    checkTable(
+        {
+            {"continuous stays continuous", {"key 77 256", "|", "|"}, {"update 1", "update 2", "update 3"}},
+            {"event stays event", {"key 77 256", "|", "|"}, {"update 1"}, eventMode()},
+        },
+        {"update"});
+    ScriptRun run = runScript({"key 69 256", "|", "key 77 256", "|", "key 67 256"});
+    EXPECT_EQ(only(run.log, {"key", "wake"}), Log({"key 69 256", "wake", "key 77 256", "key 67 256", "wake"}))
+        << joined(run.log);
+}
+
+} // namespace
