@@ -1,6 +1,7 @@
 // The window layer on a real X server (a private Xvfb per test) with real input from xdotool.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -24,8 +25,10 @@ const int kDown = 0x100, kUp = 0x101;
 
 class ProbeTest : public ::testing::Test {
   protected:
-    void start(std::vector<std::string> args = {}) {
-        ASSERT_TRUE(startPrivateXServer());
+    void start(bool serverRunning = false, std::vector<std::string> args = {}) {
+        if (!serverRunning) {
+            ASSERT_TRUE(startPrivateXServer());
+        }
         args.insert(args.begin(), ZYR_PROBE_PATH);
         ASSERT_TRUE(spawnChild(&probe, args));
         window = xdotool("search --sync --name '^zyr probe$'");
@@ -198,7 +201,7 @@ TEST_F(ProbeTest, PointerButtonAndWheelFlags) {
 }
 
 TEST_F(ProbeTest, EventModeUpdatesOnlyOnRequestAndSleeps) {
-    start({"--event"});
+    start(false, {"--event"});
     std::vector<std::string> others;
     // Settle: the first paint, and any repaint the server asks for.
     EXPECT_GE(countUpdates(1000, &others), 1);
@@ -254,6 +257,73 @@ TEST_F(ProbeTest, CloseButtonEndsTheLoopWithStatusZero) {
     EXPECT_TRUE(waitForLine(&probe, "end", &line, kWait));
     EXPECT_EQ(line, "end 0");
     EXPECT_EQ(waitChild(&probe, kWait), 0);
+}
+
+// Another client destroys the window: the loop must not wait for ever or die in an X error.
+void expectDestroyedWindowEndsWithOne(const std::vector<std::string>& args) {
+    ASSERT_TRUE(startPrivateXServer());
+    Child probe;
+    std::vector<std::string> argv = {ZYR_PROBE_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_TRUE(spawnChild(&probe, argv));
+    std::string window = xdotool("search --sync --name '^zyr probe$'");
+    std::string line;
+    ASSERT_TRUE(waitForLine(&probe, "update 1", &line, kWait));
+    xdotool("windowclose " + window);
+    EXPECT_TRUE(waitForLine(&probe, "end", &line, kWait));
+    EXPECT_EQ(line, "end 1");
+    EXPECT_EQ(waitChild(&probe, kWait), 1);
+    EXPECT_EQ(probe.err, "zyr: the window was destroyed by another program\n");
+}
+
+TEST(ProbeWindowDestroyed, InContinuousModeEndsWithStatusOneAndOneLine) { expectDestroyedWindowEndsWithOne({}); }
+
+TEST(ProbeWindowDestroyed, InEventModeEndsWithStatusOneAndOneLine) { expectDestroyedWindowEndsWithOne({"--event"}); }
+
+TEST_F(ProbeTest, FullScreenStaysAndSaysNothingWhenTheFocusGoesElsewhere) {
+    start();
+    std::string line;
+    xdotool("key f");
+    ASSERT_TRUE(waitForLine(&probe, "resize", &line, kWait));
+    EXPECT_EQ(line, "resize 1280 1024");
+    ASSERT_TRUE(takeFocusAway());
+    std::vector<std::string> others;
+    EXPECT_GT(countUpdates(1000, &others), 0); // still drawn: not minimised
+    for (const std::string& other : others) {
+        EXPECT_NE(other.rfind("resize", 0), 0u) << other;
+    }
+    EXPECT_TRUE(sendCloseRequest(std::stoul(window)));
+    EXPECT_TRUE(waitForLine(&probe, "end", &line, kWait));
+    EXPECT_EQ(waitChild(&probe, kWait), 0);
+    EXPECT_EQ(probe.err, "");
+}
+
+TEST_F(ProbeTest, ModifiersHeldBeforeTheWindowOpenedCountInTheFlags) {
+    ASSERT_TRUE(startPrivateXServer());
+    // An xdotool that has exited may have its keys let go by the server: this one holds them.
+    Child holder;
+    ASSERT_TRUE(spawnChild(&holder, {"/usr/bin/xdotool", "keydown", "ctrl", "alt", "sleep", "60"}));
+    ASSERT_TRUE(waitForKeyState("Alt_L", true, kWait));
+    ASSERT_TRUE(waitForKeyState("Control_L", true, kWait));
+    start(/*serverRunning=*/true);
+    xdotool("mousemove --window " + window + " 100 50");
+    expectLine("move 100 50 " + std::to_string(kCtrl | kAlt));
+    xdotool("mousedown 1");
+    expectLine("button 100 50 " + std::to_string(kDown) + " " + std::to_string(kLeft | kCtrl | kAlt));
+    xdotool("mouseup 1");
+    expectLine("button 100 50 " + std::to_string(kUp) + " " + std::to_string(kCtrl | kAlt));
+    xdotool("click 4");
+    expectLine("wheel 100 50 1 " + std::to_string(kCtrl | kAlt));
+    kill(holder.pid, SIGTERM);
+    waitChild(&holder, kWait);
+    xdotool("keyup ctrl alt");
+    ASSERT_TRUE(waitForKeyState("Alt_L", false, kWait));
+    ASSERT_TRUE(waitForKeyState("Control_L", false, kWait));
+    xdotool("mousemove --window " + window + " 110 50");
+    std::string line;
+    ASSERT_TRUE(waitForLine(&probe, "move", &line, kWait));
+    EXPECT_EQ(line, "move 110 50 0");
+    quit();
 }
 
 TEST(ProbeWithoutDisplay, ReturnsOneWithOneLineAndRunsNoHandler) {

@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 
 #include "glfw_keys.h"
+#include "glfw_native.h"
 #include "zyr_internal.h"
 
 namespace {
@@ -49,6 +50,12 @@ int heldFlags(GLFWwindow* window) {
     }
     if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_MIDDLE) == GLFW_PRESS) {
         flags |= ZYR_MOD_MIDDLE;
+    }
+    // The system's key state also knows keys pressed before the window had the focus, which GLFW
+    // never saw go down; GLFW's own state covers systems that cannot tell.
+    int modifiers = zyrNativeHeldModifiers();
+    if (modifiers > 0) {
+        flags |= modifiers;
     }
     if (held(window, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT)) {
         flags |= ZYR_MOD_SHIFT;
@@ -98,6 +105,13 @@ void iconifyChanged(GLFWwindow*, int iconified) { zyrInputIconified(iconified); 
 void refreshNeeded(GLFWwindow*) { zyrInputRefresh(); }
 void closeRequested(GLFWwindow*) { zyrInputClose(); }
 
+// Ends the loop once another program has destroyed the window; asking costs a round trip.
+void checkWindowAlive(int ask) {
+    if (!zyrNativeWindowAlive(ask)) {
+        zyrInputWindowLost("the window was destroyed by another program");
+    }
+}
+
 // The monitor that shows the largest part of the window, or the primary one.
 GLFWmonitor* monitorUnderWindow(GLFWwindow* window) {
     int x, y, width, height;
@@ -137,6 +151,7 @@ int openWindow(int width, int height, ZyrTitle title) {
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_ANY_PROFILE); // 1.x: the compatibility context
+    glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);                // full screen stays when the focus goes elsewhere
     glfw.window = glfwCreateWindow(width, height, title.utf8, nullptr, nullptr);
     if (glfw.window == nullptr) {
         reportStartFailure("cannot create the window and its OpenGL context");
@@ -144,6 +159,7 @@ int openWindow(int width, int height, ZyrTitle title) {
         return 0;
     }
     glfwMakeContextCurrent(glfw.window);
+    zyrNativeWatch(glfw.window);
     glfwSetKeyCallback(glfw.window, keyChanged);
     glfwSetMouseButtonCallback(glfw.window, buttonChanged);
     glfwSetCursorPosCallback(glfw.window, pointerMoved);
@@ -160,15 +176,27 @@ void closeWindow() {
     glfwDestroyWindow(glfw.window);
     glfw.window = nullptr;
     glfwTerminate();
+    zyrNativeUnwatch();
 }
 
 void setTitle(ZyrTitle title) { glfwSetWindowTitle(glfw.window, title.utf8); }
 void setSwapInterval(int interval) { glfwSwapInterval(interval); }
 void framebufferSize(int* width, int* height) { glfwGetFramebufferSize(glfw.window, width, height); }
-void pollEvents() { glfwPollEvents(); }
-void waitEvents() { glfwWaitEvents(); }
+void pollEvents() {
+    glfwPollEvents();
+    checkWindowAlive(0);
+}
+
+// Woken by the window's destruction too, which GLFW passes over in silence: so ask.
+void waitEvents() {
+    glfwWaitEvents();
+    checkWindowAlive(1);
+}
 void wake() { glfwPostEmptyEvent(); }
-void swapBuffers() { glfwSwapBuffers(glfw.window); }
+void swapBuffers() {
+    checkWindowAlive(0);
+    glfwSwapBuffers(glfw.window);
+}
 
 void toggleFullscreen() {
     if (glfwGetWindowMonitor(glfw.window) != nullptr) {

@@ -1,0 +1,20 @@
+// What the GLFW platform asks of the window system underneath, where GLFW itself does not tell.
+#ifndef ZYR_GLFW_NATIVE_H
+#define ZYR_GLFW_NATIVE_H
+
+#include <GLFW/glfw3.h>
+
+// Starts watching the window for destruction by another program (call after creating it).
+void zyrNativeWatch(GLFWwindow* window);
+
+// Stops watching; call after glfwTerminate.
+void zyrNativeUnwatch(void);
+
+// 0 once the window is known to be gone; asks the server when ask is set, which costs a round trip.
+int zyrNativeWindowAlive(int ask);
+
+// The Shift, Ctrl and Alt flags (ZYR_MOD_*) of the keys held now, however long ago they were
+// pressed; -1 where the system cannot tell.
+int zyrNativeHeldModifiers(void);
+
+#endif

@@ -1,0 +1,114 @@
+// The X11 side of the GLFW platform: a window destroyed by another client, and modifier keys that
+// were pressed before the window had the focus (GLFW only knows keys it saw go down).
+#include "glfw_native.h"
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include "zyr.h"
+
+namespace {
+
+struct X11Watch {
+    Display* display;
+    Window window;
+    int gone;
+    XErrorHandler previous; // the handler to pass other clients' errors on to
+    KeyCode shift[2];
+    KeyCode ctrl[2];
+    KeyCode alt[2];
+};
+
+X11Watch x11 = {nullptr, 0, 0, nullptr, {0, 0}, {0, 0}, {0, 0}};
+
+// Requests on a window that no longer exists fail with these; each one is that loss, not a fault
+// to end the process over.
+int onXError(Display* display, XErrorEvent* error) {
+    bool aboutOurWindow = x11.window != 0 && error->resourceid == x11.window;
+    if (aboutOurWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        x11.gone = 1;
+        return 0;
+    }
+    if (x11.gone) {
+        return 0; // what is left of the window fails in many ways while it is taken down
+    }
+    return x11.previous != nullptr ? x11.previous(display, error) : 0;
+}
+
+// Xlib takes the handler back whenever GLFW installs and releases its own, so set it again
+// before anything that may meet the loss.
+void guard() {
+    XErrorHandler current = XSetErrorHandler(onXError);
+    if (current != onXError) {
+        x11.previous = current;
+    }
+}
+
+void keyPair(KeySym left, KeySym right, KeyCode* codes) {
+    codes[0] = XKeysymToKeycode(x11.display, left);
+    codes[1] = XKeysymToKeycode(x11.display, right);
+}
+
+bool down(const char keys[32], const KeyCode* codes) {
+    for (int i = 0; i < 2; i++) {
+        if (codes[i] != 0 && (keys[codes[i] / 8] & (1 << (codes[i] % 8)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void zyrNativeWatch(GLFWwindow* window) {
+    x11.display = glfwGetX11Display();
+    x11.window = glfwGetX11Window(window);
+    x11.gone = 0;
+    if (x11.display == nullptr) {
+        return;
+    }
+    keyPair(XK_Shift_L, XK_Shift_R, x11.shift);
+    keyPair(XK_Control_L, XK_Control_R, x11.ctrl);
+    keyPair(XK_Alt_L, XK_Alt_R, x11.alt);
+    guard();
+}
+
+void zyrNativeUnwatch(void) {
+    if (x11.display != nullptr) {
+        XSetErrorHandler(x11.previous);
+    }
+    x11 = X11Watch{nullptr, 0, 0, nullptr, {0, 0}, {0, 0}, {0, 0}};
+}
+
+int zyrNativeWindowAlive(int ask) {
+    if (x11.display == nullptr) {
+        return 1;
+    }
+    guard();
+    if (ask && !x11.gone) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(x11.display, x11.window, &attributes); // fails through onXError when gone
+    }
+    return !x11.gone;
+}
+
+int zyrNativeHeldModifiers(void) {
+    if (x11.display == nullptr) {
+        return -1;
+    }
+    char keys[32];
+    XQueryKeymap(x11.display, keys);
+    int flags = 0;
+    if (down(keys, x11.shift)) {
+        flags |= ZYR_MOD_SHIFT;
+    }
+    if (down(keys, x11.ctrl)) {
+        flags |= ZYR_MOD_CTRL;
+    }
+    if (down(keys, x11.alt)) {
+        flags |= ZYR_MOD_ALT;
+    }
+    return flags;
+}
