@@ -168,15 +168,23 @@ TEST(ZyrLoop, TheCloseButtonEndsTheLoopWithStatusZero) {
 }
 
 TEST(ZyrLoop, ALostWindowEndsTheLoopWithStatusOneAndOneLine) {
-    for (int event = 0; event <= 1; event++) {
+    struct LostRow {
+        const char* what;
+        Log script;
         ScriptOptions options;
-        options.eventMode = event;
+    };
+    const LostRow rows[] = {
+        {"continuous", {"|", "lost", "lost", "key 65 256"}, ScriptOptions()},
+        {"event mode", {"|", "lost", "lost", "key 65 256"}, eventMode()},
+        {"minimised", {"minimise", "|", "lost", "key 65 256"}, ScriptOptions()},
+    };
+    for (const LostRow& row : rows) {
         testing::internal::CaptureStderr();
-        ScriptRun run = runScript({"|", "lost", "lost", "key 65 256"}, options);
+        ScriptRun run = runScript(row.script, row.options);
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(run.status, 1) << "event mode " << event;
-        EXPECT_EQ(err, "zyr: the window was destroyed\n") << "event mode " << event;
-        EXPECT_EQ(only(run.log, {"key", "close"}), Log({"close"})) << joined(run.log);
+        EXPECT_EQ(run.status, 1) << row.what;
+        EXPECT_EQ(err, "zyr: the window was destroyed\n") << row.what;
+        EXPECT_EQ(only(run.log, {"key", "close"}), Log({"close"})) << row.what << "\n" << joined(run.log);
     }
 }
 
