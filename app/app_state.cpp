@@ -2,14 +2,7 @@
 
 #include <ctype.h>
 
-AppState initialAppState() {
-    AppState state = {};
-    state.viewRotX = 20.0f;
-    state.viewRotY = 30.0f;
-    state.frameCount = 1; // so that frameLimit = requested + 1 stops after the requested frames
-    state.vsyncValue = 1;
-    return state;
-}
+AppState initialAppState() { return AppState(); }
 
 AppState appState = initialAppState();
 
@@ -42,10 +35,9 @@ int32_t readCount(const char* text) {
     return (int32_t)value;
 }
 
-int32_t frameLimitFromArgs(int argc, const char* const* argv) {
+int64_t frameLimitFromArgs(int argc, const char* const* argv) {
     if (argc < 2) {
         return 0;
     }
-    int32_t count = readCount(argv[1]);
-    return count == INT32_MAX ? INT32_MAX : count + 1;
+    return (int64_t)readCount(argv[1]) + 1; // 64 bits: the largest count still gets its last frame
 }

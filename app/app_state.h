@@ -1,29 +1,53 @@
-// The one record the handlers share, and the reading of the command line.
+// The one record the handlers share, grouped by the module that owns each part, and the reading
+// of the command line.
 #ifndef VELMO_APP_STATE_H
 #define VELMO_APP_STATE_H
 
 #include <stdint.h>
 
+// The user's view of the scene: written by the input handlers, applied by the drawing.
+struct ViewState {
+    float rotX = 20.0f; // degrees
+    float rotY = 30.0f;
+    float rotZ = 0.0f;
+    float posX = 0.0f; // model units
+    float posY = 0.0f;
+    float posZ = 0.0f;
+};
+
+// The gears: their display lists (made at set-up) and the angle the frame update turns them by.
+struct GearsState {
+    float angle = 0.0f;            // degrees, kept in [0, 360)
+    uint32_t lists[3] = {0, 0, 0}; // display-list names, in the order of the scene's gear table
+};
+
+// Frames drawn against the command-line limit. 64 bits: neither wraps within any run.
+struct FrameCountState {
+    uint64_t count = 1; // one more than the frames drawn, so that limit = requested + 1 stops in time
+    int64_t limit = 0;  // frames to draw plus one; 1 or less draws without limit
+};
+
+// The frame-rate meter: the A key switches it, the frame update keeps it.
+struct MeterState {
+    int64_t framesSinceReport = 0;
+    double secondsAccum = 0.0;
+    double lastElapsed = 0.0;
+    int32_t showFps = 0; // 0 off, -1 on
+};
+
+// What the keyboard and pointer handlers keep between events.
+struct InputState {
+    int32_t vsyncValue = 1;
+    int32_t lastPointerX = 0; // 0: no previous position known
+    int32_t lastPointerY = 0;
+};
+
 struct AppState {
-    float viewRotX; // degrees
-    float viewRotY;
-    float viewRotZ;
-    float viewPosX; // model units
-    float viewPosY;
-    float viewPosZ;
-    float gearAngle;    // degrees, kept in [0, 360)
-    uint32_t gearList1; // display-list names
-    uint32_t gearList2;
-    uint32_t gearList3;
-    uint32_t frameCount; // wraps modulo 2^32
-    int32_t frameLimit;  // frames to draw plus one; 1 or less draws without limit
-    int32_t framesSinceReport;
-    double secondsAccum;
-    double lastElapsed;
-    int32_t showFps; // 0 off, -1 on
-    int32_t vsyncValue;
-    int32_t lastPointerX; // 0: no previous position known
-    int32_t lastPointerY;
+    ViewState view;
+    GearsState gears;
+    FrameCountState frames;
+    MeterState meter;
+    InputState input;
 };
 
 extern AppState appState;
@@ -35,8 +59,7 @@ AppState initialAppState();
 // at the limits of a 32-bit int instead of overflowing.
 int32_t readCount(const char* text);
 
-// frameLimit for a command line: 0 without an argument, else the first argument's count plus
-// one, saturating at the largest int.
-int32_t frameLimitFromArgs(int argc, const char* const* argv);
+// frames.limit for a command line: 0 without an argument, else the first argument's count plus one.
+int64_t frameLimitFromArgs(int argc, const char* const* argv);
 
 #endif

@@ -1,11 +1,11 @@
 // Velmo: three meshing gears in a zyr window.
 #include "app/app_state.h"
 #include "input/input.h"
-#include "render/scene.h"
+#include "render/frame.h"
 #include "window/zyr.h"
 
 int main(int argc, char** argv) {
-    appState.frameLimit = frameLimitFromArgs(argc, argv);
+    appState.frames.limit = frameLimitFromArgs(argc, argv);
     zyrSetInitFunc(onInit);
     zyrSetUpdateFunc(onUpdate);
     zyrSetKeyboardFunc(onKey);

@@ -1,5 +1,5 @@
-// A bare GLFW loop for comparison with velmo: the same scene (or, without DRAW_GEARS, only a clear)
-// with no window layer and no timer, vertical sync off.
+// A bare GLFW loop for comparison with velmo: the same drawing from the same starting view (or,
+// without DRAW_GEARS, only a clear) with no window layer, no timer and no meter, vertical sync off.
 //   bare_gears FRAMES    empty_frame FRAMES
 #include <stdio.h>
 #include <stdlib.h>
@@ -7,10 +7,8 @@
 #include <GLFW/glfw3.h>
 
 #if DRAW_GEARS
+#include "app/app_state.h"
 #include "render/scene.h"
-#include "window/zyr.h"
-
-void zyrExit(int) {} // the loop below counts its own frames
 #endif
 
 int main(int argc, char** argv) {
@@ -31,12 +29,16 @@ int main(int argc, char** argv) {
 #if DRAW_GEARS
     int width = 0, height = 0;
     glfwGetFramebufferSize(window, &width, &height);
-    onInit();
-    onResize(width, height);
+    const AppState start = initialAppState();
+    uint32_t lists[kSceneGearCount] = {};
+    float angle = start.gears.angle;
+    sceneSetUp(lists);
+    sceneProject(width, height);
 #endif
     for (int frame = 0; frame < frames && !glfwWindowShouldClose(window); frame++) {
 #if DRAW_GEARS
-        onUpdate();
+        angle = sceneTurn(angle);
+        sceneDraw(start.view, angle, lists);
 #else
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 #endif

@@ -14,14 +14,15 @@ void vertex(double radius, double angle, double z) { glVertex3d(radius * cos(ang
 
 } // namespace
 
-void buildGear(float inner, float outer, float width, int teeth, float toothDepth) {
-    const double r0 = inner;
-    const double r1 = outer - toothDepth * 0.5;
-    const double r2 = outer + toothDepth * 0.5;
+void buildGear(const GearParams& gear) {
+    const int teeth = gear.teeth;
+    const double r0 = gear.inner;
+    const double r1 = gear.outer - gear.toothDepth * 0.5;
+    const double r2 = gear.outer + gear.toothDepth * 0.5;
     const double toothCount = (float)teeth;
     const double da = kTwoPi / toothCount * 0.25;
-    const double zf = width * 0.5;
-    const double zb = -width * 0.5;
+    const double zf = gear.width * 0.5;
+    const double zb = -gear.width * 0.5;
 
     glShadeModel(GL_FLAT);
     glNormal3d(0.0, 0.0, 1.0);

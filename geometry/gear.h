@@ -12,6 +12,6 @@ struct GearParams {
 
 // Emits the faces, teeth, outer walls and hole of one gear centred on the origin in the xy plane.
 // Sets no material; leaves the shade model smooth.
-void buildGear(float inner, float outer, float width, int teeth, float toothDepth);
+void buildGear(const GearParams& gear);
 
 #endif

@@ -24,7 +24,7 @@ void onKey(int key, int event) {
         zyrExit(low16(key));
         break;
     case 'A':
-        appState.showFps = ~appState.showFps;
+        appState.meter.showFps = ~appState.meter.showFps;
         break;
     case 'C':
         zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
@@ -36,19 +36,19 @@ void onKey(int key, int event) {
         zyrToggleFullscreen();
         break;
     case 'H':
-        appState.viewPosX = 0.0f;
-        appState.viewPosY = 0.0f;
-        appState.viewPosZ = 0.0f;
+        appState.view.posX = 0.0f;
+        appState.view.posY = 0.0f;
+        appState.view.posZ = 0.0f;
         break;
     case 'V':
-        appState.vsyncValue = ~appState.vsyncValue; // 1, -2, 1, ...: never 0
-        zyrSetVSync(appState.vsyncValue);
+        appState.input.vsyncValue = ~appState.input.vsyncValue; // 1, -2, 1, ...: never 0
+        zyrSetVSync(appState.input.vsyncValue);
         break;
     case 'X':
-        appState.viewRotZ += 5.0f;
+        appState.view.rotZ += 5.0f;
         break;
     case 'Z':
-        appState.viewRotZ -= 5.0f;
+        appState.view.rotZ -= 5.0f;
         break;
     default:
         break;
@@ -60,41 +60,41 @@ void onMouseMove(int x, int y, int flags) {
     y = low16(y);
     flags = low8(flags);
     // A stored 0 means unknown; each coordinate is seeded on its own so the first event is no jump.
-    if (appState.lastPointerX == 0) {
-        appState.lastPointerX = x;
+    if (appState.input.lastPointerX == 0) {
+        appState.input.lastPointerX = x;
     }
-    if (appState.lastPointerY == 0) {
-        appState.lastPointerY = y;
+    if (appState.input.lastPointerY == 0) {
+        appState.input.lastPointerY = y;
     }
-    int dx = x - appState.lastPointerX;
-    int dy = y - appState.lastPointerY;
+    int dx = x - appState.input.lastPointerX;
+    int dy = y - appState.input.lastPointerY;
     if (flags & ZYR_MOD_ALT) {
         if (flags & ZYR_MOD_LEFT) {
-            appState.viewRotX = (float)((double)appState.viewRotX + dx); // horizontal motion turns about X
-            appState.viewRotY = (float)((double)appState.viewRotY + dy);
+            appState.view.rotX = (float)((double)appState.view.rotX + dx); // horizontal motion turns about X
+            appState.view.rotY = (float)((double)appState.view.rotY + dy);
         } else if (flags & ZYR_MOD_RIGHT) {
-            appState.viewPosX = (float)(appState.viewPosX + dx * (double)0.01f);
-            appState.viewPosY = (float)(appState.viewPosY - dy * (double)0.01f);
+            appState.view.posX = (float)(appState.view.posX + dx * (double)0.01f);
+            appState.view.posY = (float)(appState.view.posY - dy * (double)0.01f);
         } else if (flags & ZYR_MOD_MIDDLE) {
-            appState.viewPosZ = (float)(appState.viewPosZ + (dx - dy) * 0.5 * (double)0.1f);
+            appState.view.posZ = (float)(appState.view.posZ + (dx - dy) * 0.5 * (double)0.1f);
         }
         zyrRedisplay();
     }
-    appState.lastPointerX = x;
-    appState.lastPointerY = y;
+    appState.input.lastPointerX = x;
+    appState.input.lastPointerY = y;
 }
 
 void onMouseWheel(int, int, int amount, int flags) {
     flags = low8(flags);
     float d = (float)(low16(amount) * 10.0);
     if (flags & ZYR_MOD_CTRL) {
-        appState.viewRotZ = (float)((double)appState.viewRotZ + d);
+        appState.view.rotZ = (float)((double)appState.view.rotZ + d);
     }
     if (flags & ZYR_MOD_SHIFT) {
-        appState.viewRotY = (float)((double)appState.viewRotY + d);
+        appState.view.rotY = (float)((double)appState.view.rotY + d);
     }
     if (flags & ZYR_MOD_ALT) {
-        appState.viewRotX = (float)((double)appState.viewRotX + d);
+        appState.view.rotX = (float)((double)appState.view.rotX + d);
     }
     zyrRedisplay();
 }

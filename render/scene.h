@@ -1,9 +1,24 @@
-// Scene handlers: set-up, projection and the frame update with its frame-rate meter.
+// The drawing of the scene: set-up, projection and the three gears at a view and an angle.
+// No timer, no window layer and no frame policy: the handlers in frame.h add those.
 #ifndef VELMO_SCENE_H
 #define VELMO_SCENE_H
 
-void onInit();                        // light, render state, the three gear lists, the timer
-void onResize(int width, int height); // viewport, perspective and eye distance
-void onUpdate();                      // one frame: turn, draw, count, meter
+#include <stdint.h>
+
+#include "app/app_state.h"
+
+const int kSceneGearCount = 3;
+
+// Light and render state, and each gear compiled into a display list whose name goes into lists.
+void sceneSetUp(uint32_t lists[kSceneGearCount]);
+
+// Viewport, perspective and eye distance for a drawable of width x height pixels.
+void sceneProject(int width, int height);
+
+// Clears and draws the gears of lists under the view transform, turned by gearAngle degrees.
+void sceneDraw(const ViewState& view, float gearAngle, const uint32_t lists[kSceneGearCount]);
+
+// The gear angle one frame later: 2 degrees a frame, kept in [0, 360).
+float sceneTurn(float gearAngle);
 
 #endif

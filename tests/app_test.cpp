@@ -11,7 +11,7 @@ namespace {
 TEST(FrameLimit, EachCommandLineGivesItsLimit) {
     struct Case {
         std::vector<const char*> args;
-        int32_t expected;
+        int64_t expected;
     };
     const std::string longDigits(5000, '9');
     const std::string longJunk(5000, 'x');
@@ -28,12 +28,12 @@ TEST(FrameLimit, EachCommandLineGivesItsLimit) {
         {{"velmo", "+8"}, 9},
         {{"velmo", "- 8"}, 1},
         {{"velmo", "2147483646"}, 2147483647},
-        {{"velmo", "2147483647"}, 2147483647},
-        {{"velmo", "99999999999"}, 2147483647},
+        {{"velmo", "2147483647"}, 2147483648}, // the largest count keeps its last frame
+        {{"velmo", "99999999999"}, 2147483648},
         {{"velmo", "-2147483648"}, -2147483647},
         {{"velmo", "-99999999999"}, -2147483647},
         {{"velmo", "00000000000000000000000000000000007"}, 8},
-        {{"velmo", longDigits.c_str()}, 2147483647},
+        {{"velmo", longDigits.c_str()}, 2147483648},
         {{"velmo", longJunk.c_str()}, 1},
     };
     for (const Case& c : cases) {
@@ -44,18 +44,27 @@ TEST(FrameLimit, EachCommandLineGivesItsLimit) {
 
 TEST(AppStateStart, HoldsTheStartingValues) {
     AppState state = initialAppState();
-    EXPECT_EQ(state.viewRotX, 20.0f);
-    EXPECT_EQ(state.viewRotY, 30.0f);
-    EXPECT_EQ(state.viewRotZ, 0.0f);
-    EXPECT_EQ(state.frameCount, 1u);
-    EXPECT_EQ(state.vsyncValue, 1);
-    EXPECT_EQ(state.showFps, 0);
-    EXPECT_EQ(state.frameLimit, 0);
-    EXPECT_EQ(state.gearList1, 0u);
-    EXPECT_EQ(state.lastPointerX, 0);
-    EXPECT_EQ(state.secondsAccum, 0.0);
-    EXPECT_EQ(appState.frameCount, 1u) << "the program's record starts the same way";
-    EXPECT_EQ(appState.viewRotY, 30.0f);
+    EXPECT_EQ(state.view.rotX, 20.0f);
+    EXPECT_EQ(state.view.rotY, 30.0f);
+    EXPECT_EQ(state.view.rotZ, 0.0f);
+    EXPECT_EQ(state.view.posX, 0.0f);
+    EXPECT_EQ(state.view.posY, 0.0f);
+    EXPECT_EQ(state.view.posZ, 0.0f);
+    EXPECT_EQ(state.gears.angle, 0.0f);
+    for (uint32_t list : state.gears.lists) {
+        EXPECT_EQ(list, 0u);
+    }
+    EXPECT_EQ(state.frames.count, 1u);
+    EXPECT_EQ(state.frames.limit, 0);
+    EXPECT_EQ(state.meter.framesSinceReport, 0);
+    EXPECT_EQ(state.meter.secondsAccum, 0.0);
+    EXPECT_EQ(state.meter.lastElapsed, 0.0);
+    EXPECT_EQ(state.meter.showFps, 0);
+    EXPECT_EQ(state.input.vsyncValue, 1);
+    EXPECT_EQ(state.input.lastPointerX, 0);
+    EXPECT_EQ(state.input.lastPointerY, 0);
+    EXPECT_EQ(appState.frames.count, 1u) << "the program's record starts the same way";
+    EXPECT_EQ(appState.view.rotY, 30.0f);
 }
 
 } // namespace

@@ -5,9 +5,10 @@
 #include <math.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "geometry/gear.h"
-#include "support/gl_recorder.h"
+#include "support/doubles.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct Strip {
     int mode;
     std::vector<GlCall> vertices;
     int normals;
+    std::vector<GlCall> calls; // vertices and normals in the order sent
 };
 
 std::vector<Strip> strips() {
@@ -23,14 +25,16 @@ std::vector<Strip> strips() {
     bool inside = false;
     for (const GlCall& call : glCalls()) {
         if (call.name == "glBegin") {
-            found.push_back({(int)call.args[0], {}, 0});
+            found.push_back({(int)call.args[0], {}, 0, {}});
             inside = true;
         } else if (call.name == "glEnd") {
             inside = false;
         } else if (inside && call.name == "glVertex3d") {
             found.back().vertices.push_back(call);
+            found.back().calls.push_back(call);
         } else if (inside && call.name == "glNormal3d") {
             found.back().normals++;
+            found.back().calls.push_back(call);
         }
     }
     return found;
@@ -54,6 +58,116 @@ void expectVertex(const GlCall& call, double x, double y, double z) {
     EXPECT_EQ(call.args[2], z) << glCallText(call);
 }
 
+// What each call of a block's pattern must be. A vertex is P(radius, a(i) + quarters x da, face);
+// a normal is described by its kind.
+enum Radius { kHole, kRoot, kTip };
+enum Face { kFront, kBack };
+enum Kind {
+    kVertex,
+    kOutward,      // (cos a, sin a, 0): the top land and the gap
+    kInward,       // (-cos a, -sin a, 0): the hole
+    kRisingFlank,  // the edge root(a) to tip(a + da) turned a quarter clockwise, unit length
+    kFallingFlank, // the edge tip(a + 2da) to root(a + 3da) turned a quarter clockwise, not normalised
+};
+struct Step {
+    Kind kind;
+    Radius radius;
+    int quarters;
+    Face face;
+};
+Step V(Radius radius, int quarters, Face face) { return {kVertex, radius, quarters, face}; }
+Step N(Kind kind) { return {kind, kHole, 0, kFront}; }
+
+struct BlockPattern {
+    const char* what;
+    int mode;
+    bool fullTurnStep; // the step i = teeth, at a full turn, is sent too
+    std::vector<Step> perTooth;
+};
+
+const BlockPattern kBlocks[] = {
+    {"front face",
+     GL_QUAD_STRIP,
+     true,
+     {V(kHole, 0, kFront), V(kRoot, 0, kFront), V(kHole, 0, kFront), V(kRoot, 3, kFront)}},
+    {"front teeth",
+     GL_QUADS,
+     false,
+     {V(kRoot, 0, kFront), V(kTip, 1, kFront), V(kTip, 2, kFront), V(kRoot, 3, kFront)}},
+    {"back face",
+     GL_QUAD_STRIP,
+     true,
+     {V(kRoot, 0, kBack), V(kHole, 0, kBack), V(kRoot, 3, kBack), V(kHole, 0, kBack)}},
+    {"back teeth", GL_QUADS, false, {V(kRoot, 3, kBack), V(kTip, 2, kBack), V(kTip, 1, kBack), V(kRoot, 0, kBack)}},
+    {"outward walls",
+     GL_QUAD_STRIP,
+     false,
+     {V(kRoot, 0, kFront), V(kRoot, 0, kBack), N(kRisingFlank), V(kTip, 1, kFront), V(kTip, 1, kBack), N(kOutward),
+      V(kTip, 2, kFront), V(kTip, 2, kBack), N(kFallingFlank), V(kRoot, 3, kFront), V(kRoot, 3, kBack), N(kOutward)}},
+    {"hole", GL_QUAD_STRIP, true, {N(kInward), V(kHole, 0, kBack), V(kHole, 0, kFront)}},
+};
+
+// The gear's radii, quarter step and faces, from its parameters with pi in single precision.
+struct Shape {
+    double radius[3];
+    double da;
+    double z[2];
+    double teeth;
+};
+
+Shape shapeOf(const GearParams& gear) {
+    const double depth = gear.toothDepth;
+    const double teeth = (float)gear.teeth;
+    return {{gear.inner, gear.outer - depth / 2, gear.outer + depth / 2},
+            6.2831854820251465 / teeth / 4,
+            {gear.width / 2.0, -(gear.width / 2.0)},
+            teeth};
+}
+
+double toothAngle(const Shape& shape, int i) { return 2.0 * i * 3.1415927410125732 / shape.teeth; }
+
+// The first difference between a sent call and its step, or "" when they agree.
+std::string mismatch(const GlCall& call, const Step& step, const Shape& shape, int i) {
+    const double a = toothAngle(shape, i);
+    const double r1 = shape.radius[kRoot], r2 = shape.radius[kTip];
+    double expected[3];
+    if (step.kind == kVertex) {
+        double r = shape.radius[step.radius], t = a + step.quarters * shape.da;
+        expected[0] = r * cos(t);
+        expected[1] = r * sin(t);
+        expected[2] = shape.z[step.face];
+    } else if (step.kind == kOutward || step.kind == kInward) {
+        double sign = step.kind == kOutward ? 1.0 : -1.0;
+        expected[0] = sign * cos(a);
+        expected[1] = sign * sin(a);
+        expected[2] = 0.0;
+    } else {
+        bool rising = step.kind == kRisingFlank;
+        double fromR = rising ? r1 : r2, fromT = rising ? a : a + 2 * shape.da;
+        double toR = rising ? r2 : r1, toT = rising ? a + shape.da : a + 3 * shape.da;
+        double u = toR * cos(toT) - fromR * cos(fromT), v = toR * sin(toT) - fromR * sin(fromT);
+        double scale = rising ? hypot(u, v) : 1.0;
+        expected[0] = v / scale;
+        expected[1] = -u / scale;
+        expected[2] = 0.0;
+    }
+    const char* name = step.kind == kVertex ? "glVertex3d" : "glNormal3d";
+    std::ostringstream text;
+    text.precision(17);
+    if (call.name != name || call.args.size() != 3) {
+        text << "sent " << glCallText(call) << " where a " << name << " belongs";
+        return text.str();
+    }
+    for (int k = 0; k < 3; k++) {
+        if (fabs(call.args[k] - expected[k]) > 1e-12) {
+            text << "sent " << glCallText(call) << ", expected (" << expected[0] << ", " << expected[1] << ", "
+                 << expected[2] << ")";
+            return text.str();
+        }
+    }
+    return "";
+}
+
 class GearTest : public ::testing::Test {
   protected:
     void SetUp() override { glRecorderReset(); }
@@ -63,7 +177,7 @@ TEST_F(GearTest, EveryStepSendsItsCountsForEachGear) {
     for (const GearParams& gear : kGears) {
         SCOPED_TRACE(gear.teeth);
         glRecorderReset();
-        buildGear(gear.inner, gear.outer, gear.width, gear.teeth, gear.toothDepth);
+        buildGear(gear);
         std::vector<Strip> found = strips();
         size_t n = (size_t)gear.teeth;
         struct Expected {
@@ -85,8 +199,39 @@ TEST_F(GearTest, EveryStepSendsItsCountsForEachGear) {
     }
 }
 
+TEST_F(GearTest, EveryCallOfEveryToothFollowsItsBlocksPattern) {
+    for (const GearParams& gear : kGears) {
+        SCOPED_TRACE(testing::Message() << "gear with " << gear.teeth << " teeth, hole " << gear.inner);
+        glRecorderReset();
+        buildGear(gear);
+        std::vector<Strip> found = strips();
+        ASSERT_EQ(found.size(), 6u);
+        const Shape shape = shapeOf(gear);
+        for (size_t b = 0; b < 6; b++) {
+            const BlockPattern& pattern = kBlocks[b];
+            const std::vector<GlCall>& calls = found[b].calls;
+            SCOPED_TRACE(pattern.what);
+            EXPECT_EQ(found[b].mode, pattern.mode);
+            int steps = gear.teeth + (pattern.fullTurnStep ? 1 : 0);
+            size_t perTooth = pattern.perTooth.size();
+            size_t closing = b == 4 ? 2 : 0; // the walls close the strip at angle 0
+            ASSERT_EQ(calls.size(), steps * perTooth + closing);
+            for (int i = 0; i < steps; i++) {
+                for (size_t k = 0; k < perTooth; k++) {
+                    std::string wrong = mismatch(calls[i * perTooth + k], pattern.perTooth[k], shape, i);
+                    ASSERT_EQ(wrong, "") << "step " << i << ", call " << k << " of the step";
+                }
+            }
+            for (size_t k = 0; k < closing; k++) {
+                Step step = V(kRoot, 0, k == 0 ? kFront : kBack);
+                ASSERT_EQ(mismatch(calls[steps * perTooth + k], step, shape, 0), "") << "closing call " << k;
+            }
+        }
+    }
+}
+
 TEST_F(GearTest, StateCallsComeInOrderAndLeaveTheShadeModelSmooth) {
-    buildGear(1.0f, 4.0f, 1.0f, 20, 0.7f);
+    buildGear(kGears[0]);
     std::vector<std::string> outline;
     for (const GlCall& call : glCalls()) {
         bool insideNormal = call.name == "glNormal3d" && !outline.empty() && outline.back().rfind("glBegin", 0) == 0;
@@ -96,28 +241,28 @@ TEST_F(GearTest, StateCallsComeInOrderAndLeaveTheShadeModelSmooth) {
     }
     // Normals sent inside the blocks are left out; those between blocks belong to the outline.
     const std::vector<std::string> expected = {
-        "glShadeModel(7424)",
+        "glShadeModel(GL_FLAT)",
         "glNormal3d(0, 0, 1)",
-        "glBegin(8)",
+        "glBegin(GL_QUAD_STRIP)",
         "glEnd()",
-        "glBegin(7)",
+        "glBegin(GL_QUADS)",
         "glEnd()",
         "glNormal3d(0, 0, -1)",
-        "glBegin(8)",
+        "glBegin(GL_QUAD_STRIP)",
         "glEnd()",
-        "glBegin(7)",
+        "glBegin(GL_QUADS)",
         "glEnd()",
-        "glBegin(8)",
+        "glBegin(GL_QUAD_STRIP)",
         "glEnd()",
-        "glShadeModel(7425)",
-        "glBegin(8)",
+        "glShadeModel(GL_SMOOTH)",
+        "glBegin(GL_QUAD_STRIP)",
         "glEnd()",
     };
     EXPECT_EQ(outline, expected);
 }
 
 TEST_F(GearTest, GearOneStartsClosesAndTurnsAsDrawn) {
-    buildGear(1.0f, 4.0f, 1.0f, 20, 0.7f);
+    buildGear(kGears[0]);
     std::vector<Strip> found = strips();
     ASSERT_EQ(found.size(), 6u);
 
@@ -146,7 +291,7 @@ TEST_F(GearTest, GearOneStartsClosesAndTurnsAsDrawn) {
 }
 
 TEST_F(GearTest, WallNormalsFaceOutwardAndTheHoleInward) {
-    buildGear(1.0f, 4.0f, 1.0f, 20, 0.7f);
+    buildGear(kGears[0]);
     std::vector<GlCall> normals = glCallsNamed("glNormal3d");
     // Two face normals, then the walls': rising flank, top land, falling flank, gap.
     ASSERT_EQ(normals.size(), 2u + 80u + 21u);
@@ -167,7 +312,7 @@ TEST_F(GearTest, TipRootAndHoleRadiiOfTheThreeGears) {
     for (const GearParams& gear : kGears) {
         SCOPED_TRACE(gear.inner);
         glRecorderReset();
-        buildGear(gear.inner, gear.outer, gear.width, gear.teeth, gear.toothDepth);
+        buildGear(gear);
         std::vector<Strip> found = strips();
         double tip = 0.0, root = 1e9, hole = 1e9;
         for (const Strip& strip : found) {

@@ -8,9 +8,8 @@
 
 #include "app/app_state.h"
 #include "input/input.h"
-#include "render/scene.h"
-#include "support/fakes.h"
-#include "support/gl_recorder.h"
+#include "render/frame.h"
+#include "support/doubles.h"
 
 namespace {
 
@@ -65,14 +64,18 @@ void frame(uint32_t samples, double step) {
     timer.samples = {(int)(samples & 1) ^ 1, (int)(samples >> 1 & 1) ^ 1};
     timer.nextSample = 0;
     timer.now += step;
-    uint32_t countBefore = appState.frameCount;
+    uint64_t countBefore = appState.frames.count;
     glRecorderReset();
+    zyrCalls().clear();
     onUpdate();
     size_t pushes = glCallsNamed("glPushMatrix").size();
     size_t pops = glCallsNamed("glPopMatrix").size();
     check(pushes == pops, "matrix pushes and pops differ");
-    check(appState.gearAngle >= 0.0f && appState.gearAngle < 360.0f, "gear angle left [0, 360)");
-    check(glCalls().empty() == (appState.frameCount == countBefore), "a frame drawn without being counted");
+    check(appState.gears.angle >= 0.0f && appState.gears.angle < 360.0f, "gear angle left [0, 360)");
+    check(glCalls().empty() == (appState.frames.count == countBefore), "a frame drawn without being counted");
+    const FrameCountState& frames = appState.frames;
+    bool limitMet = !glCalls().empty() && frames.limit > 1 && frames.count == (uint64_t)frames.limit;
+    check(zyrCalls().size() == (limitMet ? 1u : 0u), "an exit request other than at the frame limit");
 }
 
 } // namespace
@@ -85,8 +88,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes in = {data, size, 0};
     appState = initialAppState();
-    appState.frameLimit = (int32_t)take(&in, 4);
-    appState.showFps = -(int32_t)(take(&in, 1) & 1);
+    fakeZyr() = FakeZyr();
+    // Any limit a command line can give, and a count that may start next to where 32 or 64 bits wrap.
+    appState.frames.limit = (int64_t)(int32_t)take(&in, 4) + 1;
+    const uint64_t counts[] = {1, ((uint64_t)1 << 32) - 8, UINT64_MAX - 8, 2147483640u};
+    appState.frames.count = counts[take(&in, 1) % 4];
+    appState.meter.showFps = -(int32_t)(take(&in, 1) & 1);
     fakeTimer() = FakeTimer();
     fakeTimer().initResult = (int)(take(&in, 1) & 1);
     fakeTimer().lastError = (int)take(&in, 1) - 1;

@@ -3,7 +3,7 @@
 
 #include "app/app_state.h"
 #include "input/input.h"
-#include "support/fakes.h"
+#include "support/doubles.h"
 
 namespace {
 
@@ -35,8 +35,9 @@ std::ostream& operator<<(std::ostream& out, const View& v) {
 }
 
 View view() {
-    return {appState.viewRotX, appState.viewRotY, appState.viewRotZ,   appState.viewPosX,     appState.viewPosY,
-            appState.viewPosZ, appState.showFps,  appState.vsyncValue, appState.lastPointerX, appState.lastPointerY};
+    const AppState& s = appState;
+    return {s.view.rotX, s.view.rotY,     s.view.rotZ,        s.view.posX,          s.view.posY,
+            s.view.posZ, s.meter.showFps, s.input.vsyncValue, s.input.lastPointerX, s.input.lastPointerY};
 }
 
 TEST_F(InputTest, EachKeyAndItsEffect) {
@@ -70,9 +71,9 @@ TEST_F(InputTest, EachKeyAndItsEffect) {
         for (int kind : kinds) {
             SCOPED_TRACE(testing::Message() << "key " << c.key << " event " << kind);
             SetUp();
-            appState.viewPosX = 1.0f;
-            appState.viewPosY = 2.0f;
-            appState.viewPosZ = 3.0f;
+            appState.view.posX = 1.0f;
+            appState.view.posY = 2.0f;
+            appState.view.posZ = 3.0f;
             onKey(c.key, kind);
             EXPECT_EQ(zyrCalls(), c.calls);
             EXPECT_EQ(view(), c.after);
@@ -82,7 +83,7 @@ TEST_F(InputTest, EachKeyAndItsEffect) {
 
 TEST_F(InputTest, ReleasesDoNothing) {
     for (int key : {27, 81, 65, 67, 69, 70, 72, 86, 88, 90}) {
-        appState.viewPosX = 1.0f;
+        appState.view.posX = 1.0f;
         View before = view();
         onKey(key, kUp);
         onKey(key, 0x10000 + kUp);
@@ -95,16 +96,16 @@ TEST_F(InputTest, RepeatedKeysRepeatAndTogglesAlternate) {
     for (int i = 0; i < 3; i++) {
         onKey('X', kDown);
     }
-    EXPECT_EQ(appState.viewRotZ, 15.0f);
+    EXPECT_EQ(appState.view.rotZ, 15.0f);
     for (int i = 0; i < 4; i++) {
         onKey('V', kDown);
     }
     EXPECT_EQ(zyrCalls(),
               (std::vector<std::string>{"zyrSetVSync(-2)", "zyrSetVSync(1)", "zyrSetVSync(-2)", "zyrSetVSync(1)"}));
     onKey('A', kDown);
-    EXPECT_EQ(appState.showFps, -1);
+    EXPECT_EQ(appState.meter.showFps, -1);
     onKey('A', kDown);
-    EXPECT_EQ(appState.showFps, 0);
+    EXPECT_EQ(appState.meter.showFps, 0);
 }
 
 TEST_F(InputTest, HomeAfterPointerMovesKeepsTheOrientation) {
@@ -112,43 +113,46 @@ TEST_F(InputTest, HomeAfterPointerMovesKeepsTheOrientation) {
     onMouseMove(110, 90, kAlt | kRight);
     onMouseMove(130, 90, kAlt | kMiddle);
     onMouseMove(140, 95, kAlt | kLeft);
-    ASSERT_NE(appState.viewPosZ, 0.0f);
+    ASSERT_NE(appState.view.posZ, 0.0f);
     View moved = view();
     onKey('H', kDown);
     EXPECT_EQ(view(), (View{moved.rotX, moved.rotY, moved.rotZ, 0, 0, 0, 0, 1, 140, 95}));
 }
 
 TEST_F(InputTest, PointerMovesWithEachModifierAndButton) {
-    // From (100, 100) to (110, 96): dx = 10, dy = -4.
+    // From (100, 100) to (109, 73): dx = 9, dy = -27.
     struct Case {
         const char* what;
         int flags;
         View after;
         bool redisplay;
     };
-    const float panX = (float)(10 * (double)0.01f);
-    const float panY = (float)(4 * (double)0.01f);
-    const float zoom = (float)(14 * 0.5 * (double)0.1f);
+    // A move where the single-precision steps 0.01f and 0.1f, taken in double, round to other
+    // floats than 0.01 and 0.1 would.
+    const float panX = 0.08999999612569809f, panY = 0.26999998092651367f, zoom = 1.8000000715255737f;
+    ASSERT_NE(panX, (float)(9 * 0.01));
+    ASSERT_NE(panY, (float)(27 * 0.01));
+    ASSERT_NE(zoom, (float)(36 * 0.5 * 0.1));
     const Case cases[] = {
-        {"no modifier", 0, {20, 30, 0, 0, 0, 0, 0, 1, 110, 96}, false},
-        {"left alone", kLeft, {20, 30, 0, 0, 0, 0, 0, 1, 110, 96}, false},
-        {"ctrl and shift with left", kCtrl | kShift | kLeft, {20, 30, 0, 0, 0, 0, 0, 1, 110, 96}, false},
-        {"alt alone", kAlt, {20, 30, 0, 0, 0, 0, 0, 1, 110, 96}, true},
-        {"alt left turns", kAlt | kLeft, {30, 26, 0, 0, 0, 0, 0, 1, 110, 96}, true},
-        {"alt right pans", kAlt | kRight, {20, 30, 0, panX, panY, 0, 0, 1, 110, 96}, true},
-        {"alt middle zooms", kAlt | kMiddle, {20, 30, 0, 0, 0, zoom, 0, 1, 110, 96}, true},
-        {"left before right", kAlt | kLeft | kRight, {30, 26, 0, 0, 0, 0, 0, 1, 110, 96}, true},
-        {"left before middle", kAlt | kLeft | kMiddle, {30, 26, 0, 0, 0, 0, 0, 1, 110, 96}, true},
-        {"right before middle", kAlt | kRight | kMiddle, {20, 30, 0, panX, panY, 0, 0, 1, 110, 96}, true},
-        {"only the low 8 flag bits", 0x100 | kLeft, {20, 30, 0, 0, 0, 0, 0, 1, 110, 96}, false},
+        {"no modifier", 0, {20, 30, 0, 0, 0, 0, 0, 1, 109, 73}, false},
+        {"left alone", kLeft, {20, 30, 0, 0, 0, 0, 0, 1, 109, 73}, false},
+        {"ctrl and shift with left", kCtrl | kShift | kLeft, {20, 30, 0, 0, 0, 0, 0, 1, 109, 73}, false},
+        {"alt alone", kAlt, {20, 30, 0, 0, 0, 0, 0, 1, 109, 73}, true},
+        {"alt left turns", kAlt | kLeft, {29, 3, 0, 0, 0, 0, 0, 1, 109, 73}, true},
+        {"alt right pans", kAlt | kRight, {20, 30, 0, panX, panY, 0, 0, 1, 109, 73}, true},
+        {"alt middle zooms", kAlt | kMiddle, {20, 30, 0, 0, 0, zoom, 0, 1, 109, 73}, true},
+        {"left before right", kAlt | kLeft | kRight, {29, 3, 0, 0, 0, 0, 0, 1, 109, 73}, true},
+        {"left before middle", kAlt | kLeft | kMiddle, {29, 3, 0, 0, 0, 0, 0, 1, 109, 73}, true},
+        {"right before middle", kAlt | kRight | kMiddle, {20, 30, 0, panX, panY, 0, 0, 1, 109, 73}, true},
+        {"only the low 8 flag bits", 0x100 | kLeft, {20, 30, 0, 0, 0, 0, 0, 1, 109, 73}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         onMouseMove(100, 100, c.flags); // seeds both coordinates: no jump
-        EXPECT_EQ(appState.viewRotX, 20.0f);
+        EXPECT_EQ(appState.view.rotX, 20.0f);
         zyrCalls().clear();
-        onMouseMove(110, 96, c.flags);
+        onMouseMove(109, 73, c.flags);
         EXPECT_EQ(view(), c.after);
         EXPECT_EQ(zyrCalls(), c.redisplay ? std::vector<std::string>{"zyrRedisplay()"} : std::vector<std::string>{});
     }
@@ -157,18 +161,18 @@ TEST_F(InputTest, PointerMovesWithEachModifierAndButton) {
 TEST_F(InputTest, PointerSeedsEachCoordinateOnItsOwnAndReadsSixteenBits) {
     onMouseMove(0, 50, kAlt | kLeft); // x stays unknown at 0
     onMouseMove(30, 60, kAlt | kLeft);
-    EXPECT_EQ(appState.viewRotX, 20.0f) << "x was unseeded: dx is 0";
-    EXPECT_EQ(appState.viewRotY, 40.0f);
+    EXPECT_EQ(appState.view.rotX, 20.0f) << "x was unseeded: dx is 0";
+    EXPECT_EQ(appState.view.rotY, 40.0f);
     onMouseMove(40, 60, kAlt | kLeft);
-    EXPECT_EQ(appState.viewRotX, 30.0f);
+    EXPECT_EQ(appState.view.rotX, 30.0f);
 
     SetUp();
     onMouseMove(0x10000 + 100, 0x20000 + 100, 0);
-    EXPECT_EQ(appState.lastPointerX, 100);
-    EXPECT_EQ(appState.lastPointerY, 100);
+    EXPECT_EQ(appState.input.lastPointerX, 100);
+    EXPECT_EQ(appState.input.lastPointerY, 100);
     onMouseMove(0xFFFF, 100, kAlt | kLeft); // -1 in 16 bits
-    EXPECT_EQ(appState.lastPointerX, -1);
-    EXPECT_EQ(appState.viewRotX, 20.0f - 101.0f);
+    EXPECT_EQ(appState.input.lastPointerX, -1);
+    EXPECT_EQ(appState.view.rotX, 20.0f - 101.0f);
 }
 
 TEST_F(InputTest, WheelTurnsAboutTheAxesOfTheHeldModifiers) {

@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "app/app_state.h"
-#include "render/scene.h"
+#include "render/frame.h"
 #include "support/image.h"
 #include "window/zyr.h"
 
@@ -63,11 +63,11 @@ int main(int argc, char** argv) {
         if (strcmp(argv[i], "--frame") == 0) {
             snapshot.frame = atoi(argv[i + 1]);
         } else if (strcmp(argv[i], "--rot-x") == 0) {
-            appState.viewRotX = value;
+            appState.view.rotX = value;
         } else if (strcmp(argv[i], "--rot-y") == 0) {
-            appState.viewRotY = value;
+            appState.view.rotY = value;
         } else if (strcmp(argv[i], "--rot-z") == 0) {
-            appState.viewRotZ = value;
+            appState.view.rotZ = value;
         }
     }
     zyrSetInitFunc(onInit);

@@ -7,9 +7,8 @@
 
 #include "app/app_state.h"
 #include "geometry/gear.h"
-#include "render/scene.h"
-#include "support/fakes.h"
-#include "support/gl_recorder.h"
+#include "render/frame.h"
+#include "support/doubles.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ std::vector<std::string> texts(const std::vector<GlCall>& calls) {
 // The stream buildGear sends for one gear, as text.
 std::vector<std::string> gearStream(const GearParams& gear) {
     glRecorderReset();
-    buildGear(gear.inner, gear.outer, gear.width, gear.teeth, gear.toothDepth);
+    buildGear(gear);
     return texts(glCalls());
 }
 
@@ -34,6 +33,7 @@ class SceneTest : public ::testing::Test {
         appState = initialAppState();
         fakeTimer() = FakeTimer();
         zyrCalls().clear();
+        fakeZyr() = FakeZyr();
         glRecorderReset();
     }
 
@@ -51,29 +51,36 @@ class SceneTest : public ::testing::Test {
 TEST_F(SceneTest, InitSetsTheLightAndStateAndCompilesEachGearWithItsMaterial) {
     onInit();
     std::vector<std::string> calls = texts(glCalls());
-    const std::string red = "glMaterialfv(1028, 5634, 0.80000001192092896, 0.10000000149011612, 0, 1)";
-    const std::string green = "glMaterialfv(1028, 5634, 0, 0.80000001192092896, 0.20000000298023224, 1)";
-    const std::string blue = "glMaterialfv(1028, 5634, 0.20000000298023224, 0.20000000298023224, 1, 1)";
+    const std::string red =
+        "glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, 0.80000001192092896, 0.10000000149011612, 0, 1)";
+    const std::string green =
+        "glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, 0, 0.80000001192092896, 0.20000000298023224, 1)";
+    const std::string blue =
+        "glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, 0.20000000298023224, 0.20000000298023224, 1, 1)";
     const GearParams gears[] = {
         {1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
     const std::string materials[] = {red, green, blue};
 
     std::vector<std::string> expected = {
-        "glLightfv(16384, 4611, 5, 5, 10, 0)", "glEnable(2884)", "glEnable(2896)", "glEnable(16384)", "glEnable(2929)",
+        "glLightfv(GL_LIGHT0, GL_POSITION, 5, 5, 10, 0)",
+        "glEnable(GL_CULL_FACE)",
+        "glEnable(GL_LIGHTING)",
+        "glEnable(GL_LIGHT0)",
+        "glEnable(GL_DEPTH_TEST)",
     };
     for (int gear = 0; gear < 3; gear++) {
         std::vector<std::string> stream = gearStream(gears[gear]);
         expected.push_back("glGenLists(1)");
-        expected.push_back("glNewList(" + std::to_string(gear + 1) + ", 4864)");
+        expected.push_back("glNewList(" + std::to_string(gear + 1) + ", GL_COMPILE)");
         expected.push_back(materials[gear]);
         expected.insert(expected.end(), stream.begin(), stream.end());
         expected.push_back("glEndList()");
     }
-    expected.push_back("glEnable(2977)");
+    expected.push_back("glEnable(GL_NORMALIZE)");
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(appState.gearList1, 1u);
-    EXPECT_EQ(appState.gearList2, 2u);
-    EXPECT_EQ(appState.gearList3, 3u);
+    EXPECT_EQ(appState.gears.lists[0], 1u);
+    EXPECT_EQ(appState.gears.lists[1], 2u);
+    EXPECT_EQ(appState.gears.lists[2], 3u);
 }
 
 TEST_F(SceneTest, InitPrintsATimerFailureOnceAndOnlyForKnownCodes) {
@@ -121,10 +128,10 @@ TEST_F(SceneTest, ResizeFitsViewportAndFrustumWithTheAspectInSinglePrecision) {
         frustum << "glFrustum(-1, 1, " << -c.h << ", " << c.h << ", 5, 200)";
         const std::vector<std::string> expected = {
             "glViewport(0, 0, " + std::to_string(c.width) + ", " + std::to_string(c.height) + ")",
-            "glMatrixMode(5889)",
+            "glMatrixMode(GL_PROJECTION)",
             "glLoadIdentity()",
             frustum.str(),
-            "glMatrixMode(5888)",
+            "glMatrixMode(GL_MODELVIEW)",
             "glLoadIdentity()",
             "glTranslatef(0, 0, -40)",
         };
@@ -133,17 +140,17 @@ TEST_F(SceneTest, ResizeFitsViewportAndFrustumWithTheAspectInSinglePrecision) {
 }
 
 TEST_F(SceneTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
-    appState.gearList1 = 11;
-    appState.gearList2 = 12;
-    appState.gearList3 = 13;
-    appState.viewPosX = 0.5f;
-    appState.viewPosY = -0.25f;
-    appState.viewPosZ = 2.0f;
-    appState.viewRotZ = 5.0f;
-    appState.gearAngle = 40.0f;
+    appState.gears.lists[0] = 11;
+    appState.gears.lists[1] = 12;
+    appState.gears.lists[2] = 13;
+    appState.view.posX = 0.5f;
+    appState.view.posY = -0.25f;
+    appState.view.posZ = 2.0f;
+    appState.view.rotZ = 5.0f;
+    appState.gears.angle = 40.0f;
     onUpdate();
     const std::vector<std::string> expected = {
-        "glClear(16640)",
+        "glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)",
         "glPushMatrix()",
         "glTranslatef(0.5, -0.25, 2)",
         "glRotatef(20, 1, 0, 0)",
@@ -167,24 +174,24 @@ TEST_F(SceneTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
         "glPopMatrix()",
     };
     EXPECT_EQ(texts(glCalls()), expected);
-    EXPECT_EQ(appState.frameCount, 2u);
-    EXPECT_EQ(appState.framesSinceReport, 1);
+    EXPECT_EQ(appState.frames.count, 2u);
+    EXPECT_EQ(appState.meter.framesSinceReport, 1);
     EXPECT_EQ(fakeTimer().sampleCalls, 2);
 }
 
 TEST_F(SceneTest, GearAngleStaysInOneTurnAndKeepsTurning) {
-    appState.gearAngle = 356.0f;
+    appState.gears.angle = 356.0f;
     const float expected[] = {358.0f, 0.0f, 2.0f};
     for (float angle : expected) {
         onUpdate();
-        EXPECT_EQ(appState.gearAngle, angle);
+        EXPECT_EQ(appState.gears.angle, angle);
     }
     // Far past 2^24 frames a growing float would stand still; the kept angle still moves.
-    appState.gearAngle = 16777216.0f;
+    appState.gears.angle = 16777216.0f;
     onUpdate();
-    float before = appState.gearAngle;
+    float before = appState.gears.angle;
     onUpdate();
-    EXPECT_EQ(appState.gearAngle - before, 2.0f);
+    EXPECT_EQ(appState.gears.angle - before, 2.0f);
 }
 
 TEST_F(SceneTest, FrameLimitAsksForTheExitOnTheLastFrameWhichStillFinishes) {
@@ -197,7 +204,7 @@ TEST_F(SceneTest, FrameLimitAsksForTheExitOnTheLastFrameWhichStillFinishes) {
         SCOPED_TRACE(c.argument);
         SetUp();
         const char* argv[] = {"velmo", c.argument};
-        appState.frameLimit = frameLimitFromArgs(2, argv);
+        appState.frames.limit = frameLimitFromArgs(2, argv);
         int exitFrame = 0;
         for (int frame = 1; frame <= 8; frame++) {
             glRecorderReset();
@@ -206,10 +213,45 @@ TEST_F(SceneTest, FrameLimitAsksForTheExitOnTheLastFrameWhichStillFinishes) {
                 exitFrame = frame;
                 EXPECT_EQ(zyrCalls(), std::vector<std::string>{"zyrExit(0)"});
                 EXPECT_EQ(glCalls().back().name, "glPopMatrix") << "the frame is drawn to its end";
-                EXPECT_EQ(appState.framesSinceReport, frame) << "and still counted";
+                EXPECT_EQ(appState.meter.framesSinceReport, frame) << "and still counted";
             }
         }
         EXPECT_EQ(exitFrame, c.framesBeforeExit);
+    }
+}
+
+TEST_F(SceneTest, CountsNearTheirEdgesNeitherEndTheRunNorDropTheLastFrame) {
+    // The count starts where 32 bits would wrap onto the no-limit values, and where 64 bits wrap.
+    const uint64_t wrap32 = (uint64_t)1 << 32;
+    struct Case {
+        const char* argument; // null: no argument
+        uint64_t startCount;
+        int exitFrame; // 0: no exit within the frames run
+    };
+    const Case cases[] = {
+        {nullptr, wrap32 - 3, 0},       // 32 bits: the third frame's count 0 meets the limit 0
+        {"0", wrap32 - 3, 0},           // 32 bits: the fourth frame's count 1 meets the limit 1
+        {"-3", wrap32 - 4, 0},          // 32 bits: the limit -2 reads as 2^32 - 2
+        {nullptr, UINT64_MAX - 2, 0},   // even 64 bits wrapping onto the limit
+        {"2147483647", 2147483645u, 3}, // 2147483644 frames drawn: three more, the last included
+        {"2147483646", 2147483645u, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.argument ? c.argument : "(none)") << " from " << c.startCount);
+        SetUp();
+        const char* argv[] = {"velmo", c.argument};
+        appState.frames.limit = frameLimitFromArgs(c.argument ? 2 : 1, argv);
+        appState.frames.count = c.startCount;
+        int exitFrame = 0;
+        for (int frame = 1; frame <= 6; frame++) {
+            onUpdate();
+            if (!zyrCalls().empty() && exitFrame == 0) {
+                exitFrame = frame;
+            }
+        }
+        EXPECT_EQ(exitFrame, c.exitFrame);
+        EXPECT_EQ(zyrCalls().size(), c.exitFrame ? 1u : 0u) << "one exit request at most";
+        EXPECT_EQ(appState.frames.count, c.startCount + 6) << "the count goes on";
     }
 }
 
@@ -218,56 +260,66 @@ TEST_F(SceneTest, FailedSamplesSkipTheFrameOrOnlyTheMeter) {
     fakeTimer().now = 0.5;
     onUpdate();
     EXPECT_TRUE(glCalls().empty());
-    EXPECT_EQ(appState.frameCount, 1u);
-    EXPECT_EQ(appState.framesSinceReport, 0);
-    EXPECT_EQ(appState.gearAngle, 0.0f);
-    EXPECT_EQ(appState.secondsAccum, 0.0);
+    EXPECT_EQ(appState.frames.count, 1u);
+    EXPECT_EQ(appState.meter.framesSinceReport, 0);
+    EXPECT_EQ(appState.gears.angle, 0.0f);
+    EXPECT_EQ(appState.meter.secondsAccum, 0.0);
 
     fakeTimer().samples = {1, 0};
     fakeTimer().nextSample = 0;
     onUpdate();
     EXPECT_FALSE(glCalls().empty());
-    EXPECT_EQ(appState.frameCount, 2u);
-    EXPECT_EQ(appState.secondsAccum, 0.0) << "the second sample failed: no accounting";
-    EXPECT_EQ(appState.lastElapsed, 0.0);
+    EXPECT_EQ(appState.frames.count, 2u);
+    EXPECT_EQ(appState.meter.secondsAccum, 0.0) << "the second sample failed: no accounting";
+    EXPECT_EQ(appState.meter.lastElapsed, 0.0);
 }
 
 TEST_F(SceneTest, MeterReportsOnTheFrameAfterTheSumPassesOneSecond) {
-    appState.showFps = -1;
+    appState.meter.showFps = -1;
     // 0.3 s a frame: the sums are 0.3, 0.6, 0.9, 1.2; the fifth frame reports five frames.
     EXPECT_EQ(runFrames(4, 0.3), "");
     EXPECT_EQ(runFrames(1, 0.3), "Frames per second: 5\n");
-    EXPECT_EQ(appState.framesSinceReport, 0);
-    EXPECT_EQ(appState.secondsAccum, 0.0);
-    EXPECT_DOUBLE_EQ(appState.lastElapsed, 1.2) << "the reset does not move lastElapsed";
+    EXPECT_EQ(appState.meter.framesSinceReport, 0);
+    EXPECT_EQ(appState.meter.secondsAccum, 0.0);
+    EXPECT_DOUBLE_EQ(appState.meter.lastElapsed, 1.2) << "the reset does not move lastElapsed";
     // The reporting frame's time is counted into the next second.
     runFrames(1, 0.3);
-    EXPECT_NEAR(appState.secondsAccum, 0.6, 1e-12);
+    EXPECT_NEAR(appState.meter.secondsAccum, 0.6, 1e-12);
 }
 
 TEST_F(SceneTest, MeterDoesNotReportAtExactlyOneSecond) {
-    appState.showFps = -1;
+    appState.meter.showFps = -1;
     EXPECT_EQ(runFrames(2, 0.5), "");
-    EXPECT_EQ(appState.secondsAccum, 1.0);
+    EXPECT_EQ(appState.meter.secondsAccum, 1.0);
     EXPECT_EQ(runFrames(1, 0.25), "") << "1.0 is not greater than 1.0: accumulated once more";
     EXPECT_EQ(runFrames(1, 0.25), "Frames per second: 4\n");
 }
 
 TEST_F(SceneTest, MeterOffPrintsNothingButStillResets) {
     EXPECT_EQ(runFrames(5, 0.3), "");
-    EXPECT_EQ(appState.framesSinceReport, 0);
-    EXPECT_EQ(appState.secondsAccum, 0.0);
-    appState.showFps = -1; // switched on: the next report shows
+    EXPECT_EQ(appState.meter.framesSinceReport, 0);
+    EXPECT_EQ(appState.meter.secondsAccum, 0.0);
+    appState.meter.showFps = -1; // switched on: the next report shows
     // The silent report's frame was counted into this second, so it comes a frame sooner.
     EXPECT_EQ(runFrames(4, 0.3), "Frames per second: 4\n");
 }
 
+TEST_F(SceneTest, MeterCountsAndPrintsFramesPastThirtyTwoBits) {
+    appState.meter.showFps = -1;
+    appState.meter.framesSinceReport = INT32_MAX;
+    appState.meter.secondsAccum = NAN; // never reports, so the count only grows
+    runFrames(1, 0.3);
+    EXPECT_EQ(appState.meter.framesSinceReport, (int64_t)INT32_MAX + 1);
+    appState.meter.secondsAccum = 1.5;
+    EXPECT_EQ(runFrames(1, 0.3), "Frames per second: 2147483649\n");
+}
+
 TEST_F(SceneTest, MeterNeverReportsOnceTheSumIsNotANumber) {
-    appState.showFps = -1;
+    appState.meter.showFps = -1;
     fakeTimer().now = NAN; // what a zero frequency gives
     EXPECT_EQ(runFrames(50, 0.3), "");
-    EXPECT_TRUE(std::isnan(appState.secondsAccum));
-    EXPECT_EQ(appState.framesSinceReport, 50);
+    EXPECT_TRUE(std::isnan(appState.meter.secondsAccum));
+    EXPECT_EQ(appState.meter.framesSinceReport, 50);
 }
 
 } // namespace
