@@ -91,6 +91,9 @@ class VelmoSystemTest : public ::testing::Test {
 // The chosen processor 2 is taken away while velmo runs: one frame is lost, the timer takes
 // processor 3, and the run goes on to its frame limit.
 TEST_F(VelmoSystemTest, TakingTheChosenProcessorAwayKeepsItDrawingToItsLimit) {
+    if (std::string(TASKSET_PATH).empty()) {
+        GTEST_SKIP() << "taskset is not installed";
+    }
     if (!allowedHere(2) || !allowedHere(3)) {
         GTEST_SKIP() << "processors 2 and 3 are not both available here";
     }

@@ -142,6 +142,7 @@ TEST_F(TimerTest, FirstSampleTakesTheLowestUsableProcessorOfTheWholeSet) {
         {"processors 63 and 64", {63, 64}, range(0, 127), {}, 63},
         {"processors 63 and 64, 63 refused", {63, 64}, range(0, 127), {63}, 64},
         {"only processor 100", {100}, range(0, 127), {}, 100},
+        {"alone on processor 5, which refuses pins", {5}, range(0, 7), {5}, 5},
         {"processors 64 and above", range(64, 200), range(0, 255), {}, 64},
         {"processors 1024 and 5000", {1024, 5000}, range(0, TIMER_CPU_LIMIT - 1), {}, 1024},
         {"only the last processor there can be",
@@ -166,7 +167,11 @@ TEST_F(TimerTest, FirstSampleTakesTheLowestUsableProcessorOfTheWholeSet) {
         EXPECT_EQ(fake.atCount, Cpus{c.chosen}) << "the reading is taken pinned to that one alone";
         EXPECT_EQ(timerState().startCount, 500.0);
         EXPECT_EQ(fake.process, c.process) << "the whole set is given back";
-        EXPECT_EQ(fake.pins.back(), text(c.process));
+        if (c.process.size() == 1) {
+            EXPECT_TRUE(fake.pins.empty()) << "alone on it already: nothing to pin or give back";
+        } else {
+            EXPECT_EQ(fake.pins.back(), text(c.process));
+        }
         EXPECT_EQ(timerLastError(), 0);
     }
 }

@@ -57,6 +57,10 @@ void intersectAvailable() {
 int pinTo(void* process, int cpu) {
     memset(&sets.pin, 0, sizeof sets.pin);
     sets.pin.words[cpu / 64] = (uint64_t)1 << (cpu % 64);
+    // Already allowed that one alone: nothing to pin, nor to give back and race another program for.
+    if (memcmp(&sets.saved, &sets.pin, sizeof sets.pin) == 0) {
+        return 1;
+    }
     if (!os->setAffinity(process, &sets.pin)) {
         return 0;
     }
