@@ -99,7 +99,7 @@ TEST_F(VelmoSystemTest, TakingTheChosenProcessorAwayKeepsItDrawingToItsLimit) {
     }
     ASSERT_NO_FATAL_FAILURE(start({TASKSET_PATH, "-c", "2,3", VELMO_PATH, "3000"}));
     xdotool("key a");
-    expectFrameRateLines(1); // by now the timer has chosen processor 2
+    ASSERT_NO_FATAL_FAILURE(expectFrameRateLines(1)); // by now the timer has chosen processor 2
     int status = -1;
     runShell(std::string(TASKSET_PATH) + " -p -c 3 " + std::to_string(velmo.pid) + " >/dev/null 2>&1", &status);
     ASSERT_EQ(status, 0) << "velmo had already ended: 3000 frames went by too fast to change the set on the way";
