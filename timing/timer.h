@@ -19,8 +19,10 @@ struct PinnedTimer {
     double startCount; // counter at the first successful sample
     double stopCount;  // counter at the latest later sample
     double frequency;  // counter ticks per second
-    uint64_t cpuMask;  // the chosen processor, one bit
-    int32_t cpuChosen; // 1 once a first sample has taken a processor
+    int32_t cpu;       // the chosen processor's number
+    int32_t cpuChosen; // 1 while later samples return to cpu; 0 until a processor is taken again
+    int32_t started;   // 1 once startCount holds a reading: later readings go to stopCount
+    int32_t unpinned;  // 1 once the system refused every pin: readings are taken where the process runs
     int32_t lastError; // TimerError of the latest failure, 0 for none
 };
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,86 +14,109 @@
 
 namespace {
 
+const int kLongBits = (int)(8 * sizeof(unsigned long));
+
+// The kernel's layout of a processor set: processor n is bit n % kLongBits of long n / kLongBits.
+struct KernelSet {
+    unsigned long longs[TIMER_CPU_LIMIT / kLongBits];
+};
+
 struct LinuxAffinity {
-    cpu_set_t queried;    // the whole set last read, processors past 63 included
-    uint64_t queriedMask; // its first 64 processors
-    uint64_t onlineMask;  // processors online when first asked; 0 until then
+    KernelSet kernel;     // the set passed to or from the kernel
+    TimerCpuSet online;   // processors online when first asked
+    TimerCpuSet possible; // processors the kernel can ever have
+    int longs;            // longs of kernel in use: enough for every possible processor
+    int read;             // 1 once online and longs are known
 };
 
 LinuxAffinity affinityState;
 
-uint64_t lowMask(const cpu_set_t& set) {
-    uint64_t mask = 0;
-    for (int cpu = 0; cpu < 64; cpu++) {
-        if (CPU_ISSET(cpu, &set)) {
-            mask |= (uint64_t)1 << cpu;
-        }
-    }
-    return mask;
-}
-
-// Processors the kernel has online, from its list such as "0-3,8-11".
-uint64_t readOnlineMask() {
-    char text[256];
-    int fd = open("/sys/devices/system/cpu/online", O_RDONLY | O_CLOEXEC);
+// Processors in one of the kernel's lists such as "0-3,8-11"; 0 if it cannot be read.
+int readCpuList(const char* path, TimerCpuSet* set) {
+    char text[4096];
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
     ssize_t length = fd >= 0 ? read(fd, text, sizeof text - 1) : -1;
     if (fd >= 0) {
         close(fd);
     }
     if (length <= 0) {
-        return ~(uint64_t)0; // unknown: let the thread's own set decide
+        return 0;
     }
     text[length] = '\0';
-    uint64_t mask = 0;
+    memset(set, 0, sizeof *set);
     for (char* cursor = text; *cursor >= '0' && *cursor <= '9';) {
         long first = strtol(cursor, &cursor, 10);
         long last = first;
         if (*cursor == '-') {
             last = strtol(cursor + 1, &cursor, 10);
         }
-        for (long cpu = first; cpu <= last && cpu < 64; cpu++) {
-            mask |= (uint64_t)1 << cpu;
+        for (long cpu = first; cpu <= last && cpu < TIMER_CPU_LIMIT; cpu++) {
+            set->words[cpu / 64] |= (uint64_t)1 << (cpu % 64);
         }
         if (*cursor == ',') {
             cursor++;
         }
     }
-    return mask;
+    return 1;
 }
+
+// Read once: the kernel already leaves processors that went offline out of the thread's set,
+// and reading the lists every sample would cost more than the rest of the sample. The sets
+// passed to the kernel are cut to the processors it can have: a kilobyte each way would cost
+// about a microsecond a sample.
+void readOnce() {
+    if (!readCpuList("/sys/devices/system/cpu/online", &affinityState.online)) {
+        memset(&affinityState.online, 0xFF, sizeof affinityState.online); // let the thread's set decide
+    }
+    affinityState.longs = TIMER_CPU_LIMIT / kLongBits;
+    if (readCpuList("/sys/devices/system/cpu/possible", &affinityState.possible)) {
+        for (int cpu = TIMER_CPU_LIMIT - 1; cpu >= 0; cpu--) {
+            if ((affinityState.possible.words[cpu / 64] >> (cpu % 64)) & 1) {
+                affinityState.longs = cpu / kLongBits + 1;
+                break;
+            }
+        }
+    }
+    affinityState.read = 1;
+}
+
+size_t kernelBytes() { return (size_t)affinityState.longs * sizeof(unsigned long); }
 
 int currentProcess(void** handle) {
     *handle = nullptr; // sched_*affinity with pid 0: the calling thread
     return 1;
 }
 
-int affinity(void*, uint64_t* processMask, uint64_t* systemMask) {
-    if (sched_getaffinity(0, sizeof affinityState.queried, &affinityState.queried) != 0) {
+int affinity(void*, TimerCpuSet* processSet, TimerCpuSet* systemSet) {
+    if (!affinityState.read) {
+        readOnce();
+    }
+    KernelSet& kernel = affinityState.kernel;
+    if (sched_getaffinity(0, kernelBytes(), (cpu_set_t*)&kernel) != 0) {
         return 0;
     }
-    affinityState.queriedMask = lowMask(affinityState.queried);
-    // Read once: the kernel already leaves processors that went offline out of the thread's set,
-    // and reading the list every sample would cost more than the rest of the sample.
-    if (affinityState.onlineMask == 0) {
-        affinityState.onlineMask = readOnlineMask();
+    memset(processSet, 0, sizeof *processSet);
+    for (int index = 0; index < affinityState.longs; index++) {
+        if (kernel.longs[index] != 0) {
+            int cpu = index * kLongBits;
+            processSet->words[cpu / 64] |= (uint64_t)kernel.longs[index] << (cpu % 64);
+        }
     }
-    *processMask = affinityState.queriedMask;
-    *systemMask = affinityState.onlineMask;
+    *systemSet = affinityState.online;
     return 1;
 }
 
-int setAffinity(void*, uint64_t mask) {
-    // Handing back the mask just read restores the whole set, processors past 63 too.
-    if (mask == affinityState.queriedMask) {
-        return sched_setaffinity(0, sizeof affinityState.queried, &affinityState.queried) == 0;
+// Processors the kernel cannot have are left out, so a set of only those is refused.
+int setAffinity(void*, const TimerCpuSet* set) {
+    if (!affinityState.read) {
+        readOnce();
     }
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int cpu = 0; cpu < 64; cpu++) {
-        if (mask & ((uint64_t)1 << cpu)) {
-            CPU_SET(cpu, &set);
-        }
+    KernelSet& kernel = affinityState.kernel;
+    for (int index = 0; index < affinityState.longs; index++) {
+        int cpu = index * kLongBits;
+        kernel.longs[index] = (unsigned long)(set->words[cpu / 64] >> (cpu % 64));
     }
-    return sched_setaffinity(0, sizeof set, &set) == 0;
+    return sched_setaffinity(0, kernelBytes(), (const cpu_set_t*)&kernel) == 0;
 }
 
 int counter(int64_t* value) {

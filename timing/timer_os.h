@@ -6,11 +6,21 @@
 
 #include "timer.h"
 
+// Processor sets wide enough for the largest processor count a Linux kernel can be built for, so
+// that no set the kernel reports is cut short. Processor n is bit n % 64 of word n / 64.
+enum { TIMER_CPU_LIMIT = 8192 };
+
+struct TimerCpuSet {
+    uint64_t words[TIMER_CPU_LIMIT / 64];
+};
+
 // Each operation returns 1 on success and 0 on failure.
 struct TimerOs {
     int (*currentProcess)(void** handle);
-    int (*affinity)(void* handle, uint64_t* processMask, uint64_t* systemMask);
-    int (*setAffinity)(void* handle, uint64_t mask);
+    // The processors the process (on Linux, the calling thread) may run on, and those the system has.
+    int (*affinity)(void* handle, TimerCpuSet* processSet, TimerCpuSet* systemSet);
+    // Restricts the process to a set; may be refused.
+    int (*setAffinity)(void* handle, const TimerCpuSet* set);
     int (*counter)(int64_t* value);
     int (*frequency)(int64_t* value);
 };
