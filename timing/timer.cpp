@@ -38,7 +38,11 @@ int nextCpu(const TimerCpuSet& set, int from) {
             bits &= ~(uint64_t)0 << (from % 64);
         }
         if (bits != 0) {
-            return word * 64 + __builtin_ctzll(bits);
+            int bit = 0;
+            while (((bits >> bit) & 1) == 0) {
+                bit++;
+            }
+            return word * 64 + bit;
         }
     }
     return -1;
