@@ -1,4 +1,4 @@
-// The one record the handlers share, and the reading of the command line.
+// The one record the handlers share.
 #ifndef VELMO_APP_STATE_H
 #define VELMO_APP_STATE_H
 
@@ -30,13 +30,5 @@ extern AppState appState;
 
 // The starting values of appState.
 AppState initialAppState();
-
-// Reads a count the way atoi does (leading blanks, a sign, the leading digits), saturating
-// at the limits of a 32-bit int instead of overflowing.
-int32_t readCount(const char* text);
-
-// frameLimit for a command line: 0 without an argument, else the first argument's count plus
-// one, saturating at the largest int.
-int32_t frameLimitFromArgs(int argc, const char* const* argv);
 
 #endif
