@@ -21,7 +21,9 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     echo "No display, and no Xvfb to make one (Debian package xvfb)." >&2
     exit 1
 fi
-echo "No display: running $frames frames on a virtual display (Xvfb) and saving the last one."
+noun=frames
+[ "$frames" = 1 ] && noun=frame
+echo "No display: running $frames $noun on a virtual display (Xvfb) and saving the last one."
 fdfile=$(mktemp)
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$fdfile" >/dev/null 2>&1 &
 server=$!
