@@ -73,8 +73,8 @@ sanitize-build: test-deps
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
 # Figures, not pass or fail: the machine is shared, so the programs are compared side by side.
-ROUNDS ?= 9
-BENCH_FRAMES ?= 4000
+ROUNDS ?= 5
+BENCH_FRAMES ?= 3000
 bench: build
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
