@@ -1,12 +1,14 @@
 #!/bin/sh
 # Installs the build into a temporary prefix, checks what went there, builds a C program against
 # the installed zyr twice (its CMake package, and pkg-config) and runs both on a private X server.
-#   install_test.sh BUILD_DIR USER_SOURCE_DIR C_COMPILER "EXTRA_FLAGS"
+#   install_test.sh BUILD_DIR USER_SOURCE_DIR C_COMPILER ["CFLAGS" "LDFLAGS"]
+# The last two are for a sanitized zyr, whose users need the sanitizers' runtime too.
 set -u
 build=$1
 source=$2
 cc=$3
-flags=$4
+cflags=${4:-}
+ldflags=${5:-}
 work=$(mktemp -d)
 server=
 trap '[ -n "$server" ] && kill $server 2>/dev/null; rm -rf "$work"' EXIT
@@ -35,7 +37,7 @@ prefix=$work/moved
 pcfile=$(find "$prefix" -name zyr.pc)
 
 # Through the CMake package.
-if ! CC=$cc CFLAGS=$flags LDFLAGS=$flags cmake -S "$source" -B "$work/with_cmake" -DCMAKE_PREFIX_PATH="$prefix" \
+if ! CC=$cc CFLAGS=$cflags LDFLAGS=$ldflags cmake -S "$source" -B "$work/with_cmake" -DCMAKE_PREFIX_PATH="$prefix" \
     >"$work/cmake.log" 2>&1 || ! cmake --build "$work/with_cmake" >>"$work/cmake.log" 2>&1; then
     cat "$work/cmake.log" >&2
     fail "building against find_package(zyr)"
@@ -46,8 +48,10 @@ export PKG_CONFIG_PATH
 PKG_CONFIG_PATH=$(dirname "$pcfile")
 pc=$(pkg-config --cflags --libs --static zyr gl) || fail "pkg-config zyr gl"
 # shellcheck disable=SC2086 # the flags are words
-$cc -std=c11 -Wall -Wextra -Wpedantic -Werror $flags "$source/zyr_user.c" $pc -o "$work/with_pkg_config" ||
-    fail "building with pkg-config: $cc ... $pc"
+$cc -std=c11 -Wall -Wextra -Wpedantic -Werror $cflags -c "$source/zyr_user.c" $(pkg-config --cflags zyr) \
+    -o "$work/zyr_user.o" || fail "compiling with pkg-config"
+# shellcheck disable=SC2086
+$cc $ldflags "$work/zyr_user.o" $pc -o "$work/with_pkg_config" || fail "linking with pkg-config: $pc"
 
 # A private X server; its display number arrives through the fifo once it is ready.
 mkfifo "$work/display"
