@@ -47,8 +47,9 @@ fi
 export PKG_CONFIG_PATH
 PKG_CONFIG_PATH=$(dirname "$pcfile")
 pc=$(pkg-config --cflags --libs --static zyr gl) || fail "pkg-config zyr gl"
+pc_cflags=$(pkg-config --cflags zyr)
 # shellcheck disable=SC2086 # the flags are words
-$cc -std=c11 -Wall -Wextra -Wpedantic -Werror $cflags -c "$source/zyr_user.c" $(pkg-config --cflags zyr) \
+$cc -std=c11 -Wall -Wextra -Wpedantic -Werror $cflags $pc_cflags -c "$source/zyr_user.c" \
     -o "$work/zyr_user.o" || fail "compiling with pkg-config"
 # shellcheck disable=SC2086
 $cc $ldflags "$work/zyr_user.o" $pc -o "$work/with_pkg_config" || fail "linking with pkg-config: $pc"
