@@ -43,8 +43,10 @@ void initWithOptions() {
     copyGlString(runOptions.version, sizeof runOptions.version, GL_VERSION);
 }
 
-// The back buffer still holds the frame here: the layer swaps after the update returns. Every
-// frame is read, since only the loop knows which one is the last.
+// Whether the frame just drawn met the frame limit, so that the loop ends after it.
+bool lastFrameOfTheLimit() { return appState.frameLimit > 1 && appState.frameCount == (uint32_t)appState.frameLimit; }
+
+// The back buffer still holds the frame here: the layer swaps after the update returns.
 void captureFrame() {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -74,7 +76,9 @@ void updateWithOptions() {
         return;
     }
     runOptions.framesDrawn++;
-    if (runOptions.screenshotPath != nullptr) {
+    // Reading a frame back stalls the pipeline: with a frame limit only its last frame is read.
+    // Without one any key may end the run, so every frame is.
+    if (runOptions.screenshotPath != nullptr && (appState.frameLimit <= 1 || lastFrameOfTheLimit())) {
         captureFrame();
     }
 }
@@ -98,7 +102,7 @@ bool saveShot() {
         return false;
     }
     if (runOptions.shotWidth == 0) {
-        fprintf(stderr, "velmo: no frame was drawn: %s not written\n", path);
+        fprintf(stderr, "velmo: the run ended before its last frame: %s not written\n", path);
         return false;
     }
     char error[256] = "";

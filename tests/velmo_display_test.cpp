@@ -362,6 +362,16 @@ TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
     ASSERT_TRUE(readPng(shot, &saved));
     EXPECT_GT(centroidOf(saved, 0).pixels, 2000);
 
+    // With a frame count only the count's last frame is read back: quit before it, nothing is saved.
+    velmo = Child();
+    remove(shot.c_str());
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "1000000000", "--screenshot", shot}));
+    window = xdotool(std::string("search --sync --name ") + kTitle);
+    xdotool("key Escape");
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_EQ(velmo.err, "velmo: the run ended before its last frame: " + shot + " not written\n");
+    EXPECT_NE(access(shot.c_str(), F_OK), 0);
+
     velmo = Child();
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "2", "--screenshot", dir + "/no/such/folder.png"}));
     EXPECT_EQ(waitChild(&velmo, kWait), 1);
