@@ -8,8 +8,7 @@ frames=${1:-}
 
 # xdpyinfo (x11-utils) tells a dead DISPLAY from a live one where it is installed.
 if [ -n "${DISPLAY:-}" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || xdpyinfo >/dev/null 2>&1; }; then
-    # shellcheck disable=SC2086 # no count means no argument
-    exec "$program" $frames
+    exec "$program" "$@"
 fi
 
 # Without a screen nobody can quit it, so the run is always bounded.
