@@ -1,19 +1,52 @@
-# make run: build and start velmo (FRAMES=n stops it after n frames).
-# make test: build and run every test. make bench: the benchmarks. All install the Debian packages
-# they need first.
+# make run: build and start velmo (FRAMES=n stops it after n frames). make test: build and run
+# every test. make bench: the benchmarks. make help: every target. Each first installs the Debian
+# packages it needs: make run only the few that building and running velmo takes.
 BUILD := build
 FRAMES ?=
 JOBS := $(shell nproc)
+PREFIX ?= /usr/local
 
-PACKAGES := g++ make cmake pkg-config libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev \
-	libgtest-dev libbenchmark-dev libpng-dev xvfb xauth xdotool x11-utils x11-apps imagemagick \
-	g++-mingw-w64-x86-64 clang clang-format libclang-rt-14-dev valgrind
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# The sub-makes of CMake's build say nothing about the directories they enter.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench deps configure build sanitize-build clean
+# Building and running velmo; without a display also Xvfb, and libpng for velmo's own screenshot.
+RUN_PACKAGES := g++ make cmake libglfw3-dev libgl-dev libgl1-mesa-dri
+HEADLESS_PACKAGES := xvfb libpng-dev
+# Everything else the tests and benchmarks use.
+TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) pkg-config libx11-dev libgtest-dev googletest libbenchmark-dev \
+	xauth xdotool x11-utils x11-apps imagemagick g++-mingw-w64-x86-64 wine64 clang clang-format \
+	libclang-rt-14-dev valgrind
 
-run: build
+# A display counts when it answers (checked with xdpyinfo where that is installed).
+have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
+	xdpyinfo >/dev/null 2>&1; } && echo yes)
+run_packages = $(RUN_PACKAGES) $(if $(have_display),,$(HEADLESS_PACKAGES))
+
+.DEFAULT_GOAL := run
+.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench install clean
+
+help:
+	@echo "make run        install what velmo needs, build velmo and start it (FRAMES=n: n frames;"
+	@echo "                without a display: on Xvfb, saving the last frame to $(BUILD)/velmo.png)"
+	@echo "make test       install the test tools, build everything (also with ASan/UBSan) and run every test"
+	@echo "make bench      the timer and gear benchmarks and the frame-rate comparison (ROUNDS, BENCH_FRAMES)"
+	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
+	@echo "make install    install velmo and the zyr library under PREFIX (now $(PREFIX))"
+	@echo "make clean      remove $(BUILD)/"
+	@echo "JOBS=n sets the parallel jobs (now $(JOBS))."
+
+run: run-build
 	@tools/run.sh $(BUILD)/velmo $(FRAMES)
+
+run-deps:
+	@tools/install_packages.sh $(run_packages)
+
+# A build folder made here first has no tests, so that it needs none of their packages; one that
+# exists keeps its options.
+run-build: run-deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DVELMO_WERROR=ON -DBUILD_TESTING=OFF
+	@cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target velmo
 
 # The suite runs twice: as built, and built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang), where any finding fails the test that made it.
@@ -26,31 +59,28 @@ test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS)
 
-sanitize-build: deps
+test-deps:
+	@tools/install_packages.sh $(TEST_PACKAGES)
+
+configure: test-deps
+	cmake -S . -B $(BUILD) -DVELMO_WERROR=ON -DBUILD_TESTING=ON -DVELMO_BENCH=ON
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+sanitize-build: test-deps
 	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
 # Figures, not pass or fail: the machine is shared, so the programs are compared side by side.
-ROUNDS ?= 9
-BENCH_FRAMES ?= 4000
+ROUNDS ?= 5
+BENCH_FRAMES ?= 3000
 bench: build
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
-		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-		echo "Installing:" $$missing; \
-		$(SUDO) apt-get update -q && \
-		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
-	fi
-
-configure: deps
-	cmake -S . -B $(BUILD) -DVELMO_WERROR=ON -DVELMO_BENCH=ON
-
-build: configure
-	cmake --build $(BUILD) -j$(JOBS)
+install: run-build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,4 @@
-// The one record the handlers share, grouped by the module that owns each part, and the reading
-// of the command line.
+// The one record the handlers share, grouped by the module that owns each part.
 #ifndef VELMO_APP_STATE_H
 #define VELMO_APP_STATE_H
 
@@ -54,12 +53,5 @@ extern AppState appState;
 
 // The starting values of appState.
 AppState initialAppState();
-
-// Reads a count the way atoi does (leading blanks, a sign, the leading digits), saturating
-// at the limits of a 32-bit int instead of overflowing.
-int32_t readCount(const char* text);
-
-// frames.limit for a command line: 0 without an argument, else the first argument's count plus one.
-int64_t frameLimitFromArgs(int argc, const char* const* argv);
 
 #endif

@@ -1,5 +1,9 @@
 // Velmo: three meshing gears in a zyr window.
+#include <stdio.h>
+
 #include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/run_options.h"
 #include "app/standard_streams.h"
 #include "input/input.h"
 #include "render/frame.h"
@@ -7,9 +11,24 @@
 
 int main(int argc, char** argv) {
     openStandardStreams(); // before anything opens a file or a connection
-    appState.frames.limit = frameLimitFromArgs(argc, argv);
-    zyrSetInitFunc(onInit);
-    zyrSetUpdateFunc(onUpdate);
+    CommandLine command = parseCommandLine(argc, argv);
+    switch (command.action) {
+    case COMMAND_HELP:
+        fputs(usageText(), stdout);
+        return 0;
+    case COMMAND_VERSION:
+        fputs(versionText(), stdout);
+        return 0;
+    case COMMAND_USAGE_ERROR:
+        fprintf(stderr, "velmo: %s\nTry 'velmo --help'.\n", command.error);
+        return 2;
+    case COMMAND_RUN:
+        break;
+    }
+    appState.frames.limit = frameLimitFromArgs(command.countArgc, command.countArgv);
+    runOptionsSetUp(command.stats, command.screenshot);
+    zyrSetInitFunc(runOptionsInitFunc());
+    zyrSetUpdateFunc(runOptionsUpdateFunc());
     zyrSetKeyboardFunc(onKey);
     zyrSetMouseFunc(onMouseButton);
     zyrSetMouseMoveFunc(onMouseMove);
@@ -17,5 +36,5 @@ int main(int argc, char** argv) {
     zyrSetResizeFunc(onResize);
     zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
     zyrSetWindowTitle(u"Velmo 1 - Continous loop keyboard and mouse");
-    return zyrMainLoop();
+    return runOptionsFinish(zyrMainLoop());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/command_line.h"
 
 namespace {
 
@@ -40,6 +41,99 @@ TEST(FrameLimit, EachCommandLineGivesItsLimit) {
         std::string shown = c.args.size() > 1 ? std::string(c.args[1]).substr(0, 40) : "(none)";
         EXPECT_EQ(frameLimitFromArgs((int)c.args.size(), c.args.data()), c.expected) << shown;
     }
+}
+
+TEST(CommandLineOptions, EachCommandLineGivesItsActionOptionsAndCount) {
+    struct Case {
+        std::vector<const char*> args;
+        CommandAction action;
+        bool stats;
+        const char* screenshot; // null: none
+        const char* count;      // null: no count
+        const char* error;      // what a usage error says
+    };
+    const Case cases[] = {
+        {{"velmo"}, COMMAND_RUN, false, nullptr, nullptr, ""},
+        {{"velmo", "5"}, COMMAND_RUN, false, nullptr, "5", ""},
+        {{"velmo", "--help"}, COMMAND_HELP, false, nullptr, nullptr, ""},
+        {{"velmo", "-h"}, COMMAND_HELP, false, nullptr, nullptr, ""},
+        {{"velmo", "5", "--help"}, COMMAND_HELP, false, nullptr, "5", ""},
+        {{"velmo", "--version"}, COMMAND_VERSION, false, nullptr, nullptr, ""},
+        {{"velmo", "--version", "--bogus"}, COMMAND_VERSION, false, nullptr, nullptr, ""},
+        {{"velmo", "--bogus"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--bogus'"},
+        {{"velmo", "-x"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '-x'"},
+        {{"velmo", "--"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--'"},
+        {{"velmo", "-help"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '-help'"},
+        {{"velmo", "--HELP"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--HELP'"},
+        {{"velmo", "--bogus", "--help"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--bogus'"},
+        {{"velmo", "-3"}, COMMAND_RUN, false, nullptr, "-3", ""},
+        {{"velmo", "-"}, COMMAND_RUN, false, nullptr, "-", ""},
+        {{"velmo", "- 8"}, COMMAND_RUN, false, nullptr, "- 8", ""},
+        {{"velmo", "-.5"}, COMMAND_RUN, false, nullptr, "-.5", ""},
+        {{"velmo", "--stats", "5000"}, COMMAND_RUN, true, nullptr, "5000", ""},
+        {{"velmo", "5000", "--stats"}, COMMAND_RUN, true, nullptr, "5000", ""},
+        {{"velmo", "7", "--stats", "9"}, COMMAND_RUN, true, nullptr, "7", ""},
+        {{"velmo", "--screenshot", "out.png", "1"}, COMMAND_RUN, false, "out.png", "1", ""},
+        {{"velmo", "--screenshot", "5"}, COMMAND_RUN, false, "5", nullptr, ""},
+        {{"velmo", "1", "--screenshot"},
+         COMMAND_USAGE_ERROR,
+         false,
+         nullptr,
+         "1",
+         "option '--screenshot' needs a file name"},
+        {{"velmo", "--screenshot", ""},
+         COMMAND_USAGE_ERROR,
+         false,
+         nullptr,
+         nullptr,
+         "option '--screenshot' needs a file name"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* arg : c.args) {
+            shown += std::string(" [") + arg + "]";
+        }
+        SCOPED_TRACE(shown);
+        CommandLine line = parseCommandLine((int)c.args.size(), c.args.data());
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_STREQ(line.error, c.error);
+        if (c.action != COMMAND_USAGE_ERROR) {
+            EXPECT_EQ(line.stats, c.stats);
+            EXPECT_STREQ(line.screenshot, c.screenshot);
+        }
+        EXPECT_STREQ(line.countArgv[0], "velmo");
+        EXPECT_EQ(line.countArgc, c.count != nullptr ? 2 : 1);
+        if (c.count != nullptr && line.countArgc == 2) {
+            EXPECT_STREQ(line.countArgv[1], c.count);
+        }
+    }
+}
+
+TEST(CommandLineOptions, AVeryLongUnknownOptionIsCutInTheMessage) {
+    const std::string longOption = "--" + std::string(5000, 'x');
+    const char* args[] = {"velmo", longOption.c_str()};
+    CommandLine line = parseCommandLine(2, args);
+    EXPECT_EQ(line.action, COMMAND_USAGE_ERROR);
+    EXPECT_EQ(std::string(line.error), "unknown option '" + longOption.substr(0, 60) + "'");
+}
+
+TEST(CommandLineOptions, TheCountOfAnyCommandLineGivesTheLimitOfItsFirstCount) {
+    const char* args[] = {"velmo", "--stats", "12abc", "9"};
+    CommandLine line = parseCommandLine(4, args);
+    EXPECT_EQ(frameLimitFromArgs(line.countArgc, line.countArgv), 13);
+    const char* none[] = {"velmo", "--stats"};
+    line = parseCommandLine(2, none);
+    EXPECT_EQ(frameLimitFromArgs(line.countArgc, line.countArgv), 0);
+}
+
+TEST(CommandLineOptions, HelpNamesTheCountTheControlsAndTheExitStatus) {
+    const std::string usage = usageText();
+    for (const char* part :
+         {"Usage: velmo", "FRAMES", "--stats", "--screenshot FILE", "--version", "Escape or Q", "Exit status: 0"}) {
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(usage.back(), '\n');
+    EXPECT_EQ(std::string(versionText()).rfind("velmo 1.", 0), 0u) << versionText();
 }
 
 TEST(AppStateStart, HoldsTheStartingValues) {

@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include "app/app_state.h"
+#include "app/command_line.h"
 #include "geometry/gear.h"
 #include "render/frame.h"
 #include "support/doubles.h"

@@ -3,7 +3,10 @@
 
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <regex>
 
 #include "support/image.h"
 #include "support/process.h"
@@ -280,6 +283,7 @@ TEST_F(VelmoTest, EveryCommandLineEndsOrRunsAsItShould) {
         {"abc", {"abc"}, false},
         {"12abc", {"12abc"}, true},
         {"two arguments", {"7", "9"}, true},
+        {"a count after an option", {"--stats", "4"}, true},
         {"an empty argument", {""}, false},
         {"99999999999", {"99999999999"}, false},
         {"-99999999999", {"-99999999999"}, false},
@@ -302,6 +306,108 @@ TEST_F(VelmoTest, EveryCommandLineEndsOrRunsAsItShould) {
             quitWith("Escape");
         }
         EXPECT_EQ(velmo.err, "");
+    }
+}
+
+TEST_F(VelmoTest, StatsEndWithOneLineOfFramesSecondsRateAndRenderer) {
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--stats", "20"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    const std::regex line("Drew 20 frames in [0-9]+\\.[0-9]{3} s: [0-9]+\\.[0-9] frames per second, "
+                          "OpenGL [^\n]+ on [^\n]+\n");
+    EXPECT_TRUE(std::regex_match(velmo.out, line)) << velmo.out;
+    EXPECT_NE(velmo.out.find("llvmpipe"), std::string::npos) << "the renderer is named";
+    EXPECT_EQ(velmo.err, "");
+}
+
+// The saved picture is the last frame: the scene's own snapshot of that frame, and not the one
+// before it (the gears turn two degrees a frame).
+TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
+    const std::string dir = "/tmp/velmo-shot-" + std::to_string(getpid());
+    const std::string shot = dir + "/shot.png";
+    ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
+    Image last;
+    Image before;
+    for (int frame : {3, 2}) {
+        Child snapshot;
+        std::string out = dir + "/frame" + std::to_string(frame) + ".png";
+        ASSERT_TRUE(spawnChild(&snapshot, {SCENE_SNAPSHOT_PATH, out, "--frame", std::to_string(frame)}));
+        ASSERT_EQ(waitChild(&snapshot, kWait), 0);
+        ASSERT_TRUE(readPng(out, frame == 3 ? &last : &before));
+    }
+    for (const char* frames : {"3", "1"}) {
+        SCOPED_TRACE(frames);
+        velmo = Child();
+        remove(shot.c_str());
+        ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, frames, "--screenshot", shot}));
+        EXPECT_EQ(waitChild(&velmo, kWait), 0);
+        EXPECT_EQ(velmo.out, "");
+        EXPECT_EQ(velmo.err, "");
+        Image saved;
+        ASSERT_TRUE(readPng(shot, &saved));
+        EXPECT_EQ(saved.width, 640);
+        EXPECT_EQ(saved.height, 480);
+        if (std::string(frames) == "3") {
+            EXPECT_LT(differingShare(saved, last, 2), 0.001);
+            EXPECT_GT(differingShare(saved, before, 2), 0.01);
+        } else {
+            EXPECT_GT(centroidOf(saved, 0).pixels, 2000) << "the first frame shows the red gear";
+        }
+    }
+    // Ended by a key, the run still saves the frame it drew last.
+    velmo = Child();
+    remove(shot.c_str());
+    start({"--screenshot", shot});
+    quitWith("Escape");
+    Image saved;
+    ASSERT_TRUE(readPng(shot, &saved));
+    EXPECT_GT(centroidOf(saved, 0).pixels, 2000);
+
+    // With a frame count only the count's last frame is read back: quit before it, nothing is saved.
+    velmo = Child();
+    remove(shot.c_str());
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "1000000000", "--screenshot", shot}));
+    window = xdotool(std::string("search --sync --name ") + kTitle);
+    xdotool("key Escape");
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_EQ(velmo.err, "velmo: the run ended before its last frame: " + shot + " not written\n");
+    EXPECT_NE(access(shot.c_str(), F_OK), 0);
+
+    velmo = Child();
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "2", "--screenshot", dir + "/no/such/folder.png"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_EQ(velmo.err, "velmo: cannot write " + dir + "/no/such/folder.png: No such file or directory\n");
+    EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
+}
+
+// Help, the version and a wrong command line answer at once: without a display, opening a
+// window would end with status 1 and zyr's message instead.
+TEST(VelmoRun, HelpVersionAndUsageErrorsOpenNoWindow) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* outStart; // what standard output starts with
+        std::string err;
+    };
+    const std::string tryHelp = "Try 'velmo --help'.\n";
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: velmo [OPTION]... [FRAMES]\n", ""},
+        {{"-h"}, 0, "Usage: velmo [OPTION]... [FRAMES]\n", ""},
+        {{"5", "--help"}, 0, "Usage: velmo", ""},
+        {{"--version"}, 0, "velmo 1.", ""},
+        {{"--bogus"}, 2, "", "velmo: unknown option '--bogus'\n" + tryHelp},
+        {{"-x", "5"}, 2, "", "velmo: unknown option '-x'\n" + tryHelp},
+        {{"5", "--screenshot"}, 2, "", "velmo: option '--screenshot' needs a file name\n" + tryHelp},
+        {{"-3"}, 1, "", "zyr: cannot start GLFW: X11: The DISPLAY environment variable is missing\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Child velmo;
+        std::vector<std::string> argv = c.args;
+        argv.insert(argv.begin(), VELMO_PATH);
+        ASSERT_TRUE(spawnChild(&velmo, argv, {"DISPLAY", "WAYLAND_DISPLAY"}));
+        EXPECT_EQ(waitChild(&velmo, kWait), c.status);
+        EXPECT_EQ(velmo.out.rfind(c.outStart, 0), 0u) << velmo.out;
+        EXPECT_EQ(velmo.err, c.err);
     }
 }
 

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Starts velmo on the user's display. Without one, runs it on a private virtual display for a
-# bounded number of frames and saves a screenshot next to the program instead.
+# bounded number of frames and has it save its last frame next to the program instead.
 set -u
 program=$1
 shift
 frames=${1:-}
 
-if xdpyinfo >/dev/null 2>&1; then
-    exec "$program" $frames
+# xdpyinfo (x11-utils) tells a dead DISPLAY from a live one where it is installed.
+if [ -n "${DISPLAY:-}" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || xdpyinfo >/dev/null 2>&1; }; then
+    exec "$program" "$@"
 fi
 
 # Without a screen nobody can quit it, so the run is always bounded.
@@ -15,7 +16,14 @@ case $frames in
 '' | *[!0-9]* | 0) frames=1000 ;;
 esac
 shot=$(dirname "$program")/velmo.png
-echo "No display: running $frames frames on a virtual display (Xvfb) and saving a screenshot."
+rm -f "$shot"
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "No display, and no Xvfb to make one (Debian package xvfb)." >&2
+    exit 1
+fi
+noun=frames
+[ "$frames" = 1 ] && noun=frame
+echo "No display: running $frames $noun on a virtual display (Xvfb) and saving the last one."
 fdfile=$(mktemp)
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$fdfile" >/dev/null 2>&1 &
 server=$!
@@ -24,19 +32,15 @@ for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
     sleep 0.1
 done
+if [ ! -s "$fdfile" ]; then
+    echo "Xvfb did not start." >&2
+    exit 1
+fi
 DISPLAY=:$(cat "$fdfile")
 export DISPLAY
 
-"$program" "$frames" &
-velmo=$!
-window=$(timeout 20 xdotool search --sync --name '^Velmo 1 - ' | head -n 1)
-sleep 0.3
-if [ -n "$window" ] && xwd -id "$window" -silent | convert xwd:- png:"$shot" 2>/dev/null; then
-    echo "Screenshot of window \"$(xdotool getwindowname "$window")\" saved to $shot"
-else
-    echo "The window closed before a screenshot could be taken." >&2
-fi
-wait $velmo
+"$program" --screenshot "$shot" "$frames"
 status=$?
+[ -f "$shot" ] && echo "Screenshot of the last frame saved to $shot"
 echo "velmo exited with status $status"
 exit $status

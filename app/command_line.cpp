@@ -1,0 +1,108 @@
+#include "command_line.h"
+
+#include <ctype.h>
+#include <stdio.h>
+#include <string.h>
+
+#ifndef VELMO_VERSION
+#define VELMO_VERSION "unknown"
+#endif
+
+namespace {
+
+bool isOption(const char* arg) { return arg[0] == '-' && (arg[1] == '-' || isalpha((unsigned char)arg[1])); }
+
+} // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine line = {};
+    line.action = COMMAND_RUN;
+    line.countArgc = 1;
+    line.countArgv[0] = argc > 0 ? argv[0] : "velmo";
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (!isOption(arg)) {
+            if (line.countArgc == 1) {
+                line.countArgv[1] = arg;
+                line.countArgc = 2;
+            }
+        } else if (strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0) {
+            line.action = COMMAND_HELP;
+            return line;
+        } else if (strcmp(arg, "--version") == 0) {
+            line.action = COMMAND_VERSION;
+            return line;
+        } else if (strcmp(arg, "--stats") == 0) {
+            line.stats = true;
+        } else if (strcmp(arg, "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            line.screenshot = argv[++i];
+        } else if (strcmp(arg, "--screenshot") == 0) {
+            line.action = COMMAND_USAGE_ERROR;
+            snprintf(line.error, sizeof line.error, "option '--screenshot' needs a file name");
+            return line;
+        } else {
+            line.action = COMMAND_USAGE_ERROR;
+            snprintf(line.error, sizeof line.error, "unknown option '%.60s'", arg);
+            return line;
+        }
+    }
+    return line;
+}
+
+const char* usageText() {
+    return "Usage: velmo [OPTION]... [FRAMES]\n"
+           "Draws three meshing gears in a window. With FRAMES, velmo draws that many frames and\n"
+           "exits; without (or with 0 or less) it runs until you quit.\n"
+           "\n"
+           "  --stats            at the end, print the frames drawn, the seconds, the mean frame\n"
+           "                     rate and the OpenGL renderer and version\n"
+           "  --screenshot FILE  save the last drawn frame to FILE as PNG\n"
+           "  -h, --help         print this help and exit\n"
+           "  --version          print the version and exit\n"
+           "\n"
+           "Controls: Escape or Q quits. A prints the frame rate once a second. E updates only on\n"
+           "request, C continuously. F full screen. V vertical sync. X and Z turn the view, H\n"
+           "centres it. Alt with a button held and the pointer moved: left turns, right moves,\n"
+           "middle zooms. The wheel with Ctrl, Shift or Alt turns about Z, Y or X.\n"
+           "\n"
+           "Exit status: 0 on a normal end, 1 if the window cannot be opened or the screenshot\n"
+           "cannot be saved, 2 for a wrong command line.\n";
+}
+
+const char* versionText() { return "velmo " VELMO_VERSION "\n"; }
+
+int32_t readCount(const char* text) {
+    while (isspace((unsigned char)*text)) {
+        text++;
+    }
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') {
+        text++;
+    }
+    // The magnitude stops growing once it is past every 32-bit value, so it cannot overflow.
+    const int64_t pastLimit = (int64_t)INT32_MAX + 2;
+    int64_t value = 0;
+    for (; isdigit((unsigned char)*text); text++) {
+        value = value * 10 + (*text - '0');
+        if (value > pastLimit) {
+            value = pastLimit;
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return (int32_t)value;
+}
+
+int64_t frameLimitFromArgs(int argc, const char* const* argv) {
+    if (argc < 2) {
+        return 0;
+    }
+    return (int64_t)readCount(argv[1]) + 1; // 64 bits: the largest count still gets its last frame
+}

@@ -1,0 +1,35 @@
+/* A C program on the installed zyr: three frames of one clear colour, read back and printed. */
+#include <stdio.h>
+
+#include <GL/gl.h>
+#include <zyr.h>
+
+static int updates;
+
+static void onInit(void) { puts("init"); }
+
+static void onResize(int width, int height) { printf("resize %d %d\n", width, height); }
+
+static void onUpdate(void) {
+    unsigned char pixel[3] = {0, 0, 0};
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glReadBuffer(GL_BACK);
+    glReadPixels(10, 10, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    if (++updates == 3) {
+        printf("pixel %d %d %d\n", pixel[0], pixel[1], pixel[2]);
+        zyrExit(0);
+    }
+}
+
+int main(void) {
+    int status;
+    zyrSetInitFunc(onInit);
+    zyrSetResizeFunc(onResize);
+    zyrSetUpdateFunc(onUpdate);
+    zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
+    zyrSetWindowTitle(u"zyr from C");
+    status = zyrMainLoop();
+    printf("updates %d\n", updates);
+    return status;
+}
