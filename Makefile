@@ -10,10 +10,10 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 # Building and running velmo; without a display also Xvfb, and libpng for velmo's own screenshot.
-RUN_PACKAGES := g++ make cmake libglfw3-dev libgl-dev libgl1-mesa-dri
+RUN_PACKAGES := g++ make cmake libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev
 HEADLESS_PACKAGES := xvfb libpng-dev
 # Everything else the tests and benchmarks use.
-TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) pkg-config libx11-dev libgtest-dev googletest libbenchmark-dev \
+TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) pkg-config libgtest-dev googletest libbenchmark-dev \
 	xauth xdotool x11-utils x11-apps imagemagick g++-mingw-w64-x86-64 wine64 clang clang-format \
 	libclang-rt-14-dev valgrind
 
