@@ -1,4 +1,5 @@
 # make run: build and start velmo (FRAMES=n stops it after n frames).
+# make windows: cross-build build/windows/velmo.exe with MinGW-w64.
 # make test: build and run every test. make bench: the benchmarks. All install the Debian packages
 # they need first.
 BUILD := build
@@ -7,10 +8,11 @@ JOBS := $(shell nproc)
 
 PACKAGES := g++ make cmake pkg-config libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev \
 	libgtest-dev libbenchmark-dev libpng-dev xvfb xauth xdotool x11-utils x11-apps imagemagick \
-	g++-mingw-w64-x86-64 clang clang-format libclang-rt-14-dev valgrind
+	g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 googletest clang clang-format libclang-rt-14-dev \
+	valgrind
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test bench deps configure build sanitize-build clean
+.PHONY: run test bench deps configure build sanitize-build windows clean
 
 run: build
 	@tools/run.sh $(BUILD)/velmo $(FRAMES)
@@ -51,6 +53,12 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The same configuration as the Linux build's Wine tests use (tests/CMakeLists.txt), so the two share it.
+WINDOWS_BUILD := $(BUILD)/windows
+windows: deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DVELMO_WERROR=ON
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target velmo
 
 clean:
 	rm -rf $(BUILD)
