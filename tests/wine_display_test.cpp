@@ -81,6 +81,10 @@ std::string allowedProcessors(const std::string& statusPath) {
     return "";
 }
 
+// The tests share the X server: the pointer goes where no new window opens, so that nothing
+// moves under it before a test moves it.
+void parkPointer() { xdotool("mousemove 1200 1000"); }
+
 struct Geometry {
     int x = -1, y = -1, width = -1, height = -1;
 };
@@ -103,6 +107,7 @@ class WineVelmoTest : public ::testing::Test {
     // Starts velmo.exe and waits for its window and its first frame. Without a window manager
     // nothing gives a new window the keyboard, so the test does, as a window manager would.
     void start(std::vector<std::string> args = {}) {
+        parkPointer();
         ASSERT_TRUE(spawnChild(&velmo, wineCommand(VELMO_EXE_PATH, args)));
         window = xdotool(std::string("search --sync --name '^") + kTitle + "$'");
         ASSERT_FALSE(window.empty());
@@ -376,6 +381,207 @@ TEST_F(WineVelmoTest, TheCloseButtonEndsTheRunWithStatusZero) {
     ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
     EXPECT_EQ(waitChild(&velmo, kWait), 0);
     EXPECT_EQ(velmo.err, "");
+}
+
+// The layer itself, through the cross-built probe that prints every handler call.
+class WineProbeTest : public ::testing::Test {
+  protected:
+    void start(std::vector<std::string> args = {}) {
+        parkPointer();
+        ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
+        window = xdotool("search --sync --name '^zyr probe$'");
+        ASSERT_FALSE(window.empty());
+        xdotool("windowfocus --sync " + window);
+        expectLine("init");
+        expectLine("resize 640 480");
+    }
+
+    void TearDown() override {
+        if (probe.pid > 0) {
+            waitChild(&probe, 1);
+        }
+    }
+
+    // The next line that is not an update report, without the console's CR.
+    std::string nextEvent() {
+        std::string line;
+        while (nextLine(&probe, &line, kWait)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (line.compare(0, 7, "update ") != 0) {
+                return line;
+            }
+        }
+        return "(nothing within the time)";
+    }
+
+    void expectLine(const std::string& expected) { EXPECT_EQ(nextEvent(), expected); }
+
+    int countUpdates(int ms, std::vector<std::string>* others) {
+        int updates = 0;
+        std::string line;
+        long long deadline = nowMs() + ms;
+        while (nowMs() < deadline && nextLine(&probe, &line, (int)(deadline - nowMs()))) {
+            if (line.compare(0, 7, "update ") == 0) {
+                updates++;
+            } else {
+                others->push_back(line);
+            }
+        }
+        return updates;
+    }
+
+    long cpuTicks() {
+        std::string stat = runShell("cat /proc/" + std::to_string(probe.pid) + "/stat");
+        size_t close = stat.rfind(')');
+        long utime = 0, stime = 0;
+        sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
+        return utime + stime;
+    }
+
+    void quit() {
+        xdotool("key Escape");
+        expectLine("key 27 256");
+        expectLine("end 0");
+        EXPECT_EQ(waitChild(&probe, kWait), 0);
+    }
+
+    Child probe;
+    std::string window;
+};
+
+const int kDown = 0x100, kUp = 0x101;
+const int kLeft = 0x01, kRight = 0x02, kShift = 0x04, kCtrl = 0x08, kMiddle = 0x10, kAlt = 0x80;
+const int kOther = 0x1000, kVkShift = 0x10, kVkMenu = 0x12, kVkSpace = 0x20;
+
+std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
+
+// Alt combinations come as WM_SYSKEYDOWN / WM_SYSKEYUP and must reach the program like any key.
+TEST_F(WineProbeTest, KeyCodesEventKindsAltCombinationsAndRepeats) {
+    start();
+    struct Case {
+        const char* key;
+        int code;
+    };
+    const Case cases[] = {{"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}, {"space", kOther + kVkSpace}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        xdotool(std::string("key ") + c.key);
+        expectLine(keyLine(c.code, kDown));
+        expectLine(keyLine(c.code, kUp));
+    }
+    for (const char* modifier : {"shift", "alt"}) {
+        SCOPED_TRACE(modifier);
+        int code = kOther + (modifier[0] == 's' ? kVkShift : kVkMenu);
+        xdotool(std::string("keydown ") + modifier);
+        expectLine(keyLine(code, kDown));
+        xdotool("key x");
+        expectLine(keyLine('X', kDown));
+        expectLine(keyLine('X', kUp));
+        xdotool(std::string("keyup ") + modifier);
+        expectLine(keyLine(code, kUp));
+    }
+    // Alt pressed and released alone, then a plain key: nothing is swallowed.
+    xdotool("key alt");
+    expectLine(keyLine(kOther + kVkMenu, kDown));
+    expectLine(keyLine(kOther + kVkMenu, kUp));
+    xdotool("key x");
+    expectLine(keyLine('X', kDown));
+    expectLine(keyLine('X', kUp));
+    // A held key repeats its press until the release.
+    xdotool("keydown x");
+    usleep(1200 * 1000);
+    xdotool("keyup x");
+    int presses = 0;
+    std::string line;
+    for (line = nextEvent(); line == keyLine('X', kDown); line = nextEvent()) {
+        presses++;
+    }
+    EXPECT_GE(presses, 3);
+    EXPECT_EQ(line, keyLine('X', kUp));
+    quit();
+}
+
+// Positions are client pixels, the wheel's too (its message carries screen coordinates), and the
+// flags show what is held after the event.
+TEST_F(WineProbeTest, PointerButtonAndWheelPositionsAndFlags) {
+    start();
+    struct Modifier {
+        const char* key;
+        int flag;
+    };
+    struct Button {
+        int number;
+        int flag;
+    };
+    const Modifier modifiers[] = {{nullptr, 0}, {"shift", kShift}, {"ctrl", kCtrl}, {"alt", kAlt}};
+    const Button buttons[] = {{1, kLeft}, {2, kMiddle}, {3, kRight}};
+    int x = 100;
+    xdotool("mousemove --window " + window + " 100 50");
+    expectLine("move 100 50 0");
+    for (const Modifier& modifier : modifiers) {
+        SCOPED_TRACE(modifier.key ? modifier.key : "no modifier");
+        if (modifier.key) {
+            xdotool(std::string("keydown ") + modifier.key);
+            nextEvent(); // the modifier's own key event
+        }
+        for (const Button& button : buttons) {
+            SCOPED_TRACE(button.number);
+            std::string at = std::to_string(x) + " 50 ";
+            xdotool("mousedown " + std::to_string(button.number));
+            expectLine("button " + at + std::to_string(kDown) + " " + std::to_string(button.flag | modifier.flag));
+            x += 10;
+            xdotool("mousemove --window " + window + " " + std::to_string(x) + " 50");
+            expectLine("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
+            at = std::to_string(x) + " 50 ";
+            xdotool("mouseup " + std::to_string(button.number));
+            expectLine("button " + at + std::to_string(kUp) + " " + std::to_string(modifier.flag));
+        }
+        std::string at = std::to_string(x) + " 50 ";
+        xdotool("click 4");
+        expectLine("wheel " + at + "1 " + std::to_string(modifier.flag));
+        xdotool("click 5");
+        expectLine("wheel " + at + "-1 " + std::to_string(modifier.flag));
+        if (modifier.key) {
+            xdotool(std::string("keyup ") + modifier.key);
+            nextEvent();
+        }
+    }
+    quit();
+}
+
+// Event mode waits in the message queue: no updates and next to no processor time while
+// nothing asks, and a change to continuous from a handler wakes it.
+TEST_F(WineProbeTest, EventModeUpdatesOnlyOnRequestAndSleeps) {
+    start({"--event"});
+    std::vector<std::string> others;
+    EXPECT_GE(countUpdates(1000, &others), 1); // the first paint
+    EXPECT_TRUE(others.empty());
+    long before = cpuTicks();
+    EXPECT_EQ(countUpdates(3000, &others), 0) << "a repaint must not repeat";
+    long used = cpuTicks() - before;
+    EXPECT_LT(used * 100, 3 * sysconf(_SC_CLK_TCK)) << "CPU ticks used while idle: " << used;
+    xdotool("key a");
+    EXPECT_EQ(countUpdates(500, &others), 0) << "a key alone must not update";
+    EXPECT_EQ(others.size(), 2u);
+    others.clear();
+    xdotool("key r"); // three zyrRedisplay calls
+    EXPECT_EQ(countUpdates(500, &others), 1);
+    xdotool("key c");
+    EXPECT_GT(countUpdates(500, &others), 10);
+    quit();
+}
+
+TEST_F(WineProbeTest, TheTitleIsSetFromUtf16DuringTheLoop) {
+    start();
+    EXPECT_EQ(xdotool("getwindowname " + window), "zyr probe");
+    xdotool("key t");
+    expectLine("key 84 256");
+    expectLine("key 84 257");
+    EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"),
+              "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
+    quit();
 }
 
 TEST(WineRun, WithoutADisplayStatusOneAndOneLineNamingTheCause) {
