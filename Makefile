@@ -35,9 +35,11 @@ sanitize-build: deps
 # Figures, not pass or fail: the machine is shared, so the programs are compared side by side.
 ROUNDS ?= 9
 BENCH_FRAMES ?= 4000
+WINE_ROUNDS ?= 5
 bench: build
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
+	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(BENCH_FRAMES)
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
