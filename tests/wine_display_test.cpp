@@ -109,7 +109,7 @@ class WineVelmoTest : public ::testing::Test {
     void start(std::vector<std::string> args = {}) {
         parkPointer();
         ASSERT_TRUE(spawnChild(&velmo, wineCommand(VELMO_EXE_PATH, args)));
-        window = xdotool(std::string("search --sync --name '^") + kTitle + "$'");
+        window = xdotool(std::string("search --sync --onlyvisible --name '^") + kTitle + "$'");
         ASSERT_FALSE(window.empty());
         xdotool("windowfocus --sync " + window);
         for (int attempt = 0; attempt < 50 && centroidOf(capture(), 0).pixels < 2000; attempt++) {
@@ -240,18 +240,20 @@ TEST_F(WineVelmoTest, FrameRateLinesComeOnceASecondAndTheAffinityIsWholeAfterThe
     EXPECT_EQ(second.back(), '\r') << "a Windows console line";
     xdotool("key a");
     stopFrames();
-    // Every thread (llvmpipe has many) may run where the test may: the program was started so.
+    // The process's own threads (Wine names them after the program) may run where the test may:
+    // the program was started so. Threads the driver starts natively (Mesa's llvmpipe workers and
+    // its disk cache, which gives itself every processor) are not Windows threads: the process
+    // affinity does not reach them.
     const std::string whole = allowedProcessors("/proc/self/status");
     ASSERT_FALSE(whole.empty());
-    std::string tasks = runShell("ls /proc/" + std::to_string(velmo.pid) + "/task");
-    std::istringstream ids(tasks);
+    const std::string tasks = "/proc/" + std::to_string(velmo.pid) + "/task/";
+    std::istringstream ids(runShell("ls " + tasks));
     std::string id;
     int threads = 0;
     while (ids >> id) {
-        std::string allowed = allowedProcessors("/proc/" + std::to_string(velmo.pid) + "/task/" + id + "/status");
-        if (!allowed.empty()) {
+        if (runShell("cat " + tasks + id + "/comm") == "velmo.exe\n") {
             threads++;
-            EXPECT_EQ(allowed, whole) << "thread " << id;
+            EXPECT_EQ(allowedProcessors(tasks + id + "/status"), whole) << "thread " << id;
         }
     }
     EXPECT_GT(threads, 0);
@@ -389,7 +391,7 @@ class WineProbeTest : public ::testing::Test {
     void start(std::vector<std::string> args = {}) {
         parkPointer();
         ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
-        window = xdotool("search --sync --name '^zyr probe$'");
+        window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
         ASSERT_FALSE(window.empty());
         xdotool("windowfocus --sync " + window);
         expectLine("init");
