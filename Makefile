@@ -36,10 +36,11 @@ sanitize-build: deps
 ROUNDS ?= 9
 BENCH_FRAMES ?= 4000
 WINE_ROUNDS ?= 5
+WINE_FRAMES ?= 2000
 bench: build
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
-	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(BENCH_FRAMES)
+	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(WINE_FRAMES)
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
