@@ -17,6 +17,7 @@
 #include "support/process.h"
 #include "support/wine.h"
 #include "support/x11_close.h"
+#include "support/x11_keymap.h"
 
 namespace {
 
@@ -503,6 +504,23 @@ TEST_F(WineProbeTest, KeyCodesEventKindsAltCombinationsAndRepeats) {
     EXPECT_GE(presses, 3);
     EXPECT_EQ(line, keyLine('X', kUp));
     quit();
+}
+
+// The key in the US Q place labelled A (as on a French keyboard) is A: Wine gives a letter key
+// the virtual key of its label, and the platform keeps it.
+TEST_F(WineProbeTest, LettersFollowTheLayoutsLabels) {
+    const int usQ = 24, usA = 38;
+    ASSERT_TRUE(swapKeyLabels(usQ, usA));
+    ASSERT_EQ(keycodeOf("a"), usQ) << "xdotool types a on the key in the US Q place";
+    start();
+    xdotool("key a"); // now keycode 24
+    expectLine(keyLine('A', kDown));
+    expectLine(keyLine('A', kUp));
+    xdotool("key q");
+    expectLine(keyLine('Q', kDown));
+    expectLine(keyLine('Q', kUp));
+    quit();
+    EXPECT_TRUE(swapKeyLabels(usQ, usA)) << "the other tests need the US map back";
 }
 
 // Positions are client pixels, the wheel's too (its message carries screen coordinates), and the
