@@ -21,11 +21,17 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Seconds for one run to its end, or a negative number if it failed.
+// Seconds for one run to its end, or a negative number if it failed (said on stderr).
 double runSeconds(const std::vector<std::string>& command) {
     Child child;
     long long start = nowMs();
-    if (!spawnChild(&child, command) || waitChild(&child, 120000) != 0) {
+    if (!spawnChild(&child, command)) {
+        return -1.0;
+    }
+    int status = waitChild(&child, 120000);
+    if (status != 0) {
+        fprintf(stderr, "wine_bench: %s %s: status %d %s\n", command[0].c_str(), command.back().c_str(), status,
+                child.err.c_str());
         return -1.0;
     }
     return (nowMs() - start) / 1000.0;
@@ -43,7 +49,7 @@ bool measure(Program* program, int frames) {
     many.push_back(std::to_string(frames));
     double a = runSeconds(one), b = runSeconds(many);
     if (a < 0.0 || b < 0.0 || b <= a) {
-        fprintf(stderr, "wine_bench: %s failed\n", program->name);
+        fprintf(stderr, "wine_bench: %s failed (1 frame %.2f s, %d frames %.2f s)\n", program->name, a, frames, b);
         return false;
     }
     program->fps.push_back((frames - 1) / (b - a));
@@ -60,8 +66,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     Program programs[] = {{"velmo (Linux)", {VELMO_PATH}, {}}, {"velmo.exe (Wine)", wineCommand(VELMO_EXE_PATH), {}}};
-    // Wine's first program in a new prefix starts its services: not part of any round.
-    runSeconds(wineCommand(VELMO_EXE_PATH, {"1"}));
+    // Wine's desktop process leaves a few seconds after the last window and takes many seconds
+    // to come back: an idle window (the probe, waiting in the event mode) keeps it for the
+    // whole run. Its start also starts Wine's services, outside any round.
+    Child keeper;
+    if (!spawnChild(&keeper, wineCommand(WINDOWS_PROBE_PATH, {"--event"})) ||
+        !waitForLine(&keeper, "update 1", nullptr, 60000)) {
+        fprintf(stderr, "wine_bench: the Wine desktop does not come up\n");
+        return 1;
+    }
     std::vector<double> ratios;
     printf("%d rounds of %d frames at 640 x 480 under Xvfb, %ld processors online\n", rounds, frames,
            sysconf(_SC_NPROCESSORS_ONLN));
@@ -74,6 +87,7 @@ int main(int argc, char** argv) {
             ratios.push_back(programs[1].fps.back() / programs[0].fps.back());
         }
     }
+    waitChild(&keeper, 1);
     stopWine();
     if (!ok) {
         return 1;
