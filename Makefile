@@ -1,6 +1,7 @@
 # make run: build and start velmo (FRAMES=n stops it after n frames). make test: build and run
-# every test. make bench: the benchmarks. make help: every target. Each first installs the Debian
-# packages it needs: make run only the few that building and running velmo takes.
+# every test. make bench: the benchmarks. make windows: cross-build build/windows/velmo.exe. make
+# help: every target. Each first installs the Debian packages it needs: make run only the few that
+# building and running velmo takes.
 BUILD := build
 FRAMES ?=
 JOBS := $(shell nproc)
@@ -12,9 +13,11 @@ MAKEFLAGS += --no-print-directory
 # Building and running velmo; without a display also Xvfb, and libpng for velmo's own screenshot.
 RUN_PACKAGES := g++ make cmake libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev
 HEADLESS_PACKAGES := xvfb libpng-dev
+# The cross compiler of make windows.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
 # Everything else the tests and benchmarks use.
 TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) pkg-config libgtest-dev googletest libbenchmark-dev \
-	xauth xdotool x11-utils x11-apps imagemagick g++-mingw-w64-x86-64 wine64 clang clang-format \
+	xauth xdotool x11-utils x11-apps imagemagick $(WINDOWS_PACKAGES) wine64 clang clang-format \
 	libclang-rt-14-dev valgrind
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
@@ -23,13 +26,15 @@ have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 
 run_packages = $(RUN_PACKAGES) $(if $(have_display),,$(HEADLESS_PACKAGES))
 
 .DEFAULT_GOAL := run
-.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench install clean
+.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows install clean
 
 help:
 	@echo "make run        install what velmo needs, build velmo and start it (FRAMES=n: n frames;"
 	@echo "                without a display: on Xvfb, saving the last frame to $(BUILD)/velmo.png)"
 	@echo "make test       install the test tools, build everything (also with ASan/UBSan) and run every test"
-	@echo "make bench      the timer and gear benchmarks and the frame-rate comparison (ROUNDS, BENCH_FRAMES)"
+	@echo "make bench      the timer and gear benchmarks, the frame-rate comparison (ROUNDS, BENCH_FRAMES)"
+	@echo "                and velmo.exe under Wine against velmo (WINE_ROUNDS, WINE_FRAMES)"
+	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
 	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
 	@echo "make install    install velmo and the zyr library under PREFIX (now $(PREFIX))"
 	@echo "make clean      remove $(BUILD)/"
@@ -75,9 +80,19 @@ sanitize-build: test-deps
 # Figures, not pass or fail: the machine is shared, so the programs are compared side by side.
 ROUNDS ?= 5
 BENCH_FRAMES ?= 3000
+WINE_ROUNDS ?= 5
+WINE_FRAMES ?= 2000
 bench: build
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
+	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(WINE_FRAMES)
+
+# The same configuration as the Linux build's Wine tests use (tests/CMakeLists.txt), so the two share it.
+WINDOWS_BUILD := $(BUILD)/windows
+windows:
+	@tools/install_packages.sh make cmake $(WINDOWS_PACKAGES)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DVELMO_WERROR=ON
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target velmo
 
 install: run-build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -1,4 +1,5 @@
-// Draws the real scene in a zyr window and saves one frame as a PNG, read back before the swap.
+// Draws the real scene in a zyr window and saves one frame as a PNG (a PPM in the Windows
+// build), read back before the swap.
 //   scene_snapshot OUT.png [--frame N] [--rot-x DEG] [--rot-y DEG] [--rot-z DEG]
 #include <GL/gl.h>
 #include <stdio.h>
@@ -46,7 +47,11 @@ void snapshotUpdate() {
     for (int y = 0; y < image.height; y++) { // OpenGL's rows run from the bottom
         memcpy(&image.rgb[(size_t)y * stride], &rows[(size_t)(image.height - 1 - y) * stride], stride);
     }
+#ifdef VELMO_SNAPSHOT_PPM // the Windows build has no libpng
+    snapshot.saved = writePpm(snapshot.path, image);
+#else
     snapshot.saved = writePng(snapshot.path, image);
+#endif
     zyrExit(0);
 }
 

@@ -14,6 +14,10 @@ struct Image {
 bool readPng(const std::string& path, Image* image);
 bool writePng(const std::string& path, const Image& image);
 
+// Binary PPM (P6, 255): what a program without libpng (the Windows one) can write. In ppm.cpp.
+bool readPpm(const std::string& path, Image* image);
+bool writePpm(const std::string& path, const Image& image);
+
 // Captures an X window's contents with xwd.
 bool captureWindow(const std::string& window, Image* image);
 

@@ -1,0 +1,56 @@
+#include "wine.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "process.h"
+
+namespace {
+
+struct WineState {
+    std::string prefix;
+};
+
+WineState wine;
+
+// wineserver sits beside wine64 in Debian's /usr/lib/wine.
+std::string wineserverPath() {
+    std::string path = WINE64_PATH;
+    return path.substr(0, path.rfind('/') + 1) + "wineserver";
+}
+
+} // namespace
+
+bool startWine() {
+    char pattern[] = "/tmp/velmo-wine-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return false;
+    }
+    wine.prefix = pattern;
+    setenv("WINEPREFIX", wine.prefix.c_str(), 1);
+    setenv("WINEDEBUG", "-all", 1);
+    // The server and Wine's own services stay up between the tests' programs (a cold start takes
+    // seconds), and go ten seconds after the last one, should stopWine never run.
+    runShell(wineserverPath() + " -p10 >/dev/null 2>&1");
+    int status = -1;
+    runShell(std::string(WINE64_PATH) + " wineboot -i >/dev/null 2>&1", &status);
+    return status == 0;
+}
+
+void stopWine() {
+    if (wine.prefix.empty()) {
+        return;
+    }
+    runShell(wineserverPath() + " -k >/dev/null 2>&1");
+    runShell(wineserverPath() + " -w >/dev/null 2>&1");
+    runShell("rm -rf '" + wine.prefix + "'");
+    wine.prefix.clear();
+}
+
+std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> command = {WINE64_PATH, program};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+std::string windowsPath(const std::string& unixPath) { return "Z:" + unixPath; }

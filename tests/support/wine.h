@@ -1,0 +1,21 @@
+// Windows programs under Debian's wine64, on the private X server of the test process.
+#ifndef VELMO_TEST_WINE_H
+#define VELMO_TEST_WINE_H
+
+#include <string>
+#include <vector>
+
+// Makes a private Wine prefix for this process (about 8 s) and points WINEPREFIX at it, with
+// Wine's own messages off. Start the X server first: Wine's desktop opens on it.
+bool startWine();
+
+// Ends the prefix's wineserver and removes the prefix.
+void stopWine();
+
+// The command line that runs a Windows program under Wine.
+std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args = {});
+
+// A Unix path as a Windows program under Wine names it (drive Z: is the root).
+std::string windowsPath(const std::string& unixPath);
+
+#endif

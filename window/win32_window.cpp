@@ -1,0 +1,376 @@
+// The Win32 platform of zyr: the window, its WGL context, the message loop, input and full
+// screen, with nothing beyond user32, gdi32 and opengl32.
+#include <windows.h>
+#include <windowsx.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include "win32_keys.h"
+#include "zyr_internal.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide strings are UTF-16");
+
+namespace {
+
+const wchar_t kClassName[] = L"zyr";
+const DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+const DWORD kWindowExStyle = WS_EX_APPWINDOW;
+
+typedef BOOL(WINAPI* SwapIntervalProc)(int interval);
+typedef const char*(WINAPI* ExtensionsStringExtProc)(void);
+typedef const char*(WINAPI* ExtensionsStringArbProc)(HDC dc);
+
+struct Win32State {
+    HINSTANCE instance;
+    HWND window;
+    HDC dc;
+    HGLRC context;
+    int destroying; // the window is being destroyed by closeWindow, not by someone else
+    int minimised;
+    int havePointer; // a position was reported, so an unmoved pointer can be left out
+    int pointerX;
+    int pointerY;
+    int fullscreen;
+    WINDOWPLACEMENT placement; // where the window was before full screen
+    LONG_PTR style;
+    LONG_PTR exStyle;
+    SwapIntervalProc swapInterval;
+};
+
+Win32State w32 = {};
+
+const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+// The system's text for an error code, on one line.
+void describeError(DWORD code, char* out, size_t outSize) {
+    DWORD length = code == 0 ? 0
+                             : FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                              0, out, (DWORD)outSize, nullptr);
+    while (length > 0 &&
+           (out[length - 1] == '\n' || out[length - 1] == '\r' || out[length - 1] == ' ' || out[length - 1] == '.')) {
+        length--;
+    }
+    if (length == 0) {
+        snprintf(out, outSize, "error %lu", (unsigned long)code);
+        return;
+    }
+    out[length] = '\0';
+}
+
+void reportStartFailure(const char* what) {
+    char reason[256];
+    describeError(GetLastError(), reason, sizeof reason);
+    fprintf(stderr, "zyr: %s: %s\n", what, reason);
+}
+
+bool altHeld() { return GetKeyState(VK_MENU) < 0; }
+
+int messageFlags(WPARAM wParam) { return zyrWin32Flags(GET_KEYSTATE_WPARAM(wParam), altHeld()); }
+
+// A drag that leaves the window keeps its button: the pointer stays ours while any is held.
+void followCapture(HWND window, WPARAM wParam) {
+    const WPARAM buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
+    if ((GET_KEYSTATE_WPARAM(wParam) & buttons) != 0) {
+        SetCapture(window);
+    } else if (GetCapture() == window) {
+        ReleaseCapture();
+    }
+}
+
+void buttonChanged(HWND window, WPARAM wParam, LPARAM lParam, int event) {
+    followCapture(window, wParam);
+    zyrInputButton(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), event, messageFlags(wParam));
+}
+
+// The system repeats WM_MOUSEMOVE for a pointer that did not move (after a click, on capture).
+void pointerMoved(WPARAM wParam, LPARAM lParam) {
+    int x = GET_X_LPARAM(lParam);
+    int y = GET_Y_LPARAM(lParam);
+    if (w32.havePointer && x == w32.pointerX && y == w32.pointerY) {
+        return;
+    }
+    w32.havePointer = 1;
+    w32.pointerX = x;
+    w32.pointerY = y;
+    zyrInputMove(x, y, messageFlags(wParam));
+}
+
+// A wheel message carries the pointer in screen coordinates.
+void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam) {
+    POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(window, &point);
+    zyrInputScroll(point.x, point.y, zyrWin32WheelOffset(GET_WHEEL_DELTA_WPARAM(wParam)), messageFlags(wParam));
+}
+
+void sizeChanged(WPARAM wParam, LPARAM lParam) {
+    if (wParam == SIZE_MINIMIZED) {
+        w32.minimised = 1;
+        zyrInputIconified(1);
+        return;
+    }
+    if (w32.minimised) {
+        w32.minimised = 0;
+        zyrInputIconified(0);
+    }
+    zyrInputFramebufferSize(LOWORD(lParam), HIWORD(lParam));
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: // with Alt held, and F10
+        zyrInputKey(zyrWin32KeyCode((unsigned)wParam), ZYR_EVENT_DOWN);
+        break; // on to DefWindowProcW, which keeps Alt+F4
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        zyrInputKey(zyrWin32KeyCode((unsigned)wParam), ZYR_EVENT_UP);
+        break;
+    case WM_SYSCOMMAND:
+        // Alt alone (or Alt with a letter) would open the window menu and swallow the next key.
+        if ((wParam & 0xFFF0) == SC_KEYMENU) {
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        buttonChanged(window, wParam, lParam, ZYR_EVENT_DOWN);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        buttonChanged(window, wParam, lParam, ZYR_EVENT_UP);
+        return 0;
+    case WM_XBUTTONDOWN:
+        buttonChanged(window, wParam, lParam, ZYR_EVENT_DOWN);
+        return TRUE;
+    case WM_XBUTTONUP:
+        buttonChanged(window, wParam, lParam, ZYR_EVENT_UP);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        pointerMoved(wParam, lParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        wheelTurned(window, wParam, lParam);
+        return 0;
+    case WM_SIZE:
+        sizeChanged(wParam, lParam);
+        return 0;
+    case WM_PAINT:
+        ValidateRect(window, nullptr); // or the system asks again at once
+        zyrInputRefresh();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // every frame covers the whole client area
+    case WM_CLOSE:
+        zyrInputClose(); // the loop ends and closeWindow destroys the window
+        return 0;
+    case WM_DESTROY:
+        if (!w32.destroying) {
+            w32.window = nullptr;
+            zyrInputWindowLost("the window was destroyed by another program");
+        }
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool hasExtension(const char* list, const char* name) {
+    size_t length = strlen(name);
+    for (const char* at = list; at != nullptr && (at = strstr(at, name)) != nullptr; at += length) {
+        bool starts = at == list || at[-1] == ' ';
+        bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// wglSwapIntervalEXT where the driver lists WGL_EXT_swap_control, else none.
+SwapIntervalProc findSwapInterval(HDC dc) {
+    const char* extensions = nullptr;
+    ExtensionsStringArbProc arb = (ExtensionsStringArbProc)(void*)wglGetProcAddress("wglGetExtensionsStringARB");
+    ExtensionsStringExtProc ext = (ExtensionsStringExtProc)(void*)wglGetProcAddress("wglGetExtensionsStringEXT");
+    if (arb != nullptr) {
+        extensions = arb(dc);
+    } else if (ext != nullptr) {
+        extensions = ext();
+    }
+    if (!hasExtension(extensions, "WGL_EXT_swap_control")) {
+        return nullptr;
+    }
+    return (SwapIntervalProc)(void*)wglGetProcAddress("wglSwapIntervalEXT");
+}
+
+// A double-buffered RGBA format with at least a 24-bit depth buffer, or 0.
+int choosePixelFormat(HDC dc) {
+    PIXELFORMATDESCRIPTOR wanted = {};
+    wanted.nSize = sizeof wanted;
+    wanted.nVersion = 1;
+    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    wanted.iPixelType = PFD_TYPE_RGBA;
+    wanted.cColorBits = 24;
+    wanted.cDepthBits = 24;
+    wanted.iLayerType = PFD_MAIN_PLANE;
+    int format = ChoosePixelFormat(dc, &wanted);
+    PIXELFORMATDESCRIPTOR got = {};
+    if (format == 0 || DescribePixelFormat(dc, format, sizeof got, &got) == 0) {
+        return 0;
+    }
+    const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    if ((got.dwFlags & needed) != needed || got.iPixelType != PFD_TYPE_RGBA || got.cDepthBits < 24) {
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+        return 0;
+    }
+    return format;
+}
+
+void closeWindow();
+
+int openWindow(int width, int height, ZyrTitle title) {
+    w32 = Win32State{};
+    w32.instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = w32.instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));     // IDI_APPLICATION
+    windowClass.lpszClassName = kClassName;
+    if (RegisterClassExW(&windowClass) == 0) {
+        reportStartFailure("cannot register the window class");
+        return 0;
+    }
+    // The outer size that gives the client area asked for.
+    RECT outer = {0, 0, width, height};
+    AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+    w32.window =
+        CreateWindowExW(kWindowExStyle, kClassName, wide(title.utf16), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, w32.instance, nullptr);
+    if (w32.window == nullptr) {
+        reportStartFailure("cannot create the window");
+        closeWindow();
+        return 0;
+    }
+    w32.dc = GetDC(w32.window);
+    int format = w32.dc != nullptr ? choosePixelFormat(w32.dc) : 0;
+    if (format == 0) {
+        reportStartFailure("no double-buffered RGBA pixel format with a 24-bit depth buffer");
+        closeWindow();
+        return 0;
+    }
+    PIXELFORMATDESCRIPTOR chosen = {};
+    DescribePixelFormat(w32.dc, format, sizeof chosen, &chosen);
+    if (!SetPixelFormat(w32.dc, format, &chosen)) {
+        reportStartFailure("cannot set the pixel format");
+        closeWindow();
+        return 0;
+    }
+    w32.context = wglCreateContext(w32.dc);
+    if (w32.context == nullptr) {
+        reportStartFailure("cannot create the OpenGL context");
+        closeWindow();
+        return 0;
+    }
+    if (!wglMakeCurrent(w32.dc, w32.context)) {
+        reportStartFailure("cannot make the OpenGL context current");
+        closeWindow();
+        return 0;
+    }
+    w32.swapInterval = findSwapInterval(w32.dc);
+    ShowWindow(w32.window, SW_SHOWNORMAL);
+    // The new window takes the keyboard, as a program started from a console expects.
+    SetForegroundWindow(w32.window);
+    SetFocus(w32.window);
+    return 1;
+}
+
+void closeWindow() {
+    if (w32.context != nullptr) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(w32.context);
+    }
+    if (w32.window != nullptr) {
+        if (GetCapture() == w32.window) {
+            ReleaseCapture();
+        }
+        ReleaseDC(w32.window, w32.dc);
+        w32.destroying = 1;
+        DestroyWindow(w32.window);
+    }
+    UnregisterClassW(kClassName, w32.instance);
+    w32 = Win32State{};
+}
+
+void setTitle(ZyrTitle title) { SetWindowTextW(w32.window, wide(title.utf16)); }
+
+void setSwapInterval(int interval) {
+    if (w32.swapInterval != nullptr) {
+        w32.swapInterval(interval);
+    }
+}
+
+void framebufferSize(int* width, int* height) {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(w32.window, &client);
+    *width = client.right - client.left;
+    *height = client.bottom - client.top;
+}
+
+void pollEvents() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void waitEvents() {
+    WaitMessage(); // sleeps until something arrives in the queue
+    pollEvents();
+}
+
+void wake() { PostMessageW(w32.window, WM_NULL, 0, 0); }
+
+void swapBuffers() { SwapBuffers(w32.dc); }
+
+// Full screen is a borderless window over the monitor that shows most of the window.
+void toggleFullscreen() {
+    HWND window = w32.window;
+    if (w32.fullscreen) {
+        SetWindowLongPtrW(window, GWL_STYLE, w32.style);
+        SetWindowLongPtrW(window, GWL_EXSTYLE, w32.exStyle);
+        SetWindowPlacement(window, &w32.placement);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        w32.fullscreen = 0;
+        return;
+    }
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    w32.placement = WINDOWPLACEMENT{};
+    w32.placement.length = sizeof w32.placement;
+    if (!GetWindowPlacement(window, &w32.placement) ||
+        !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    w32.style = GetWindowLongPtrW(window, GWL_STYLE);
+    w32.exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, (w32.style & ~(LONG_PTR)WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    SetWindowLongPtrW(window, GWL_EXSTYLE, w32.exStyle & ~(LONG_PTR)WS_EX_APPWINDOW);
+    const RECT& area = monitor.rcMonitor;
+    SetWindowPos(window, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    w32.fullscreen = 1;
+}
+
+} // namespace
+
+const ZyrPlatform zyrNativePlatform = {"win32",         openWindow, closeWindow, setTitle, setSwapInterval,
+                                       framebufferSize, pollEvents, waitEvents,  wake,     swapBuffers,
+                                       toggleFullscreen};
