@@ -10,37 +10,23 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/velmo_window.h"
 
 namespace {
 
 const int kWait = 10000;
 const char* const kTitle = "'^Velmo 1 - Continous loop keyboard and mouse$'";
 
-// Where the red, green and blue gears are drawn with the given view angles.
-struct Drawn {
-    Centroid gears[3];
-};
-
 Drawn expectedView(double rotX, double rotY, double rotZ) {
-    const std::string out = "/tmp/velmo-expected-" + std::to_string(getpid()) + ".png";
-    Child snapshot;
-    Drawn drawn;
-    Image image;
-    if (spawnChild(&snapshot, {SCENE_SNAPSHOT_PATH, out, "--frame", "1", "--rot-x", std::to_string(rotX), "--rot-y",
-                               std::to_string(rotY), "--rot-z", std::to_string(rotZ)}) &&
-        waitChild(&snapshot, kWait) == 0 && readPng(out, &image)) {
-        for (int channel = 0; channel < 3; channel++) {
-            drawn.gears[channel] = centroidOf(image, channel);
-        }
-    }
-    remove(out.c_str());
-    return drawn;
+    return ::expectedView(SCENE_SNAPSHOT_PATH, rotX, rotY, rotZ);
 }
 
 // Each test has an X server of its own. The expected views are drawn before velmo starts: a
 // window that comes and goes later would take the keyboard focus with it.
-class VelmoTest : public ::testing::Test {
+class VelmoTest : public VelmoWindowTest {
   protected:
+    VelmoTest() : VelmoWindowTest(kWait) {}
+
     void SetUp() override { ASSERT_TRUE(startPrivateXServer()); }
 
     void start(std::vector<std::string> args = {}) {
@@ -50,95 +36,6 @@ class VelmoTest : public ::testing::Test {
         ASSERT_FALSE(window.empty());
         usleep(200 * 1000);
     }
-
-    void TearDown() override {
-        if (velmo.pid > 0) {
-            waitChild(&velmo, 1);
-        }
-    }
-
-    Image capture() {
-        Image image;
-        EXPECT_TRUE(captureWindow(window, &image));
-        return image;
-    }
-
-    // The view drawn now, against the same view drawn by the scene on its own. The gears' own
-    // turning moves their centres by up to about 2 pixels; 5 degrees of view move them 10 or more.
-    void expectDrawnAs(const Image& image, const Drawn& expected) {
-        for (int channel = 0; channel < 3; channel++) {
-            Centroid seen = centroidOf(image, channel);
-            SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
-            EXPECT_GT(seen.pixels, 2000);
-            EXPECT_NEAR(seen.x, expected.gears[channel].x, 3.0);
-            EXPECT_NEAR(seen.y, expected.gears[channel].y, 3.0);
-        }
-    }
-
-    // Frames can be slow to come on a loaded machine (every velmo pins itself to the same
-    // processor to read its timer), so the tests wait for what they expect instead of sleeping.
-
-    // The picture once it has stopped changing: two captures a quarter second apart agree.
-    Image settled() {
-        Image last = capture();
-        for (int attempt = 0; attempt < 40; attempt++) {
-            usleep(250 * 1000);
-            Image next = capture();
-            if (differingShare(last, next, 0) == 0.0) {
-                return next;
-            }
-            last = next;
-        }
-        ADD_FAILURE() << "the picture never settled";
-        return last;
-    }
-
-    // The settled picture once the window is the given width, waiting up to five seconds.
-    Image settledAtWidth(int width) {
-        Image image;
-        for (int attempt = 0; attempt < 25 && image.width != width; attempt++) {
-            usleep(200 * 1000);
-            image = settled();
-        }
-        return image;
-    }
-
-    // Waits up to five seconds for the picture to differ from before.
-    bool changesFrom(const Image& before) {
-        for (int attempt = 0; attempt < 25; attempt++) {
-            usleep(200 * 1000);
-            if (differingShare(before, capture(), 0) > 0.0) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Switches to on-request updates and waits for the last continuous frame.
-    Image stopFrames() {
-        xdotool("key e");
-        return settled();
-    }
-
-    // The picture after xdotool commands that ask for one frame in the event mode.
-    Image frameAfter(const Image& before, const std::string& commands) {
-        xdotool(commands);
-        EXPECT_TRUE(changesFrom(before)) << "no frame after: " << commands;
-        return settled();
-    }
-
-    // A wheel step with no modifier held asks for one frame and changes nothing else.
-    Image oneFrame(const Image& before) {
-        return frameAfter(before, "mousemove --window " + window + " 320 240 click 4");
-    }
-
-    void quitWith(const char* key) {
-        xdotool(std::string("key ") + key);
-        EXPECT_EQ(waitChild(&velmo, kWait), 0);
-    }
-
-    Child velmo;
-    std::string window;
 };
 
 TEST_F(VelmoTest, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {

@@ -15,6 +15,7 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/velmo_window.h"
 #include "support/wine.h"
 #include "support/x11_close.h"
 #include "support/x11_keymap.h"
@@ -47,26 +48,9 @@ std::string windowsLines(const std::string& text) {
     return out;
 }
 
-// Where the red, green and blue gears are drawn with the given view angles, by the Linux build's
-// scene snapshot (the same scene through the same Mesa).
-struct Drawn {
-    Centroid gears[3];
-};
-
+// The same scene through the same Mesa, drawn by the Linux build's scene snapshot.
 Drawn expectedView(double rotX, double rotY, double rotZ) {
-    const std::string out = "/tmp/velmo-wine-expected-" + std::to_string(getpid()) + ".png";
-    Child snapshot;
-    Drawn drawn;
-    Image image;
-    if (spawnChild(&snapshot, {SCENE_SNAPSHOT_PATH, out, "--frame", "1", "--rot-x", std::to_string(rotX), "--rot-y",
-                               std::to_string(rotY), "--rot-z", std::to_string(rotZ)}) &&
-        waitChild(&snapshot, kWait) == 0 && readPng(out, &image)) {
-        for (int channel = 0; channel < 3; channel++) {
-            drawn.gears[channel] = centroidOf(image, channel);
-        }
-    }
-    remove(out.c_str());
-    return drawn;
+    return ::expectedView(SCENE_SNAPSHOT_PATH, rotX, rotY, rotZ);
 }
 
 // The processors a thread may run on, as /proc shows them ("0-14").
@@ -103,8 +87,10 @@ Geometry geometryOf(const std::string& window) {
     return g;
 }
 
-class WineVelmoTest : public ::testing::Test {
+class WineVelmoTest : public VelmoWindowTest {
   protected:
+    WineVelmoTest() : VelmoWindowTest(kWait) {}
+
     // Starts velmo.exe and waits for its window and its first frame. Without a window manager
     // nothing gives a new window the keyboard, so the test does, as a window manager would.
     void start(std::vector<std::string> args = {}) {
@@ -113,92 +99,16 @@ class WineVelmoTest : public ::testing::Test {
         window = xdotool(std::string("search --sync --onlyvisible --name '^") + kTitle + "$'");
         ASSERT_FALSE(window.empty());
         xdotool("windowfocus --sync " + window);
-        for (int attempt = 0; attempt < 50 && centroidOf(capture(), 0).pixels < 2000; attempt++) {
+        for (int attempt = 0; attempt < 50 && !windowShowsGears(); attempt++) {
             usleep(100 * 1000);
         }
     }
 
-    void TearDown() override {
-        if (velmo.pid > 0) {
-            waitChild(&velmo, 1);
-        }
-    }
-
-    Image capture() {
+    // Whether the first frame is on screen yet; the window may not be ready to capture at first.
+    bool windowShowsGears() {
         Image image;
-        captureWindow(window, &image);
-        return image;
+        return captureWindow(window, &image) && centroidOf(image, 0).pixels >= 2000;
     }
-
-    // The view drawn now against the same view drawn by the scene on its own (see
-    // velmo_display_test.cpp: the gears' own turning moves them by up to 2 pixels, 5 degrees by 10).
-    void expectDrawnAs(const Image& image, const Drawn& expected) {
-        for (int channel = 0; channel < 3; channel++) {
-            Centroid seen = centroidOf(image, channel);
-            SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
-            EXPECT_GT(seen.pixels, 2000);
-            EXPECT_NEAR(seen.x, expected.gears[channel].x, 3.0);
-            EXPECT_NEAR(seen.y, expected.gears[channel].y, 3.0);
-        }
-    }
-
-    // The picture once two captures a quarter second apart agree.
-    Image settled() {
-        Image last = capture();
-        for (int attempt = 0; attempt < 40; attempt++) {
-            usleep(250 * 1000);
-            Image next = capture();
-            if (differingShare(last, next, 0) == 0.0) {
-                return next;
-            }
-            last = next;
-        }
-        ADD_FAILURE() << "the picture never settled";
-        return last;
-    }
-
-    Image settledAtWidth(int width) {
-        Image image;
-        for (int attempt = 0; attempt < 25 && image.width != width; attempt++) {
-            usleep(200 * 1000);
-            image = settled();
-        }
-        return image;
-    }
-
-    bool changesFrom(const Image& before) {
-        for (int attempt = 0; attempt < 25; attempt++) {
-            usleep(200 * 1000);
-            if (differingShare(before, capture(), 0) > 0.0) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    Image stopFrames() {
-        xdotool("key e");
-        return settled();
-    }
-
-    Image frameAfter(const Image& before, const std::string& commands) {
-        xdotool(commands);
-        EXPECT_TRUE(changesFrom(before)) << "no frame after: " << commands;
-        return settled();
-    }
-
-    // A wheel step with no modifier asks for one frame and changes nothing else.
-    Image oneFrame(const Image& before) {
-        return frameAfter(before, "mousemove --window " + window + " 320 240 click 4");
-    }
-
-    void quitWith(const char* key) {
-        xdotool(std::string("key ") + key);
-        EXPECT_EQ(waitChild(&velmo, kWait), 0);
-    }
-
-    Child velmo;
-    std::string window;
 };
 
 TEST_F(WineVelmoTest, TheTitleIsTheProgramsAndEscapeAndQEachEndWithStatusZero) {

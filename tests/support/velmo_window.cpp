@@ -1,0 +1,95 @@
+#include "velmo_window.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+Drawn expectedView(const char* snapshotPath, double rotX, double rotY, double rotZ) {
+    const std::string out = "/tmp/velmo-expected-" + std::to_string(getpid()) + ".png";
+    Child snapshot;
+    Drawn drawn;
+    Image image;
+    if (spawnChild(&snapshot, {snapshotPath, out, "--frame", "1", "--rot-x", std::to_string(rotX), "--rot-y",
+                               std::to_string(rotY), "--rot-z", std::to_string(rotZ)}) &&
+        waitChild(&snapshot, 15000) == 0 && readPng(out, &image)) {
+        for (int channel = 0; channel < 3; channel++) {
+            drawn.gears[channel] = centroidOf(image, channel);
+        }
+    }
+    remove(out.c_str());
+    return drawn;
+}
+
+void VelmoWindowTest::TearDown() {
+    if (velmo.pid > 0) {
+        waitChild(&velmo, 1);
+    }
+}
+
+Image VelmoWindowTest::capture() {
+    Image image;
+    EXPECT_TRUE(captureWindow(window, &image));
+    return image;
+}
+
+void VelmoWindowTest::expectDrawnAs(const Image& image, const Drawn& expected) {
+    for (int channel = 0; channel < 3; channel++) {
+        Centroid seen = centroidOf(image, channel);
+        SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
+        EXPECT_GT(seen.pixels, 2000);
+        EXPECT_NEAR(seen.x, expected.gears[channel].x, 3.0);
+        EXPECT_NEAR(seen.y, expected.gears[channel].y, 3.0);
+    }
+}
+
+Image VelmoWindowTest::settled() {
+    Image last = capture();
+    for (int attempt = 0; attempt < 40; attempt++) {
+        usleep(250 * 1000);
+        Image next = capture();
+        if (differingShare(last, next, 0) == 0.0) {
+            return next;
+        }
+        last = next;
+    }
+    ADD_FAILURE() << "the picture never settled";
+    return last;
+}
+
+Image VelmoWindowTest::settledAtWidth(int width) {
+    Image image;
+    for (int attempt = 0; attempt < 25 && image.width != width; attempt++) {
+        usleep(200 * 1000);
+        image = settled();
+    }
+    return image;
+}
+
+bool VelmoWindowTest::changesFrom(const Image& before) {
+    for (int attempt = 0; attempt < 25; attempt++) {
+        usleep(200 * 1000);
+        if (differingShare(before, capture(), 0) > 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Image VelmoWindowTest::stopFrames() {
+    xdotool("key e");
+    return settled();
+}
+
+Image VelmoWindowTest::frameAfter(const Image& before, const std::string& xdotoolCommands) {
+    xdotool(xdotoolCommands);
+    EXPECT_TRUE(changesFrom(before)) << "no frame after: " << xdotoolCommands;
+    return settled();
+}
+
+Image VelmoWindowTest::oneFrame(const Image& before) {
+    return frameAfter(before, "mousemove --window " + window + " 320 240 click 4");
+}
+
+void VelmoWindowTest::quitWith(const char* key) {
+    xdotool(std::string("key ") + key);
+    EXPECT_EQ(waitChild(&velmo, waitMs), 0);
+}
