@@ -1,6 +1,6 @@
 // Preloaded into a program under test: a system that refuses every pin, and, built with
 // VELMO_FAIL_AFFINITY_QUERY, one where the affinity query fails too. Declared here rather than
-// through <sched.h>, whose declarations carry an exception specification.
+// through <sched.h>, whose declarations are marked as throwing nothing (noexcept).
 #include <errno.h>
 #include <stddef.h>
 #include <sys/types.h>
