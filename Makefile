@@ -54,10 +54,12 @@ run-build: run-deps
 	cmake --build $(BUILD) -j$(JOBS) --target velmo
 
 # The suite runs twice: as built, and built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang), where any finding fails the test that made it.
+# (clang), where any finding fails the test that made it. The runtime's tracking of dynamic TLS
+# (intercept_tls_get_addr) makes LeakSanitizer crash at exit while Mesa's render threads live, most
+# often on two processors; without it leaks are still found.
 SANITIZE_BUILD := $(BUILD)/sanitize
 SANITIZE_ENV := LD_PRELOAD=$(CURDIR)/$(SANITIZE_BUILD)/tests/libvelmo_keep_loaded.so \
-	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0 \
+	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test: build sanitize-build

@@ -97,13 +97,7 @@ TEST_F(VelmoSystemTest, TakingTheChosenProcessorAwayKeepsItDrawingToItsLimit) {
     if (!allowedHere(2) || !allowedHere(3)) {
         GTEST_SKIP() << "processors 2 and 3 are not both available here";
     }
-    // With every thread squeezed onto one processor, LeakSanitizer's stopping of the threads at
-    // exit can crash in the sanitizer build (seen once in a clean run); the other runs check leaks.
-    std::vector<std::string> env;
-    if (const char* asan = getenv("ASAN_OPTIONS")) {
-        env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
-    }
-    ASSERT_NO_FATAL_FAILURE(start({TASKSET_PATH, "-c", "2,3", VELMO_PATH, "3000"}, env));
+    ASSERT_NO_FATAL_FAILURE(start({TASKSET_PATH, "-c", "2,3", VELMO_PATH, "3000"}));
     xdotool("key a");
     ASSERT_NO_FATAL_FAILURE(expectFrameRateLines(1)); // by now the timer has chosen processor 2
     int status = -1;
