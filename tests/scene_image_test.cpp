@@ -8,6 +8,7 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/velmo_window.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ TEST(SceneImage, TenthFrameMatchesTheReference) {
     ASSERT_TRUE(readPng(out, &drawn));
     ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
     remove(out.c_str());
-    ASSERT_EQ(drawn.width, 640);
-    ASSERT_EQ(drawn.height, 480);
-    // Rasterisers may differ by a step at the edges; the gears themselves must not move.
-    EXPECT_LT(differingShare(drawn, reference, 8), 0.002);
-    for (int channel = 0; channel < 3; channel++) {
-        Centroid a = centroidOf(drawn, channel), b = centroidOf(reference, channel);
-        EXPECT_GT(a.pixels, 5000) << "gear " << channel + 1 << " is drawn in its colour";
-        EXPECT_NEAR(a.x, b.x, 0.5);
-        EXPECT_NEAR(a.y, b.y, 0.5);
-    }
+    expectSameFrame(drawn, reference);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "support/image.h"
+#include "support/probe_checks.h"
 #include "support/process.h"
 #include "support/velmo_window.h"
 #include "support/wine.h"
@@ -365,7 +366,6 @@ class WineProbeTest : public ::testing::Test {
 };
 
 const int kDown = 0x100, kUp = 0x101;
-const int kLeft = 0x01, kRight = 0x02, kShift = 0x04, kCtrl = 0x08, kMiddle = 0x10, kAlt = 0x80;
 const int kOther = 0x1000, kVkShift = 0x10, kVkMenu = 0x12, kVkSpace = 0x20;
 
 std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
@@ -437,47 +437,8 @@ TEST_F(WineProbeTest, LettersFollowTheLayoutsLabels) {
 // flags show what is held after the event.
 TEST_F(WineProbeTest, PointerButtonAndWheelPositionsAndFlags) {
     start();
-    struct Modifier {
-        const char* key;
-        int flag;
-    };
-    struct Button {
-        int number;
-        int flag;
-    };
-    const Modifier modifiers[] = {{nullptr, 0}, {"shift", kShift}, {"ctrl", kCtrl}, {"alt", kAlt}};
-    const Button buttons[] = {{1, kLeft}, {2, kMiddle}, {3, kRight}};
-    int x = 100;
-    xdotool("mousemove --window " + window + " 100 50");
-    expectLine("move 100 50 0");
-    for (const Modifier& modifier : modifiers) {
-        SCOPED_TRACE(modifier.key ? modifier.key : "no modifier");
-        if (modifier.key) {
-            xdotool(std::string("keydown ") + modifier.key);
-            nextEvent(); // the modifier's own key event
-        }
-        for (const Button& button : buttons) {
-            SCOPED_TRACE(button.number);
-            std::string at = std::to_string(x) + " 50 ";
-            xdotool("mousedown " + std::to_string(button.number));
-            expectLine("button " + at + std::to_string(kDown) + " " + std::to_string(button.flag | modifier.flag));
-            x += 10;
-            xdotool("mousemove --window " + window + " " + std::to_string(x) + " 50");
-            expectLine("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
-            at = std::to_string(x) + " 50 ";
-            xdotool("mouseup " + std::to_string(button.number));
-            expectLine("button " + at + std::to_string(kUp) + " " + std::to_string(modifier.flag));
-        }
-        std::string at = std::to_string(x) + " 50 ";
-        xdotool("click 4");
-        expectLine("wheel " + at + "1 " + std::to_string(modifier.flag));
-        xdotool("click 5");
-        expectLine("wheel " + at + "-1 " + std::to_string(modifier.flag));
-        if (modifier.key) {
-            xdotool(std::string("keyup ") + modifier.key);
-            nextEvent();
-        }
-    }
+    checkPointerButtonAndWheelFlags(
+        window, {[this](const std::string& line) { expectLine(line); }, [this]() { return nextEvent(); }});
     quit();
 }
 
@@ -534,15 +495,7 @@ TEST(WineScene, TenthFrameMatchesTheReference) {
     ASSERT_TRUE(readPpm(out, &drawn));
     ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
     remove(out.c_str());
-    ASSERT_EQ(drawn.width, 640);
-    ASSERT_EQ(drawn.height, 480);
-    EXPECT_LT(differingShare(drawn, reference, 8), 0.002);
-    for (int channel = 0; channel < 3; channel++) {
-        Centroid a = centroidOf(drawn, channel), b = centroidOf(reference, channel);
-        EXPECT_GT(a.pixels, 5000) << "gear " << channel + 1 << " is drawn in its colour";
-        EXPECT_NEAR(a.x, b.x, 0.5);
-        EXPECT_NEAR(a.y, b.y, 0.5);
-    }
+    expectSameFrame(drawn, reference);
 }
 
 // velmo.exe must start on a Windows with nothing installed beside it.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/probe_checks.h"
 #include "support/process.h"
 #include "support/x11_close.h"
 
@@ -20,7 +21,7 @@ namespace {
 const int kWait = 10000; // ms; generous, the machine may be busy
 
 // Flags as the layer sends them.
-const int kLeft = 0x01, kRight = 0x02, kShift = 0x04, kCtrl = 0x08, kMiddle = 0x10, kAlt = 0x80;
+const int kLeft = 0x01, kCtrl = 0x08, kAlt = 0x80;
 const int kDown = 0x100, kUp = 0x101;
 
 class ProbeTest : public ::testing::Test {
@@ -156,47 +157,8 @@ TEST_F(ProbeTest, KeyCodesAndEventKinds) {
 
 TEST_F(ProbeTest, PointerButtonAndWheelFlags) {
     start();
-    struct Modifier {
-        const char* key;
-        int flag;
-    };
-    struct Button {
-        int number;
-        int flag;
-    };
-    const Modifier modifiers[] = {{nullptr, 0}, {"shift", kShift}, {"ctrl", kCtrl}, {"alt", kAlt}};
-    const Button buttons[] = {{1, kLeft}, {2, kMiddle}, {3, kRight}};
-    int x = 100;
-    xdotool("mousemove --window " + window + " 100 50");
-    expectLine("move 100 50 0");
-    for (const Modifier& modifier : modifiers) {
-        SCOPED_TRACE(modifier.key ? modifier.key : "no modifier");
-        if (modifier.key) {
-            xdotool(std::string("keydown ") + modifier.key);
-            nextEvent(); // the modifier's own key event
-        }
-        for (const Button& button : buttons) {
-            SCOPED_TRACE(button.number);
-            std::string at = std::to_string(x) + " 50 ";
-            xdotool("mousedown " + std::to_string(button.number));
-            expectLine("button " + at + std::to_string(kDown) + " " + std::to_string(button.flag | modifier.flag));
-            x += 10;
-            xdotool("mousemove --window " + window + " " + std::to_string(x) + " 50");
-            expectLine("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
-            at = std::to_string(x) + " 50 ";
-            xdotool("mouseup " + std::to_string(button.number));
-            expectLine("button " + at + std::to_string(kUp) + " " + std::to_string(modifier.flag));
-        }
-        std::string at = std::to_string(x) + " 50 ";
-        xdotool("click 4");
-        expectLine("wheel " + at + "1 " + std::to_string(modifier.flag));
-        xdotool("click 5");
-        expectLine("wheel " + at + "-1 " + std::to_string(modifier.flag));
-        if (modifier.key) {
-            xdotool(std::string("keyup ") + modifier.key);
-            nextEvent();
-        }
-    }
+    checkPointerButtonAndWheelFlags(
+        window, {[this](const std::string& line) { expectLine(line); }, [this]() { return nextEvent(); }});
     quit();
 }
 

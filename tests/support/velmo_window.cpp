@@ -3,6 +3,18 @@
 #include <stdio.h>
 #include <unistd.h>
 
+void expectSameFrame(const Image& drawn, const Image& reference) {
+    ASSERT_EQ(drawn.width, 640);
+    ASSERT_EQ(drawn.height, 480);
+    EXPECT_LT(differingShare(drawn, reference, 8), 0.002);
+    for (int channel = 0; channel < 3; channel++) {
+        Centroid a = centroidOf(drawn, channel), b = centroidOf(reference, channel);
+        EXPECT_GT(a.pixels, 5000) << "gear " << channel + 1 << " is drawn in its colour";
+        EXPECT_NEAR(a.x, b.x, 0.5);
+        EXPECT_NEAR(a.y, b.y, 0.5);
+    }
+}
+
 Drawn expectedView(const char* snapshotPath, double rotX, double rotY, double rotZ) {
     const std::string out = "/tmp/velmo-expected-" + std::to_string(getpid()) + ".png";
     Child snapshot;

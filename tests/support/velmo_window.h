@@ -15,6 +15,10 @@ struct Drawn {
     Centroid gears[3];
 };
 
+// A drawn 640 x 480 frame against the reference picture of the same frame: rasterisers may differ
+// by a step at the edges, the gears themselves must not move.
+void expectSameFrame(const Image& drawn, const Image& reference);
+
 // The gears as the scene snapshot program (SCENE_SNAPSHOT_PATH) draws them at these view angles.
 Drawn expectedView(const char* snapshotPath, double rotX, double rotY, double rotZ);
 
