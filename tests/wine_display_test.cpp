@@ -298,8 +298,10 @@ TEST_F(WineVelmoTest, TheCloseButtonEndsTheRunWithStatusZero) {
 }
 
 // The layer itself, through the cross-built probe that prints every handler call.
-class WineProbeTest : public ::testing::Test {
+class WineProbeTest : public ProbeWindowTest {
   protected:
+    WineProbeTest() : ProbeWindowTest(kWait) {}
+
     void start(std::vector<std::string> args = {}) {
         parkPointer();
         ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
@@ -309,60 +311,6 @@ class WineProbeTest : public ::testing::Test {
         expectLine("init");
         expectLine("resize 640 480");
     }
-
-    void TearDown() override {
-        if (probe.pid > 0) {
-            waitChild(&probe, 1);
-        }
-    }
-
-    // The next line that is not an update report, without the console's CR.
-    std::string nextEvent() {
-        std::string line;
-        while (nextLine(&probe, &line, kWait)) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            if (line.compare(0, 7, "update ") != 0) {
-                return line;
-            }
-        }
-        return "(nothing within the time)";
-    }
-
-    void expectLine(const std::string& expected) { EXPECT_EQ(nextEvent(), expected); }
-
-    int countUpdates(int ms, std::vector<std::string>* others) {
-        int updates = 0;
-        std::string line;
-        long long deadline = nowMs() + ms;
-        while (nowMs() < deadline && nextLine(&probe, &line, (int)(deadline - nowMs()))) {
-            if (line.compare(0, 7, "update ") == 0) {
-                updates++;
-            } else {
-                others->push_back(line);
-            }
-        }
-        return updates;
-    }
-
-    long cpuTicks() {
-        std::string stat = runShell("cat /proc/" + std::to_string(probe.pid) + "/stat");
-        size_t close = stat.rfind(')');
-        long utime = 0, stime = 0;
-        sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
-        return utime + stime;
-    }
-
-    void quit() {
-        xdotool("key Escape");
-        expectLine("key 27 256");
-        expectLine("end 0");
-        EXPECT_EQ(waitChild(&probe, kWait), 0);
-    }
-
-    Child probe;
-    std::string window;
 };
 
 const int kDown = 0x100, kUp = 0x101;
@@ -437,8 +385,7 @@ TEST_F(WineProbeTest, LettersFollowTheLayoutsLabels) {
 // flags show what is held after the event.
 TEST_F(WineProbeTest, PointerButtonAndWheelPositionsAndFlags) {
     start();
-    checkPointerButtonAndWheelFlags(
-        window, {[this](const std::string& line) { expectLine(line); }, [this]() { return nextEvent(); }});
+    checkPointerButtonAndWheelFlags();
     quit();
 }
 

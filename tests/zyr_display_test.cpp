@@ -24,8 +24,10 @@ const int kWait = 10000; // ms; generous, the machine may be busy
 const int kLeft = 0x01, kCtrl = 0x08, kAlt = 0x80;
 const int kDown = 0x100, kUp = 0x101;
 
-class ProbeTest : public ::testing::Test {
+class ProbeTest : public ProbeWindowTest {
   protected:
+    ProbeTest() : ProbeWindowTest(kWait) {}
+
     void start(bool serverRunning = false, std::vector<std::string> args = {}) {
         if (!serverRunning) {
             ASSERT_TRUE(startPrivateXServer());
@@ -37,59 +39,6 @@ class ProbeTest : public ::testing::Test {
         expectLine("init");
         expectLine("resize 640 480");
     }
-
-    void TearDown() override {
-        if (probe.pid > 0) {
-            waitChild(&probe, 1);
-        }
-    }
-
-    // The next line that is not an update report.
-    std::string nextEvent() {
-        std::string line;
-        while (nextLine(&probe, &line, kWait)) {
-            if (line.compare(0, 7, "update ") != 0) {
-                return line;
-            }
-        }
-        return "(nothing within the time)";
-    }
-
-    void expectLine(const std::string& expected) { EXPECT_EQ(nextEvent(), expected); }
-
-    // Updates reported so far and within the next ms milliseconds, skipping nothing else.
-    int countUpdates(int ms, std::vector<std::string>* others) {
-        int updates = 0;
-        std::string line;
-        long long deadline = nowMs() + ms;
-        while (nowMs() < deadline && nextLine(&probe, &line, (int)(deadline - nowMs()))) {
-            if (line.compare(0, 7, "update ") == 0) {
-                updates++;
-            } else {
-                others->push_back(line);
-            }
-        }
-        return updates;
-    }
-
-    long cpuTicks() {
-        std::string stat = runShell("cat /proc/" + std::to_string(probe.pid) + "/stat");
-        // utime and stime are fields 14 and 15, counted after the command name in parentheses.
-        size_t close = stat.rfind(')');
-        long utime = 0, stime = 0;
-        sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
-        return utime + stime;
-    }
-
-    void quit() {
-        xdotool("key Escape");
-        expectLine("key 27 256");
-        expectLine("end 0");
-        EXPECT_EQ(waitChild(&probe, kWait), 0);
-    }
-
-    Child probe;
-    std::string window;
 };
 
 TEST_F(ProbeTest, InitResizeThenUpdatesAndTheTitle) {
@@ -157,8 +106,7 @@ TEST_F(ProbeTest, KeyCodesAndEventKinds) {
 
 TEST_F(ProbeTest, PointerButtonAndWheelFlags) {
     start();
-    checkPointerButtonAndWheelFlags(
-        window, {[this](const std::string& line) { expectLine(line); }, [this]() { return nextEvent(); }});
+    checkPointerButtonAndWheelFlags();
     quit();
 }
 

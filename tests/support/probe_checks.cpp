@@ -1,11 +1,69 @@
 #include "probe_checks.h"
 
-#include <gtest/gtest.h>
+#include <stdio.h>
 
-#include "process.h"
 #include "window/zyr.h"
 
-void checkPointerButtonAndWheelFlags(const std::string& window, const ProbeLines& lines) {
+namespace {
+
+std::string withoutCr(std::string line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+bool isUpdate(const std::string& line) { return line.compare(0, 7, "update ") == 0; }
+
+} // namespace
+
+void ProbeWindowTest::TearDown() {
+    if (probe.pid > 0) {
+        waitChild(&probe, 1);
+    }
+}
+
+std::string ProbeWindowTest::nextEvent() {
+    std::string line;
+    while (nextLine(&probe, &line, waitMs)) {
+        if (!isUpdate(line)) {
+            return withoutCr(line);
+        }
+    }
+    return "(nothing within the time)";
+}
+
+int ProbeWindowTest::countUpdates(int ms, std::vector<std::string>* others) {
+    int updates = 0;
+    std::string line;
+    long long deadline = nowMs() + ms;
+    while (nowMs() < deadline && nextLine(&probe, &line, (int)(deadline - nowMs()))) {
+        if (isUpdate(line)) {
+            updates++;
+        } else {
+            others->push_back(withoutCr(line));
+        }
+    }
+    return updates;
+}
+
+long ProbeWindowTest::cpuTicks() {
+    std::string stat = runShell("cat /proc/" + std::to_string(probe.pid) + "/stat");
+    // utime and stime are fields 14 and 15, counted after the command name in parentheses.
+    size_t close = stat.rfind(')');
+    long utime = 0, stime = 0;
+    sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
+    return utime + stime;
+}
+
+void ProbeWindowTest::quit() {
+    xdotool("key Escape");
+    expectLine("key 27 256");
+    expectLine("end 0");
+    EXPECT_EQ(waitChild(&probe, waitMs), 0);
+}
+
+void ProbeWindowTest::checkPointerButtonAndWheelFlags() {
     struct Modifier {
         const char* key;
         int flag;
@@ -20,33 +78,33 @@ void checkPointerButtonAndWheelFlags(const std::string& window, const ProbeLines
     const std::string up = std::to_string(ZYR_EVENT_UP) + " ";
     int x = 100;
     xdotool("mousemove --window " + window + " 100 50");
-    lines.expect("move 100 50 0");
+    expectLine("move 100 50 0");
     for (const Modifier& modifier : modifiers) {
         SCOPED_TRACE(modifier.key ? modifier.key : "no modifier");
         if (modifier.key) {
             xdotool(std::string("keydown ") + modifier.key);
-            lines.next(); // the modifier's own key event
+            nextEvent(); // the modifier's own key event
         }
         for (const Button& button : buttons) {
             SCOPED_TRACE(button.number);
             std::string at = std::to_string(x) + " 50 ";
             xdotool("mousedown " + std::to_string(button.number));
-            lines.expect("button " + at + down + std::to_string(button.flag | modifier.flag));
+            expectLine("button " + at + down + std::to_string(button.flag | modifier.flag));
             x += 10;
             xdotool("mousemove --window " + window + " " + std::to_string(x) + " 50");
-            lines.expect("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
+            expectLine("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
             at = std::to_string(x) + " 50 ";
             xdotool("mouseup " + std::to_string(button.number));
-            lines.expect("button " + at + up + std::to_string(modifier.flag));
+            expectLine("button " + at + up + std::to_string(modifier.flag));
         }
         std::string at = std::to_string(x) + " 50 ";
         xdotool("click 4");
-        lines.expect("wheel " + at + "1 " + std::to_string(modifier.flag));
+        expectLine("wheel " + at + "1 " + std::to_string(modifier.flag));
         xdotool("click 5");
-        lines.expect("wheel " + at + "-1 " + std::to_string(modifier.flag));
+        expectLine("wheel " + at + "-1 " + std::to_string(modifier.flag));
         if (modifier.key) {
             xdotool(std::string("keyup ") + modifier.key);
-            lines.next();
+            nextEvent();
         }
     }
 }

@@ -1,19 +1,38 @@
-// Checks that a zyr probe (tests/zyr_probe.cpp) passes on any window system: shared by the tests of
-// the GLFW platform on X and of the Win32 platform under Wine.
+// A zyr probe (tests/zyr_probe.cpp, which prints every handler call) under test on any window
+// system: shared by the tests of the GLFW platform on X and of the Win32 platform under Wine.
 #ifndef VELMO_TEST_PROBE_CHECKS_H
 #define VELMO_TEST_PROBE_CHECKS_H
 
-#include <functional>
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
-// How a test reads the probe's report lines.
-struct ProbeLines {
-    std::function<void(const std::string&)> expect; // the next line other than an update must be this
-    std::function<std::string()> next;              // the next line other than an update
+#include "process.h"
+
+class ProbeWindowTest : public ::testing::Test {
+  protected:
+    explicit ProbeWindowTest(int waitMs) : waitMs(waitMs) {}
+
+    void TearDown() override;
+
+    // The next line that is not an update report (without the CR a Windows console adds).
+    std::string nextEvent();
+    void expectLine(const std::string& expected) { EXPECT_EQ(nextEvent(), expected); }
+
+    // Updates reported so far and within the next ms milliseconds; the other lines go to others.
+    int countUpdates(int ms, std::vector<std::string>* others);
+
+    long cpuTicks(); // processor time the probe has used, in clock ticks
+    void quit();     // Escape, and the probe ends with 0
+
+    // Every button with every modifier (none, Shift, Ctrl, Alt), pressed, dragged and released, and
+    // the wheel both ways: positions in the window's pixels, flags what is held at each event.
+    void checkPointerButtonAndWheelFlags();
+
+    const int waitMs;
+    Child probe;
+    std::string window;
 };
-
-// Every button with every modifier (none, Shift, Ctrl, Alt), pressed, dragged and released, and the
-// wheel both ways: the positions are the window's pixels and the flags what is held at each event.
-void checkPointerButtonAndWheelFlags(const std::string& window, const ProbeLines& lines);
 
 #endif
