@@ -1,7 +1,49 @@
 /* zyr: one window with an OpenGL context, an event loop and the buffer swap.
- * The program registers plain handlers and hands control to zyrMainLoop. */
+ * The program registers plain handlers and hands control to zyrMainLoop.
+ *
+ * Needs C11 (char16_t from <uchar.h>, u"" literals) or C++11.
+ *
+ * The loop: zyrMainLoop opens a 640 x 480 window with a compatibility-profile OpenGL context
+ * (double-buffered, 24-bit depth) and calls the handlers until the program or the user ends it.
+ * Handlers run only inside the loop, one at a time, with the context current: an event that
+ * arrives while a handler runs (for instance the resize that full screen brings) is kept and
+ * delivered in order once that handler returns, and none runs once an exit has been asked for.
+ * A window minimised or without a size yet gets no updates.
+ *
+ * Threads: zyr is not thread-safe. Make every call on the thread that calls zyrMainLoop (its
+ * handlers run there too); before the first loop, that is the thread that will call it.
+ *
+ * Calls before the loop are stored for it (handlers, the update mode, the title, vertical sync)
+ * or have no effect (zyrExit, zyrRedisplay, zyrToggleFullscreen). All of them are kept once
+ * zyrMainLoop has returned, and a later zyrMainLoop opens a new window with them.
+ *
+ * The window system: Win32 on Windows; elsewhere X11 through GLFW or, where zyr was built with
+ * it, Wayland. Such a build picks Wayland when WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is
+ * "wayland", and X11 when Wayland cannot connect or neither is set; ZYR_PLATFORM=wayland or
+ * ZYR_PLATFORM=x11 in the environment chooses outright. */
 #ifndef ZYR_H
 #define ZYR_H
+
+/* The version of this header. */
+#define ZYR_VERSION_MAJOR 1
+#define ZYR_VERSION_MINOR 0
+#define ZYR_VERSION_PATCH 0
+
+/* Marks zyr's functions. A program using a static zyr on Windows defines ZYR_STATIC (zyr's CMake
+ * package and zyr.pc do so for it); zyr's own sources define ZYR_BUILDING. */
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(ZYR_STATIC)
+#define ZYR_API
+#elif defined(ZYR_BUILDING)
+#define ZYR_API __declspec(dllexport)
+#else
+#define ZYR_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define ZYR_API __attribute__((visibility("default")))
+#else
+#define ZYR_API
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -13,7 +55,8 @@ extern "C" {
 #define ZYR_EVENT_DOWN 0x100 /* a key or button was pressed (or a held key repeats) */
 #define ZYR_EVENT_UP 0x101   /* a key or button was released */
 
-/* Flags passed to the pointer, wheel and button handlers: what is held at the time of the event. */
+/* Flags passed to the pointer, wheel and button handlers: what is held once the event has
+ * happened (a press includes its own button, a release no longer does). */
 #define ZYR_MOD_LEFT 0x01   /* left mouse button */
 #define ZYR_MOD_RIGHT 0x02  /* right mouse button */
 #define ZYR_MOD_SHIFT 0x04  /* either Shift key */
@@ -23,34 +66,66 @@ extern "C" {
 
 /* Update modes for zyrSetUpdateMode. */
 #define ZYR_UPDATE_EVENT 0x1000      /* update only when asked by zyrRedisplay, a repaint or a resize */
-#define ZYR_UPDATE_CONTINUOUS 0x2000 /* update again as soon as one frame is presented */
+#define ZYR_UPDATE_CONTINUOUS 0x2000 /* update again as soon as one frame is presented (the default) */
 
-/* Key codes: letters arrive as 'A'..'Z' by their label in the keyboard layout, digits as '0'..'9'. */
-#define ZYR_KEY_ESCAPE 27    /* the Escape key */
-#define ZYR_KEY_OTHER 0x1000 /* every other key arrives as ZYR_KEY_OTHER plus a layer-specific number */
+/* Key codes. Portable on every platform: letters as 'A'..'Z' by their label in the keyboard
+ * layout (a key whose label is no Latin letter gives the letter of its place), the digits of the
+ * number row as '0'..'9', and ZYR_KEY_ESCAPE. Every other key arrives as ZYR_KEY_OTHER plus a
+ * platform-specific number, which differs between platforms: compare it only with codes seen on
+ * the same one. */
+#define ZYR_KEY_ESCAPE 27
+#define ZYR_KEY_OTHER 0x1000
 
+/* Pointer positions are in the window's pixels, with the origin at its top-left corner. */
 typedef void (*ZyrInitFunc)(void);                                      /* once, context current */
-typedef void (*ZyrUpdateFunc)(void);                                    /* once per frame, before the swap */
+typedef void (*ZyrUpdateFunc)(void);                                    /* one frame, before the swap */
 typedef void (*ZyrResizeFunc)(int width, int height);                   /* drawable size in pixels */
 typedef void (*ZyrKeyboardFunc)(int key, int event);                    /* key code and event kind */
 typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);       /* button press or release */
 typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);              /* pointer moved in the window */
 typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags); /* whole wheel steps, up positive */
 
-void zyrSetInitFunc(ZyrInitFunc handler);             /* called once before the first update */
-void zyrSetUpdateFunc(ZyrUpdateFunc handler);         /* draws one frame; the layer swaps after it */
-void zyrSetResizeFunc(ZyrResizeFunc handler);         /* before the first update and after every size change */
-void zyrSetKeyboardFunc(ZyrKeyboardFunc handler);     /* key presses, repeats and releases */
-void zyrSetMouseFunc(ZyrMouseFunc handler);           /* mouse-button presses and releases */
-void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);   /* pointer motion inside the window */
-void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler); /* wheel steps */
-void zyrSetUpdateMode(int mode);                      /* ZYR_UPDATE_CONTINUOUS or ZYR_UPDATE_EVENT */
-void zyrSetWindowTitle(const char16_t* title);        /* UTF-16, null-terminated; before or during the loop */
-int zyrMainLoop(void);          /* runs until zyrExit or close; 0 on a normal end, 1 if no window */
-void zyrExit(int reason);       /* ends the loop once the current handler returns */
-void zyrRedisplay(void);        /* schedules one more update */
-void zyrToggleFullscreen(void); /* switches between the window and full screen */
-void zyrSetVSync(int interval); /* swap every n-th refresh; n <= 0 turns sync off */
+/* Handlers may be set, replaced or removed (null) at any time; each takes effect with its next
+ * event. */
+ZYR_API void zyrSetInitFunc(ZyrInitFunc handler);             /* once per loop, after the window opens */
+ZYR_API void zyrSetUpdateFunc(ZyrUpdateFunc handler);         /* draws one frame; zyr swaps after it */
+ZYR_API void zyrSetResizeFunc(ZyrResizeFunc handler);         /* after init, then on each new size > 0 */
+ZYR_API void zyrSetKeyboardFunc(ZyrKeyboardFunc handler);     /* presses, repeats (as presses), releases */
+ZYR_API void zyrSetMouseFunc(ZyrMouseFunc handler);           /* mouse-button presses and releases */
+ZYR_API void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);   /* pointer motion over the window */
+ZYR_API void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler); /* wheel steps; fractions add up to steps */
+
+/* ZYR_UPDATE_CONTINUOUS or ZYR_UPDATE_EVENT; stored before the loop, applied at once during it.
+ * Any other value is ignored. */
+ZYR_API void zyrSetUpdateMode(int mode);
+
+/* UTF-16, null-terminated (null gives an empty title; "zyr" until set). Stored before the loop,
+ * shown at once during it. Cut on a character boundary to 1023 bytes of UTF-8 (to 1023 UTF-16
+ * units on Windows); an unpaired surrogate becomes U+FFFD. */
+ZYR_API void zyrSetWindowTitle(const char16_t* title);
+
+/* Runs the loop until zyrExit, the window's close button or the loss of the window. Returns 0
+ * for a requested end, 1 when no window or context could be had or the window was lost (one line
+ * on stderr says why). Called while a loop runs (from a handler), it prints one line on stderr
+ * and returns 1 at once; the running loop carries on. */
+ZYR_API int zyrMainLoop(void);
+
+/* Ends the loop once the current handler returns; a frame drawn by the update that asks is still
+ * shown, and no handler runs after it. The argument is ignored: the loop then returns 0. No
+ * effect outside the loop. */
+ZYR_API void zyrExit(int reason);
+
+/* Asks for one more update (in event mode; continuous mode updates anyway). No effect outside
+ * the loop: every loop starts with one update. */
+ZYR_API void zyrRedisplay(void);
+
+/* During the loop, switches between the window and full screen on the monitor that shows most of
+ * it, and back to the window's earlier place and size. Dropped before and after the loop. */
+ZYR_API void zyrToggleFullscreen(void);
+
+/* Swaps on every n-th display refresh; n <= 0 turns the sync off (the default is 1). Stored
+ * before the loop, applied at once during it. */
+ZYR_API void zyrSetVSync(int interval);
 
 #ifdef __cplusplus
 }
