@@ -74,7 +74,8 @@ check_install() { # KIND PREFIX LIBDIR
         [ "$(readlink "$3/libzyr.so")" = libzyr.so.1 ] || fail "libzyr.so does not point to libzyr.so.1"
         [ "$(readlink "$3/libzyr.so.1")" = libzyr.so.1.0.0 ] || fail "libzyr.so.1 does not point to libzyr.so.1.0.0"
         objdump -p "$3/libzyr.so.1.0.0" | grep -q 'SONAME *libzyr.so.1$' || fail "libzyr.so's SONAME is not libzyr.so.1"
-        sh "$user/../zyr_exports_test.sh" "$3/libzyr.so" "$2/include/zyr.h" >/dev/null || fail "the installed exports"
+        sh "$user/../zyr_exports_test.sh" "$3/libzyr.so" "$2/include/zyr.h" ${cflags:+sanitized} >/dev/null ||
+            fail "the installed exports"
         [ -z "$(pkg-config --print-requires-private "$pc")" ] || fail "the shared zyr.pc requires more: $(cat "$pc")"
     else
         [ ! -e "$3/libzyr.so" ] || fail "the static build installed libzyr.so"

@@ -1,9 +1,13 @@
 #!/bin/sh
 # A shared zyr exports exactly the functions its header declares: none missing, nothing internal.
-#   zyr_exports_test.sh LIBRARY HEADER
+#   zyr_exports_test.sh LIBRARY HEADER [sanitized]
+# Built with UndefinedBehaviorSanitizer, a library also exports the type descriptions (_ZTIF...,
+# _ZTSF...) of the function types it calls through pointers, which the sanitizer checks calls
+# against: "sanitized" lets those pass.
 set -u
 library=$1
 header=$2
+sanitized=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,7 +21,7 @@ if [ ! -s "$work/declared" ]; then
 fi
 # The linker marks the ends of the data segments in every shared object.
 nm -D --defined-only "$library" | awk '{ print $NF }' | grep -v -x -e __bss_start -e _edata -e _end -e _init -e _fini |
-    sort -u >"$work/exported"
+    if [ "$sanitized" = sanitized ]; then grep -v -e '^_ZTIF' -e '^_ZTSF'; else cat; fi | sort -u >"$work/exported"
 
 status=0
 missing=$(comm -23 "$work/declared" "$work/exported")
