@@ -36,6 +36,7 @@ typedef void (*ZyrKeyboardFunc)(int key, int event);                    /* key c
 typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);       /* button press or release */
 typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);              /* pointer moved in the window */
 typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags); /* whole wheel steps, up positive */
+typedef void (*ZyrEndFunc)(void);                                       /* once at a normal end, context current */
 
 void zyrSetInitFunc(ZyrInitFunc handler);             /* called once before the first update */
 void zyrSetUpdateFunc(ZyrUpdateFunc handler);         /* draws one frame; the layer swaps after it */
@@ -44,8 +45,12 @@ void zyrSetKeyboardFunc(ZyrKeyboardFunc handler);     /* key presses, repeats an
 void zyrSetMouseFunc(ZyrMouseFunc handler);           /* mouse-button presses and releases */
 void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);   /* pointer motion inside the window */
 void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler); /* wheel steps */
+void zyrSetEndFunc(ZyrEndFunc handler);               /* after the last frame, before the window closes */
 void zyrSetUpdateMode(int mode);                      /* ZYR_UPDATE_CONTINUOUS or ZYR_UPDATE_EVENT */
 void zyrSetWindowTitle(const char16_t* title);        /* UTF-16, null-terminated; before or during the loop */
+/* The end handler runs once when the loop ends by zyrExit or the close button, after the last frame
+ * was presented and with the context still current, so the frame can still be read; not when no
+ * window opened or the window was lost. No handler runs after it. */
 int zyrMainLoop(void);          /* runs until zyrExit or close; 0 on a normal end, 1 if no window */
 void zyrExit(int reason);       /* ends the loop once the current handler returns */
 void zyrRedisplay(void);        /* schedules one more update */
