@@ -41,22 +41,29 @@ void onInit() {
 
 void onResize(int width, int height) { sceneProject(width, height); }
 
-void onUpdate() {
+FrameOutcome frameUpdate() {
+    FrameOutcome outcome;
     if (!timerSample()) {
-        return;
+        return outcome;
     }
     appState.gears.angle = sceneTurn(appState.gears.angle);
     sceneDraw(appState.view, appState.gears.angle, appState.gears.lists);
+    outcome.drawn = true;
 
     FrameCountState& frames = appState.frames;
     frames.count++;
     if (frames.limit > 1 && frames.count == (uint64_t)frames.limit) {
+        outcome.last = true;
         zyrExit(0); // this frame is still finished and presented
     }
     appState.meter.framesSinceReport++;
 
-    if (!timerSample()) {
-        return;
+    if (timerSample()) {
+        updateMeter(appState.meter);
     }
-    updateMeter(appState.meter);
+    return outcome;
 }
+
+void onUpdate() { frameUpdate(); }
+
+void frameRedraw() { sceneDraw(appState.view, appState.gears.angle, appState.gears.lists); }
