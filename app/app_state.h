@@ -43,12 +43,21 @@ struct InputState {
     int32_t lastPointerY = 0;
 };
 
+// What the frame drawn last showed, kept by the frame update so that the same picture can be drawn
+// again, whatever the input handlers changed since.
+struct ShownState {
+    bool any = false; // a frame has been drawn
+    ViewState view;
+    float gearAngle = 0.0f;
+};
+
 struct AppState {
     ViewState view;
     GearsState gears;
     FrameCountState frames;
     MeterState meter;
     InputState input;
+    ShownState shown;
 };
 
 extern AppState appState;

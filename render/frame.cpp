@@ -49,6 +49,9 @@ FrameOutcome frameUpdate() {
     appState.gears.angle = sceneTurn(appState.gears.angle);
     sceneDraw(appState.view, appState.gears.angle, appState.gears.lists);
     outcome.drawn = true;
+    appState.shown.any = true;
+    appState.shown.view = appState.view;
+    appState.shown.gearAngle = appState.gears.angle;
 
     FrameCountState& frames = appState.frames;
     frames.count++;
@@ -66,4 +69,10 @@ FrameOutcome frameUpdate() {
 
 void onUpdate() { frameUpdate(); }
 
-void frameRedraw() { sceneDraw(appState.view, appState.gears.angle, appState.gears.lists); }
+bool frameRedraw() {
+    if (!appState.shown.any) {
+        return false;
+    }
+    sceneDraw(appState.shown.view, appState.shown.gearAngle, appState.gears.lists);
+    return true;
+}

@@ -15,8 +15,8 @@ void onResize(int width, int height); // the projection
 void onUpdate();                      // one frame: sample, turn, draw, count, meter
 FrameOutcome frameUpdate();           // the same frame as onUpdate, saying what it did
 
-// Draws the current view again as the next frame would, without turning, counting or timing:
-// the same picture as the frame last drawn, since the scene depends only on the shared state.
-void frameRedraw();
+// Draws the frame drawn last once more, as it was shown, whatever the input changed since: nothing
+// is turned, counted or timed. False, drawing nothing, before the first frame.
+bool frameRedraw();
 
 #endif

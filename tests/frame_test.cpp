@@ -180,25 +180,30 @@ TEST_F(FrameTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
     EXPECT_EQ(fakeTimer().sampleCalls, 2);
 }
 
-// The picture of the frame last drawn, drawn again for a screenshot: the same calls, and nothing
-// turned, counted, timed or asked of the window layer.
+// The frame last drawn, drawn again for a screenshot: the same calls though the view changed
+// since, and nothing turned, counted, timed or asked of the window layer.
 TEST_F(FrameTest, RedrawGivesTheLastFramesCallsAndChangesNothing) {
+    EXPECT_FALSE(frameRedraw());
+    EXPECT_TRUE(glCalls().empty()) << "nothing before the first frame";
     appState.gears.lists[0] = 11;
     appState.gears.lists[1] = 12;
     appState.gears.lists[2] = 13;
     appState.view.rotZ = 5.0f;
     appState.frames.limit = 3;
     onUpdate();
+    glRecorderReset();
     onUpdate(); // the limit's last frame
-    std::vector<std::string> last = texts(glCalls());
-    last.erase(last.begin(), last.begin() + last.size() / 2);
+    const std::vector<std::string> last = texts(glCalls());
+    appState.view.rotZ += 5.0f; // X pressed in the event mode: no frame shows it yet
+    appState.view.posX = 1.0f;
     const AppState before = appState;
     const int samples = fakeTimer().sampleCalls;
     const size_t zyrCallCount = zyrCalls().size();
     glRecorderReset();
-    frameRedraw();
+    EXPECT_TRUE(frameRedraw());
     EXPECT_EQ(texts(glCalls()), last);
     EXPECT_EQ(appState.gears.angle, before.gears.angle);
+    EXPECT_EQ(appState.view.rotZ, before.view.rotZ);
     EXPECT_EQ(appState.frames.count, before.frames.count);
     EXPECT_EQ(appState.meter.framesSinceReport, before.meter.framesSinceReport);
     EXPECT_EQ(fakeTimer().sampleCalls, samples);
