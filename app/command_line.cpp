@@ -19,13 +19,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     line.action = COMMAND_RUN;
     line.countArgc = 1;
     line.countArgv[0] = argc > 0 ? argv[0] : "velmo";
+    bool optionsEnded = false; // after "--" every argument is an operand
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
-        if (!isOption(arg)) {
+        const char* screenshotValue = strncmp(arg, "--screenshot=", 13) == 0 ? arg + 13 : nullptr;
+        if (optionsEnded || !isOption(arg)) {
             if (line.countArgc == 1) {
                 line.countArgv[1] = arg;
                 line.countArgc = 2;
             }
+        } else if (strcmp(arg, "--") == 0) {
+            optionsEnded = true;
         } else if (strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0) {
             line.action = COMMAND_HELP;
             return line;
@@ -34,9 +38,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return line;
         } else if (strcmp(arg, "--stats") == 0) {
             line.stats = true;
+        } else if (screenshotValue != nullptr && screenshotValue[0] != '\0') {
+            line.screenshot = screenshotValue;
         } else if (strcmp(arg, "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
             line.screenshot = argv[++i];
-        } else if (strcmp(arg, "--screenshot") == 0) {
+        } else if (screenshotValue != nullptr || strcmp(arg, "--screenshot") == 0) {
             line.action = COMMAND_USAGE_ERROR;
             snprintf(line.error, sizeof line.error, "option '--screenshot' needs a file name");
             return line;
@@ -49,24 +55,37 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
-const char* usageText() {
-    return "Usage: velmo [OPTION]... [FRAMES]\n"
-           "Draws three meshing gears in a window. With FRAMES, velmo draws that many frames and\n"
-           "exits; without (or with 0 or less) it runs until you quit.\n"
-           "\n"
-           "  --stats            at the end, print the frames drawn, the seconds, the mean frame\n"
-           "                     rate and the OpenGL renderer and version\n"
-           "  --screenshot FILE  save the last drawn frame to FILE as PNG\n"
-           "  -h, --help         print this help and exit\n"
-           "  --version          print the version and exit\n"
-           "\n"
-           "Controls: Escape or Q quits. A prints the frame rate once a second. E updates only on\n"
-           "request, C continuously. F full screen. V vertical sync. X and Z turn the view, H\n"
-           "centres it. Alt with a button held and the pointer moved: left turns, right moves,\n"
-           "middle zooms. The wheel with Ctrl, Shift or Alt turns about Z, Y or X.\n"
-           "\n"
-           "Exit status: 0 on a normal end, 1 if the window cannot be opened or the screenshot\n"
-           "cannot be saved, 2 for a wrong command line.\n";
+// The help in two parts, so that a build that cannot save pictures leaves --screenshot out.
+#define VELMO_USAGE_HEAD                                                                                               \
+    "Usage: velmo [OPTION]... [FRAMES]\n"                                                                              \
+    "Draws three meshing gears in a window. With FRAMES, velmo draws that many frames and\n"                           \
+    "exits; without (or with 0 or less) it runs until you quit. After --, every argument\n"                            \
+    "is taken as FRAMES, not as an option.\n"                                                                          \
+    "\n"                                                                                                               \
+    "  --stats            at the end, print the frames drawn, the seconds, the mean frame\n"                           \
+    "                     rate and the OpenGL renderer and version\n"
+#define VELMO_USAGE_SCREENSHOT                                                                                         \
+    "  --screenshot FILE  save the last frame shown to FILE as PNG (also --screenshot=FILE)\n"
+#define VELMO_USAGE_TAIL                                                                                               \
+    "  -h, --help         print this help and exit\n"                                                                  \
+    "  --version          print the version and exit\n"                                                                \
+    "\n"                                                                                                               \
+    "Controls: Escape or Q quits. A prints the frame rate once a second. E updates only on\n"                          \
+    "request, C continuously. F full screen. V vertical sync. X and Z turn the view, H\n"                              \
+    "centres it. Alt with a button held and the pointer moved: left turns, right moves,\n"                             \
+    "middle zooms. The wheel with Ctrl, Shift or Alt turns about Z, Y or X.\n"                                         \
+    "\n"
+
+const char* usageText(bool screenshots) {
+    if (screenshots) {
+        return VELMO_USAGE_HEAD VELMO_USAGE_SCREENSHOT VELMO_USAGE_TAIL
+            "Exit status: 0 on a normal end, 1 if the window cannot be opened or the screenshot\n"
+            "cannot be saved, 2 for a wrong command line or a screenshot FILE that exists and is\n"
+            "not a regular file.\n";
+    }
+    return VELMO_USAGE_HEAD VELMO_USAGE_TAIL
+        "Exit status: 0 on a normal end, 1 if the window cannot be opened, 2 for a\n"
+        "wrong command line.\n";
 }
 
 const char* versionText() { return "velmo " VELMO_VERSION "\n"; }

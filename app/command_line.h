@@ -14,7 +14,7 @@ enum CommandAction {
 struct CommandLine {
     CommandAction action;
     bool stats;             // --stats
-    const char* screenshot; // --screenshot FILE, or null
+    const char* screenshot; // --screenshot FILE or --screenshot=FILE, or null
     // The program name and the frame count (the first argument that is not an option), laid
     // out for frameLimitFromArgs: countArgc is 1 without a count.
     int countArgc;
@@ -23,11 +23,12 @@ struct CommandLine {
 };
 
 // Options may come before or after the count. An argument is an option when it starts with
-// "--", or with '-' and a letter: "-3" stays a count. The first of help, version or an error wins.
+// "--", or with '-' and a letter: "-3" stays a count. "--" ends the options: every argument after
+// it is an operand. The first of help, version or an error wins.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
-const char* usageText();   // the --help text
-const char* versionText(); // the --version line
+const char* usageText(bool screenshots); // the --help text; --screenshot only in a build that has it
+const char* versionText();               // the --version line
 
 // Reads a count the way atoi does (leading blanks, a sign, the leading digits), saturating
 // at the limits of a 32-bit int instead of overflowing.

@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/png_file.h"
 #include "app/run_options.h"
 #include "app/standard_streams.h"
 #include "input/input.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case COMMAND_HELP:
-        fputs(usageText(), stdout);
+        fputs(usageText(pngSupported()), stdout);
         return 0;
     case COMMAND_VERSION:
         fputs(versionText(), stdout);
@@ -25,10 +26,21 @@ int main(int argc, char** argv) {
     case COMMAND_RUN:
         break;
     }
+    // A screenshot that could never be saved is refused before any window opens.
+    if (command.screenshot != nullptr && !pngSupported()) {
+        fprintf(stderr, "velmo: this build cannot save screenshots (it has no PNG support)\n");
+        return 2;
+    }
+    char refusal[300] = "";
+    if (command.screenshot != nullptr && !checkPngTarget(command.screenshot, refusal, sizeof refusal)) {
+        fprintf(stderr, "velmo: %s\n", refusal);
+        return 2;
+    }
     appState.frames.limit = frameLimitFromArgs(command.countArgc, command.countArgv);
     runOptionsSetUp(command.stats, command.screenshot);
     zyrSetInitFunc(runOptionsInitFunc());
     zyrSetUpdateFunc(runOptionsUpdateFunc());
+    zyrSetEndFunc(runOptionsEndFunc());
     zyrSetKeyboardFunc(onKey);
     zyrSetMouseFunc(onMouseButton);
     zyrSetMouseMoveFunc(onMouseMove);

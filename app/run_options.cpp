@@ -1,87 +1,97 @@
 #include "run_options.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <chrono>
 
 #include <GL/gl.h>
 
-#include "app/app_state.h"
 #include "app/png_file.h"
 #include "render/frame.h"
 
 namespace {
 
-// The largest frame a screenshot keeps: a 4K screen with room to spare, three bytes a pixel.
-const int kMaxShotWidth = 4096;
-const int kMaxShotHeight = 4096;
+using Clock = std::chrono::steady_clock;
 
 struct RunOptionsState {
-    bool stats;
-    const char* screenshotPath;
-    unsigned long long framesDrawn;
-    std::chrono::steady_clock::time_point firstFrame;
-    char renderer[256];
-    char version[256];
-    int shotWidth; // of the frame held in shotPixels; 0 before the first
-    int shotHeight;
-    bool shotTooLarge;
+    bool stats = false;
+    const char* screenshotPath = nullptr;
+    unsigned long long framesDrawn = 0;
+    Clock::time_point firstFrame{}; // when the first drawn frame began
+    Clock::time_point lastFrame{};  // when the last drawn frame was done
+    bool lastOfTheLimit = false;    // the last update drew the frame limit's last frame
+    char renderer[256] = "";
+    char version[256] = "";
+    unsigned char* shotPixels = nullptr; // rows from the bottom, as OpenGL reads them
+    int shotWidth = 0;
+    int shotHeight = 0;
+    bool shotNoMemory = false;
 };
 
 RunOptionsState runOptions = {};
-unsigned char shotPixels[kMaxShotWidth * kMaxShotHeight * 3]; // rows from the bottom, as OpenGL reads them
 
 void copyGlString(char* to, size_t size, GLenum name) {
     const GLubyte* text = glGetString(name);
     snprintf(to, size, "%s", text != nullptr ? (const char*)text : "unknown");
 }
 
-void initWithOptions() {
+void initWithStats() {
     onInit();
     copyGlString(runOptions.renderer, sizeof runOptions.renderer, GL_RENDERER);
     copyGlString(runOptions.version, sizeof runOptions.version, GL_VERSION);
 }
 
-// Whether the frame just drawn met the frame limit, so that the loop ends after it.
-bool lastFrameOfTheLimit() {
-    return appState.frames.limit > 1 && appState.frames.count == (uint64_t)appState.frames.limit;
+// Only --stats needs to know about each frame: the screenshot is taken once, at the end.
+void updateWithStats() {
+    Clock::time_point start = Clock::now();
+    FrameOutcome frame = frameUpdate();
+    if (!frame.drawn) {
+        return;
+    }
+    if (runOptions.framesDrawn == 0) {
+        runOptions.firstFrame = start;
+    }
+    runOptions.framesDrawn++;
+    runOptions.lastFrame = Clock::now();
+    runOptions.lastOfTheLimit = frame.last;
 }
 
-// The back buffer still holds the frame here: the layer swaps after the update returns.
-void captureFrame() {
+// The frame shown last, drawn once more into the back buffer and read from there (after the swap
+// the front buffer cannot be read back reliably). The buffer is sized for this window.
+void takeShot() {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0) {
         return;
     }
-    if (viewport[2] > kMaxShotWidth || viewport[3] > kMaxShotHeight) {
-        runOptions.shotTooLarge = true;
+    size_t bytes = (size_t)viewport[2] * (size_t)viewport[3] * 3;
+    runOptions.shotPixels = (unsigned char*)malloc(bytes);
+    if (runOptions.shotPixels == nullptr) {
+        runOptions.shotNoMemory = true;
+        return;
+    }
+    if (!frameRedraw()) {
+        free(runOptions.shotPixels);
+        runOptions.shotPixels = nullptr;
         return;
     }
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, shotPixels);
+    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, runOptions.shotPixels);
     runOptions.shotWidth = viewport[2];
     runOptions.shotHeight = viewport[3];
-    runOptions.shotTooLarge = false;
 }
 
-void updateWithOptions() {
-    if (runOptions.framesDrawn == 0) {
-        runOptions.firstFrame = std::chrono::steady_clock::now();
+// The loop has ended normally, the window is still open. Right after the frame limit's last
+// frame nothing but its swap has happened since, so the time taken here ends at that swap.
+void endWithOptions() {
+    if (runOptions.lastOfTheLimit) {
+        runOptions.lastFrame = Clock::now();
     }
-    // onUpdate skips the frame when the timer fails; only frames it counted were drawn.
-    auto before = appState.frames.count;
-    onUpdate();
-    if (appState.frames.count == before) {
-        return;
-    }
-    runOptions.framesDrawn++;
-    // Reading a frame back stalls the pipeline: with a frame limit only its last frame is read.
-    // Without one any key may end the run, so every frame is.
-    if (runOptions.screenshotPath != nullptr && (appState.frames.limit <= 1 || lastFrameOfTheLimit())) {
-        captureFrame();
+    if (runOptions.screenshotPath != nullptr) {
+        takeShot();
     }
 }
 
@@ -90,7 +100,7 @@ void printStats() {
         printf("Drew 0 frames\n");
         return;
     }
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - runOptions.firstFrame;
+    std::chrono::duration<double> elapsed = runOptions.lastFrame - runOptions.firstFrame;
     double seconds = elapsed.count();
     printf("Drew %llu frames in %.3f s: %.1f frames per second, OpenGL %s on %s\n", runOptions.framesDrawn, seconds,
            seconds > 0.0 ? (double)runOptions.framesDrawn / seconds : 0.0, runOptions.version, runOptions.renderer);
@@ -98,22 +108,26 @@ void printStats() {
 
 bool saveShot() {
     const char* path = runOptions.screenshotPath;
-    if (runOptions.shotTooLarge) {
-        fprintf(stderr, "velmo: the last frame is larger than %d x %d: %s not written\n", kMaxShotWidth, kMaxShotHeight,
-                path);
+    if (runOptions.shotNoMemory) {
+        fprintf(stderr, "velmo: no memory for the picture: %s not written\n", path);
         return false;
     }
-    if (runOptions.shotWidth == 0) {
-        fprintf(stderr, "velmo: the run ended before its last frame: %s not written\n", path);
+    if (runOptions.shotPixels == nullptr) {
+        fprintf(stderr, "velmo: the run ended before its first frame: %s not written\n", path);
         return false;
     }
     char error[256] = "";
-    if (!writePngFile(path, runOptions.shotWidth, runOptions.shotHeight, shotPixels, error, sizeof error)) {
+    bool written =
+        writePngFile(path, runOptions.shotWidth, runOptions.shotHeight, runOptions.shotPixels, error, sizeof error);
+    free(runOptions.shotPixels);
+    runOptions.shotPixels = nullptr;
+    if (!written) {
         fprintf(stderr, "velmo: cannot write %s: %s\n", path, error);
-        return false;
     }
-    return true;
+    return written;
 }
+
+bool anyOption() { return runOptions.stats || runOptions.screenshotPath != nullptr; }
 
 } // namespace
 
@@ -123,19 +137,19 @@ void runOptionsSetUp(bool stats, const char* screenshotPath) {
     runOptions.screenshotPath = screenshotPath;
 }
 
-ZyrInitFunc runOptionsInitFunc() { return runOptions.stats ? initWithOptions : onInit; }
-
-ZyrUpdateFunc runOptionsUpdateFunc() {
-    return runOptions.stats || runOptions.screenshotPath != nullptr ? updateWithOptions : onUpdate;
-}
+ZyrInitFunc runOptionsInitFunc() { return runOptions.stats ? initWithStats : onInit; }
+ZyrUpdateFunc runOptionsUpdateFunc() { return runOptions.stats ? updateWithStats : onUpdate; }
+ZyrEndFunc runOptionsEndFunc() { return anyOption() ? endWithOptions : nullptr; }
 
 int runOptionsFinish(int loopStatus) {
     if (runOptions.stats) {
         printStats();
         fflush(stdout);
     }
-    if (runOptions.screenshotPath != nullptr && !saveShot()) {
-        return loopStatus != 0 ? loopStatus : 1;
+    // When no window opened, or it was lost, zyr has said why on its one line; no picture is
+    // written and nothing more is said.
+    if (runOptions.screenshotPath == nullptr || loopStatus != 0) {
+        return loopStatus;
     }
-    return loopStatus;
+    return saveShot() ? 0 : 1;
 }

@@ -41,22 +41,38 @@ void onInit() {
 
 void onResize(int width, int height) { sceneProject(width, height); }
 
-void onUpdate() {
+FrameOutcome frameUpdate() {
+    FrameOutcome outcome;
     if (!timerSample()) {
-        return;
+        return outcome;
     }
     appState.gears.angle = sceneTurn(appState.gears.angle);
     sceneDraw(appState.view, appState.gears.angle, appState.gears.lists);
+    outcome.drawn = true;
+    appState.shown.any = true;
+    appState.shown.view = appState.view;
+    appState.shown.gearAngle = appState.gears.angle;
 
     FrameCountState& frames = appState.frames;
     frames.count++;
     if (frames.limit > 1 && frames.count == (uint64_t)frames.limit) {
+        outcome.last = true;
         zyrExit(0); // this frame is still finished and presented
     }
     appState.meter.framesSinceReport++;
 
-    if (!timerSample()) {
-        return;
+    if (timerSample()) {
+        updateMeter(appState.meter);
     }
-    updateMeter(appState.meter);
+    return outcome;
+}
+
+void onUpdate() { frameUpdate(); }
+
+bool frameRedraw() {
+    if (!appState.shown.any) {
+        return false;
+    }
+    sceneDraw(appState.shown.view, appState.shown.gearAngle, appState.gears.lists);
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "app/app_state.h"
 #include "geometry/gear.h"
 
 namespace {

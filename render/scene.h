@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "app/app_state.h"
+struct ViewState; // app/app_state.h, whose gear lists are sized by the count below
 
 const int kSceneGearCount = 3;
 

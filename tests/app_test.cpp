@@ -62,7 +62,13 @@ TEST(CommandLineOptions, EachCommandLineGivesItsActionOptionsAndCount) {
         {{"velmo", "--version", "--bogus"}, COMMAND_VERSION, false, nullptr, nullptr, ""},
         {{"velmo", "--bogus"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--bogus'"},
         {{"velmo", "-x"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '-x'"},
-        {{"velmo", "--"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--'"},
+        {{"velmo", "--", "3"}, COMMAND_RUN, false, nullptr, "3", ""},
+        {{"velmo", "--"}, COMMAND_RUN, false, nullptr, nullptr, ""},
+        {{"velmo", "--", "--stats", "--help"}, COMMAND_RUN, false, nullptr, "--stats", ""},
+        {{"velmo", "--stats", "--", "-x", "--bogus"}, COMMAND_RUN, true, nullptr, "-x", ""},
+        {{"velmo", "--", "--"}, COMMAND_RUN, false, nullptr, "--", ""},
+        {{"velmo", "4", "--", "--screenshot"}, COMMAND_RUN, false, nullptr, "4", ""},
+        {{"velmo", "---"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '---'"},
         {{"velmo", "-help"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '-help'"},
         {{"velmo", "--HELP"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--HELP'"},
         {{"velmo", "--bogus", "--help"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--bogus'"},
@@ -75,6 +81,17 @@ TEST(CommandLineOptions, EachCommandLineGivesItsActionOptionsAndCount) {
         {{"velmo", "7", "--stats", "9"}, COMMAND_RUN, true, nullptr, "7", ""},
         {{"velmo", "--screenshot", "out.png", "1"}, COMMAND_RUN, false, "out.png", "1", ""},
         {{"velmo", "--screenshot", "5"}, COMMAND_RUN, false, "5", nullptr, ""},
+        {{"velmo", "--screenshot=out.png", "2"}, COMMAND_RUN, false, "out.png", "2", ""},
+        {{"velmo", "--screenshot=a=b.png"}, COMMAND_RUN, false, "a=b.png", nullptr, ""},
+        {{"velmo", "--screenshot=--stats", "7"}, COMMAND_RUN, false, "--stats", "7", ""},
+        {{"velmo", "--screenshot="},
+         COMMAND_USAGE_ERROR,
+         false,
+         nullptr,
+         nullptr,
+         "option '--screenshot' needs a file name"},
+        {{"velmo", "--screenshotx"}, COMMAND_USAGE_ERROR, false, nullptr, nullptr, "unknown option '--screenshotx'"},
+        {{"velmo", "--screenshot", "--", "3"}, COMMAND_RUN, false, "--", "3", ""},
         {{"velmo", "1", "--screenshot"},
          COMMAND_USAGE_ERROR,
          false,
@@ -126,13 +143,17 @@ TEST(CommandLineOptions, TheCountOfAnyCommandLineGivesTheLimitOfItsFirstCount) {
     EXPECT_EQ(frameLimitFromArgs(line.countArgc, line.countArgv), 0);
 }
 
-TEST(CommandLineOptions, HelpNamesTheCountTheControlsAndTheExitStatus) {
-    const std::string usage = usageText();
-    for (const char* part :
-         {"Usage: velmo", "FRAMES", "--stats", "--screenshot FILE", "--version", "Escape or Q", "Exit status: 0"}) {
-        EXPECT_NE(usage.find(part), std::string::npos) << part;
+TEST(CommandLineOptions, HelpNamesTheCountTheControlsAndTheExitStatusAndScreenshotsOnlyWhereTheyCanBeSaved) {
+    for (bool screenshots : {true, false}) {
+        SCOPED_TRACE(screenshots ? "with PNG support" : "without");
+        const std::string usage = usageText(screenshots);
+        for (const char* part : {"Usage: velmo [OPTION]... [FRAMES]\n", "After --", "--stats", "--version",
+                                 "Escape or Q", "Exit status: 0"}) {
+            EXPECT_NE(usage.find(part), std::string::npos) << part;
+        }
+        EXPECT_EQ(usage.find("--screenshot") != std::string::npos, screenshots);
+        EXPECT_EQ(usage.back(), '\n');
     }
-    EXPECT_EQ(usage.back(), '\n');
     EXPECT_EQ(std::string(versionText()).rfind("velmo 1.", 0), 0u) << versionText();
 }
 
@@ -157,6 +178,7 @@ TEST(AppStateStart, HoldsTheStartingValues) {
     EXPECT_EQ(state.input.vsyncValue, 1);
     EXPECT_EQ(state.input.lastPointerX, 0);
     EXPECT_EQ(state.input.lastPointerY, 0);
+    EXPECT_FALSE(state.shown.any);
     EXPECT_EQ(appState.frames.count, 1u) << "the program's record starts the same way";
     EXPECT_EQ(appState.view.rotY, 30.0f);
 }

@@ -450,7 +450,8 @@ TEST(WindowsBuild, VelmoExeImportsOnlySystemDlls) {
     int status = -1;
     std::string dump = runShell(std::string(OBJDUMP_PATH) + " -p " VELMO_EXE_PATH, &status);
     ASSERT_EQ(status, 0);
-    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "opengl32.dll", "msvcrt.dll"};
+    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll",
+                                          "opengl32.dll", "msvcrt.dll", "ole32.dll"};
     std::istringstream lines(dump);
     std::string line;
     std::set<std::string> imported;

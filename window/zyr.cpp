@@ -17,6 +17,7 @@ struct ZyrState {
     ZyrMouseFunc onButton;
     ZyrMouseMoveFunc onMove;
     ZyrMouseWheelFunc onWheel;
+    ZyrEndFunc onEnd;
     int updateMode;
     int swapInterval;
     char title[1024];         // UTF-8
@@ -33,9 +34,9 @@ struct ZyrState {
     ZyrWheel wheel;
 };
 
-ZyrState state = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ZYR_UPDATE_CONTINUOUS,
-                  1,       "zyr",   u"zyr",  nullptr, 0,       0,       0,       0,
-                  0,       0,       0,       0,       {0.0}};
+ZyrState state = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ZYR_UPDATE_CONTINUOUS,
+                  1,       "zyr",   u"zyr",  nullptr, 0,       0,       0,       0,       0,
+                  0,       0,       0,       {0.0}};
 
 const ZyrPlatform& platform() { return state.platform != nullptr ? *state.platform : zyrNativePlatform; }
 
@@ -131,6 +132,7 @@ void zyrSetKeyboardFunc(ZyrKeyboardFunc handler) { state.onKey = handler; }
 void zyrSetMouseFunc(ZyrMouseFunc handler) { state.onButton = handler; }
 void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler) { state.onMove = handler; }
 void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler) { state.onWheel = handler; }
+void zyrSetEndFunc(ZyrEndFunc handler) { state.onEnd = handler; }
 
 void zyrSetUpdateMode(int mode) {
     if (mode != ZYR_UPDATE_CONTINUOUS && mode != ZYR_UPDATE_EVENT) {
@@ -208,6 +210,10 @@ int zyrMainLoop(void) {
         } else {
             system.waitEvents();
         }
+    }
+    // The window and its context are still there: the program may read its last frame.
+    if (state.exitStatus == 0 && state.onEnd) {
+        state.onEnd();
     }
     state.running = 0;
     system.close();

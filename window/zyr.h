@@ -84,6 +84,7 @@ typedef void (*ZyrKeyboardFunc)(int key, int event);                    /* key c
 typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);       /* button press or release */
 typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);              /* pointer moved in the window */
 typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags); /* whole wheel steps, up positive */
+typedef void (*ZyrEndFunc)(void);                                       /* once at a normal end, context current */
 
 /* Handlers may be set, replaced or removed (null) at any time; each takes effect with its next
  * event. */
@@ -94,6 +95,11 @@ ZYR_API void zyrSetKeyboardFunc(ZyrKeyboardFunc handler);     /* presses, repeat
 ZYR_API void zyrSetMouseFunc(ZyrMouseFunc handler);           /* mouse-button presses and releases */
 ZYR_API void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);   /* pointer motion over the window */
 ZYR_API void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler); /* wheel steps; fractions add up to steps */
+
+/* Once when the loop ends by zyrExit or the close button, after the last frame was presented and
+ * with the context still current, so that frame can still be read; not when no window opened or
+ * the window was lost. No handler runs after it. */
+ZYR_API void zyrSetEndFunc(ZyrEndFunc handler);
 
 /* ZYR_UPDATE_CONTINUOUS or ZYR_UPDATE_EVENT; stored before the loop, applied at once during it.
  * Any other value is ignored. */

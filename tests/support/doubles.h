@@ -50,6 +50,7 @@ struct FakeZyr {
     ZyrMouseFunc mouse = nullptr;
     ZyrMouseMoveFunc mouseMove = nullptr;
     ZyrMouseWheelFunc mouseWheel = nullptr;
+    ZyrEndFunc end = nullptr;
     int mainLoopResult = 0;
 };
 FakeZyr& fakeZyr();

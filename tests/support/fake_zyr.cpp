@@ -48,6 +48,10 @@ void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler) {
     zyr.mouseWheel = handler;
     record(std::string("zyrSetMouseWheelFunc(") + setOrNull(handler) + ")");
 }
+void zyrSetEndFunc(ZyrEndFunc handler) {
+    zyr.end = handler;
+    record(std::string("zyrSetEndFunc(") + setOrNull(handler) + ")");
+}
 void zyrSetUpdateMode(int mode) { record("zyrSetUpdateMode(" + std::to_string(mode) + ")"); }
 
 // The title as text: ASCII as it is, every other UTF-16 unit as \uXXXX.

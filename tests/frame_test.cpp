@@ -1,5 +1,5 @@
-// Scene set-up, projection, the frame and the frame-rate meter, against the OpenGL recorder,
-// a fake window layer and a fake timer.
+// The scene's handlers (frame.cpp): set-up, projection, the frame, its limit and the frame-rate
+// meter, against the OpenGL recorder, a fake window layer and a fake timer.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -28,7 +28,7 @@ std::vector<std::string> gearStream(const GearParams& gear) {
     return texts(glCalls());
 }
 
-class SceneTest : public ::testing::Test {
+class FrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         appState = initialAppState();
@@ -49,7 +49,7 @@ class SceneTest : public ::testing::Test {
     }
 };
 
-TEST_F(SceneTest, InitSetsTheLightAndStateAndCompilesEachGearWithItsMaterial) {
+TEST_F(FrameTest, InitSetsTheLightAndStateAndCompilesEachGearWithItsMaterial) {
     onInit();
     std::vector<std::string> calls = texts(glCalls());
     const std::string red =
@@ -84,7 +84,7 @@ TEST_F(SceneTest, InitSetsTheLightAndStateAndCompilesEachGearWithItsMaterial) {
     EXPECT_EQ(appState.gears.lists[2], 3u);
 }
 
-TEST_F(SceneTest, InitPrintsATimerFailureOnceAndOnlyForKnownCodes) {
+TEST_F(FrameTest, InitPrintsATimerFailureOnceAndOnlyForKnownCodes) {
     struct Case {
         int initResult;
         int code;
@@ -115,7 +115,7 @@ TEST_F(SceneTest, InitPrintsATimerFailureOnceAndOnlyForKnownCodes) {
     }
 }
 
-TEST_F(SceneTest, ResizeFitsViewportAndFrustumWithTheAspectInSinglePrecision) {
+TEST_F(FrameTest, ResizeFitsViewportAndFrustumWithTheAspectInSinglePrecision) {
     struct Case {
         int width, height;
         double h;
@@ -140,7 +140,7 @@ TEST_F(SceneTest, ResizeFitsViewportAndFrustumWithTheAspectInSinglePrecision) {
     }
 }
 
-TEST_F(SceneTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
+TEST_F(FrameTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
     appState.gears.lists[0] = 11;
     appState.gears.lists[1] = 12;
     appState.gears.lists[2] = 13;
@@ -180,7 +180,37 @@ TEST_F(SceneTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
     EXPECT_EQ(fakeTimer().sampleCalls, 2);
 }
 
-TEST_F(SceneTest, GearAngleStaysInOneTurnAndKeepsTurning) {
+// The frame last drawn, drawn again for a screenshot: the same calls though the view changed
+// since, and nothing turned, counted, timed or asked of the window layer.
+TEST_F(FrameTest, RedrawGivesTheLastFramesCallsAndChangesNothing) {
+    EXPECT_FALSE(frameRedraw());
+    EXPECT_TRUE(glCalls().empty()) << "nothing before the first frame";
+    appState.gears.lists[0] = 11;
+    appState.gears.lists[1] = 12;
+    appState.gears.lists[2] = 13;
+    appState.view.rotZ = 5.0f;
+    appState.frames.limit = 3;
+    onUpdate();
+    glRecorderReset();
+    onUpdate(); // the limit's last frame
+    const std::vector<std::string> last = texts(glCalls());
+    appState.view.rotZ += 5.0f; // X pressed in the event mode: no frame shows it yet
+    appState.view.posX = 1.0f;
+    const AppState before = appState;
+    const int samples = fakeTimer().sampleCalls;
+    const size_t zyrCallCount = zyrCalls().size();
+    glRecorderReset();
+    EXPECT_TRUE(frameRedraw());
+    EXPECT_EQ(texts(glCalls()), last);
+    EXPECT_EQ(appState.gears.angle, before.gears.angle);
+    EXPECT_EQ(appState.view.rotZ, before.view.rotZ);
+    EXPECT_EQ(appState.frames.count, before.frames.count);
+    EXPECT_EQ(appState.meter.framesSinceReport, before.meter.framesSinceReport);
+    EXPECT_EQ(fakeTimer().sampleCalls, samples);
+    EXPECT_EQ(zyrCalls().size(), zyrCallCount);
+}
+
+TEST_F(FrameTest, GearAngleStaysInOneTurnAndKeepsTurning) {
     appState.gears.angle = 356.0f;
     const float expected[] = {358.0f, 0.0f, 2.0f};
     for (float angle : expected) {
@@ -195,7 +225,7 @@ TEST_F(SceneTest, GearAngleStaysInOneTurnAndKeepsTurning) {
     EXPECT_EQ(appState.gears.angle - before, 2.0f);
 }
 
-TEST_F(SceneTest, FrameLimitAsksForTheExitOnTheLastFrameWhichStillFinishes) {
+TEST_F(FrameTest, FrameLimitAsksForTheExitOnTheLastFrameWhichStillFinishes) {
     struct Case {
         const char* argument;
         int framesBeforeExit; // 0: no exit within the frames run
@@ -209,7 +239,9 @@ TEST_F(SceneTest, FrameLimitAsksForTheExitOnTheLastFrameWhichStillFinishes) {
         int exitFrame = 0;
         for (int frame = 1; frame <= 8; frame++) {
             glRecorderReset();
-            onUpdate();
+            FrameOutcome outcome = frameUpdate();
+            EXPECT_TRUE(outcome.drawn);
+            EXPECT_EQ(outcome.last, frame == c.framesBeforeExit) << "frame " << frame << " says whether it is the last";
             if (!zyrCalls().empty() && exitFrame == 0) {
                 exitFrame = frame;
                 EXPECT_EQ(zyrCalls(), std::vector<std::string>{"zyrExit(0)"});
@@ -221,7 +253,7 @@ TEST_F(SceneTest, FrameLimitAsksForTheExitOnTheLastFrameWhichStillFinishes) {
     }
 }
 
-TEST_F(SceneTest, CountsNearTheirEdgesNeitherEndTheRunNorDropTheLastFrame) {
+TEST_F(FrameTest, CountsNearTheirEdgesNeitherEndTheRunNorDropTheLastFrame) {
     // The count starts where 32 bits would wrap onto the no-limit values, and where 64 bits wrap.
     const uint64_t wrap32 = (uint64_t)1 << 32;
     struct Case {
@@ -256,10 +288,10 @@ TEST_F(SceneTest, CountsNearTheirEdgesNeitherEndTheRunNorDropTheLastFrame) {
     }
 }
 
-TEST_F(SceneTest, FailedSamplesSkipTheFrameOrOnlyTheMeter) {
+TEST_F(FrameTest, FailedSamplesSkipTheFrameOrOnlyTheMeter) {
     fakeTimer().samples = {0};
     fakeTimer().now = 0.5;
-    onUpdate();
+    EXPECT_FALSE(frameUpdate().drawn);
     EXPECT_TRUE(glCalls().empty());
     EXPECT_EQ(appState.frames.count, 1u);
     EXPECT_EQ(appState.meter.framesSinceReport, 0);
@@ -268,14 +300,14 @@ TEST_F(SceneTest, FailedSamplesSkipTheFrameOrOnlyTheMeter) {
 
     fakeTimer().samples = {1, 0};
     fakeTimer().nextSample = 0;
-    onUpdate();
+    EXPECT_TRUE(frameUpdate().drawn) << "drawn, though not metered";
     EXPECT_FALSE(glCalls().empty());
     EXPECT_EQ(appState.frames.count, 2u);
     EXPECT_EQ(appState.meter.secondsAccum, 0.0) << "the second sample failed: no accounting";
     EXPECT_EQ(appState.meter.lastElapsed, 0.0);
 }
 
-TEST_F(SceneTest, MeterReportsOnTheFrameAfterTheSumPassesOneSecond) {
+TEST_F(FrameTest, MeterReportsOnTheFrameAfterTheSumPassesOneSecond) {
     appState.meter.showFps = -1;
     // 0.3 s a frame: the sums are 0.3, 0.6, 0.9, 1.2; the fifth frame reports five frames.
     EXPECT_EQ(runFrames(4, 0.3), "");
@@ -288,7 +320,7 @@ TEST_F(SceneTest, MeterReportsOnTheFrameAfterTheSumPassesOneSecond) {
     EXPECT_NEAR(appState.meter.secondsAccum, 0.6, 1e-12);
 }
 
-TEST_F(SceneTest, MeterDoesNotReportAtExactlyOneSecond) {
+TEST_F(FrameTest, MeterDoesNotReportAtExactlyOneSecond) {
     appState.meter.showFps = -1;
     EXPECT_EQ(runFrames(2, 0.5), "");
     EXPECT_EQ(appState.meter.secondsAccum, 1.0);
@@ -296,7 +328,7 @@ TEST_F(SceneTest, MeterDoesNotReportAtExactlyOneSecond) {
     EXPECT_EQ(runFrames(1, 0.25), "Frames per second: 4\n");
 }
 
-TEST_F(SceneTest, MeterOffPrintsNothingButStillResets) {
+TEST_F(FrameTest, MeterOffPrintsNothingButStillResets) {
     EXPECT_EQ(runFrames(5, 0.3), "");
     EXPECT_EQ(appState.meter.framesSinceReport, 0);
     EXPECT_EQ(appState.meter.secondsAccum, 0.0);
@@ -305,7 +337,7 @@ TEST_F(SceneTest, MeterOffPrintsNothingButStillResets) {
     EXPECT_EQ(runFrames(4, 0.3), "Frames per second: 4\n");
 }
 
-TEST_F(SceneTest, MeterCountsAndPrintsFramesPastThirtyTwoBits) {
+TEST_F(FrameTest, MeterCountsAndPrintsFramesPastThirtyTwoBits) {
     appState.meter.showFps = -1;
     appState.meter.framesSinceReport = INT32_MAX;
     appState.meter.secondsAccum = NAN; // never reports, so the count only grows
@@ -315,7 +347,7 @@ TEST_F(SceneTest, MeterCountsAndPrintsFramesPastThirtyTwoBits) {
     EXPECT_EQ(runFrames(1, 0.3), "Frames per second: 2147483649\n");
 }
 
-TEST_F(SceneTest, MeterNeverReportsOnceTheSumIsNotANumber) {
+TEST_F(FrameTest, MeterNeverReportsOnceTheSumIsNotANumber) {
     appState.meter.showFps = -1;
     fakeTimer().now = NAN; // what a zero frequency gives
     EXPECT_EQ(runFrames(50, 0.3), "");
