@@ -285,3 +285,164 @@ TEST(ZyrLoop, UpdateModeIgnoresOtherValuesAndWakesTheLoopOnAChange) {
 }
 
 } // namespace
+
+namespace {
+
+ScriptOptions loopFromInit() {
+    ScriptOptions options;
+    options.loopOnInit = 1;
+    return options;
+}
+
+ScriptOptions loopOnUpdate(int update) {
+    ScriptOptions options;
+    options.loopOnUpdate = update;
+    return options;
+}
+
+TEST(ZyrLoop, ZyrMainLoopInsideTheLoopReturnsOneWithOneLineAndTheLoopGoesOn) {
+    const Row rows[] = {
+        {"from init",
+         {"key A down"},
+         {"open 640 480 scripted", "init", "inner loop 1", "resize 640 480", "update 1", "key 65 256", "update 2",
+          "close"},
+         loopFromInit()},
+        {"from an update",
+         {"key A down"},
+         {"open 640 480 scripted", "init", "resize 640 480", "update 1", "inner loop 1", "key 65 256", "update 2",
+          "close"},
+         loopOnUpdate(1)},
+        {"from a key",
+         {"key L down", "|", "key A down"},
+         {"open 640 480 scripted", "init", "resize 640 480", "update 1", "key 76 256", "inner loop 1", "update 2",
+          "key 65 256", "update 3", "close"}},
+    };
+    for (const Row& row : rows) {
+        testing::internal::CaptureStderr();
+        ScriptRun run = runScript(row.script, row.options);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(only(run.log, {"open", "init", "inner", "resize", "update", "key", "close"}), row.expected)
+            << row.what << "; the whole log:\n"
+            << joined(run.log);
+        EXPECT_EQ(run.status, 0) << row.what;
+        EXPECT_EQ(err, "zyr: zyrMainLoop called while the loop is running\n") << row.what;
+    }
+    // Refused inside, it still works once the loop has ended.
+    EXPECT_EQ(runScript({"key Escape down"}).status, 0);
+}
+
+ScriptOptions fullscreenReports(std::vector<std::string> steps, int event = 0) {
+    ScriptOptions options;
+    options.duringFullscreen = steps;
+    options.eventMode = event;
+    return options;
+}
+
+ScriptOptions titleReports(std::vector<std::string> steps) {
+    ScriptOptions options;
+    options.duringTitle = steps;
+    return options;
+}
+
+ScriptOptions intervalReports(std::vector<std::string> steps) {
+    ScriptOptions options;
+    options.duringInterval = steps;
+    return options;
+}
+
+// A window system may answer a platform call at once, from inside it: the events it reports wait
+// until the handler that made the call returns.
+// The log of a plain start, then the entries given.
+Log afterStart(Log rest) {
+    Log log = {"interval 1", "init", "resize 640 480", "update 1"};
+    log.insert(log.end(), rest.begin(), rest.end());
+    return log;
+}
+
+TEST(ZyrLoop, EventsReportedInsideAHandlerComeAfterItInOrder) {
+    checkTable(
+        {
+            {"full screen answers with its size",
+             {"key F down", "|"},
+             afterStart({"key 70 256", "fullscreen", "after fullscreen", "resize 1280 1024", "update 2"}),
+             fullscreenReports({"size 1280 1024"})},
+            {"a title answers with input",
+             {"key T down"},
+             afterStart({"key 84 256", "title new", "after title", "key 65 256", "move 3 3 0", "update 2"}),
+             titleReports({"key A down", "move 3 3 0"})},
+            {"vertical sync answers with a key, at the start after init",
+             {"key W down"},
+             {"interval 1", "init", "key 65 256", "resize 640 480", "update 1", "key 87 256", "interval 3",
+              "after interval", "key 65 256", "update 2"},
+             intervalReports({"key A down"})},
+            {"what a delivered event's handler causes comes after the events before it",
+             {"key F down"},
+             afterStart({"key 70 256", "fullscreen", "after fullscreen", "resize 1280 1024", "key 84 256", "title new",
+                         "after title", "button 2 2 256 1", "move 1 1 0", "update 2"}),
+             [] {
+                 ScriptOptions options = fullscreenReports({"size 1280 1024", "key T down", "button 2 2 down 1"});
+                 options.duringTitle = {"move 1 1 0"};
+                 return options;
+             }()},
+            {"sizes in a row merge",
+             {"key F down"},
+             afterStart({"key 70 256", "fullscreen", "after fullscreen", "resize 1280 1024", "update 2"}),
+             fullscreenReports({"size 800 600", "size 1024 768", "size 1280 1024"})},
+            {"in the event mode, one update for the new size",
+             {"key F down", "|", "|"},
+             afterStart({"key 70 256", "fullscreen", "after fullscreen", "resize 1280 1024", "update 2"}),
+             fullscreenReports({"size 1280 1024", "repaint"}, 1)},
+            {"an exit from a waiting event's handler drops the rest",
+             {"key F down"},
+             afterStart({"key 70 256", "fullscreen", "after fullscreen", "key 88 256"}),
+             fullscreenReports({"key X down", "key A down", "size 900 700"})},
+            {"the close button drops what waits",
+             {"key F down"},
+             afterStart({"key 70 256", "fullscreen", "after fullscreen"}),
+             fullscreenReports({"key A down", "close", "move 1 1 0"})},
+            {"wheel fractions add up across the wait",
+             {"key F down", "|", "wheel 0 0 0.75 0"},
+             afterStart({"key 70 256", "fullscreen", "after fullscreen", "wheel 0 0 1 0", "update 2", "wheel 0 0 1 0",
+                         "update 3"}),
+             fullscreenReports({"wheel 0 0 0.5 0", "wheel 0 0 0.75 0"})},
+        },
+        {"init", "interval", "fullscreen", "title", "after", "nested", "key", "button", "move", "wheel", "resize",
+         "update"});
+}
+
+// Far more events than any system reports at once: keys and buttons all arrive, in order; the
+// oldest pointer motion makes room.
+TEST(ZyrLoop, AFullWaitDropsOldMotionFirstAndSaysSoWhenItMustDropMore) {
+    std::vector<std::string> mixed, keys;
+    Log mixedKeys, allKeys;
+    for (int i = 0; i < 200; i++) {
+        mixed.push_back(i % 2 == 0 ? "key A down" : "key A up");
+        mixed.push_back("move " + std::to_string(i) + " 0 0");
+        mixedKeys.push_back(i % 2 == 0 ? "key 65 256" : "key 65 257");
+    }
+    for (int i = 0; i < 300; i++) {
+        keys.push_back(i % 2 == 0 ? "key B down" : "key B up");
+        if (i < 256) {
+            allKeys.push_back(i % 2 == 0 ? "key 66 256" : "key 66 257");
+        }
+    }
+
+    testing::internal::CaptureStderr();
+    ScriptRun run = runScript({"key F down"}, fullscreenReports(mixed));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    Log delivered = only(run.log, {"key 65"});
+    EXPECT_EQ(delivered, mixedKeys);
+    Log moves = only(run.log, {"move"});
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), "move 199 0 0");
+    EXPECT_EQ(moves.front(), "move 144 0 0") << "400 events in 256 places: the 144 oldest moves give way";
+
+    testing::internal::CaptureStderr();
+    run = runScript({"key F down"}, fullscreenReports(keys));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zyr: more than 256 events reported inside one handler; some were dropped\n");
+    EXPECT_EQ(only(run.log, {"key 66"}), allKeys);
+    EXPECT_TRUE(only(run.log, {"nested"}).empty());
+}
+
+} // namespace

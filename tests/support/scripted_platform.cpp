@@ -326,15 +326,19 @@ void onKey(int key, int event) {
         break;
     case 'T':
         zyrSetWindowTitle(u"new");
+        note("after title");
         break;
     case 'F':
         zyrToggleFullscreen();
+        note("after fullscreen");
         break;
     case 'V':
         zyrSetVSync(-2);
+        note("after interval");
         break;
     case 'W':
         zyrSetVSync(3);
+        note("after interval");
         break;
     case 'E':
         zyrSetUpdateMode(ZYR_UPDATE_EVENT);

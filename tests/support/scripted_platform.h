@@ -26,6 +26,8 @@
 //   'X' zyrExit(5)   'R' zyrRedisplay() twice   'T' zyrSetWindowTitle("new")   'F' zyrToggleFullscreen()
 //   'V' zyrSetVSync(-2)   'W' zyrSetVSync(3)   'E', 'C' event and continuous mode   'M' zyrSetUpdateMode(7)
 //   'L' zyrMainLoop(), logged as "inner loop N" with what it returned
+// and the keys that call the platform log "after fullscreen", "after title" or "after interval"
+// once the call has returned.
 // The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
 // "poll", "wait", "wake", "swap" and "fullscreen".
 struct ScriptRun {
