@@ -1,6 +1,13 @@
 // A zyr client that prints every handler call, one line each, for the layer tests to read.
-// Keys: Escape quits, C and E switch the update mode, F toggles full screen, R asks for three
-// redisplays and T retitles the window.
+// Keys: Escape quits, C and E switch the update mode, F toggles full screen (then prints "after
+// toggle"), R asks for three redisplays, T retitles the window, L calls zyrMainLoop from inside the
+// loop and prints "reentry N" with what it returned, and M (on Windows) starts the system's modal
+// move loop, as the window menu's Move does. A handler that starts while another one runs prints
+// "NESTED <inner> inside <outer>" first.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,11 +17,13 @@
 namespace {
 
 struct ProbeState {
-    int updates;
-    int exitAfter; // zyrExit on this update, 0 for never
+    int updates = 0;
+    int exitAfter = 0;           // zyrExit on this update, 0 for never
+    const char* running[8] = {}; // the handlers now running, outermost first
+    int depth = 0;
 };
 
-ProbeState probe = {0, 0};
+ProbeState probe;
 
 void report(const char* format, int a = 0, int b = 0, int c = 0, int d = 0) {
     printf(format, a, b, c, d);
@@ -22,10 +31,39 @@ void report(const char* format, int a = 0, int b = 0, int c = 0, int d = 0) {
     fflush(stdout);
 }
 
-void probeInit() { report("init"); }
-void probeResize(int width, int height) { report("resize %d %d", width, height); }
+// Marks a handler as running while it lives, and says so when another one already runs.
+struct Running {
+    explicit Running(const char* name) {
+        if (probe.depth > 0) {
+            printf("NESTED %s inside %s\n", name, probe.running[(probe.depth < 8 ? probe.depth : 8) - 1]);
+            fflush(stdout);
+        }
+        if (probe.depth < 8) {
+            probe.running[probe.depth] = name;
+        }
+        probe.depth++;
+    }
+    ~Running() { probe.depth--; }
+};
+
+#ifdef _WIN32
+void startModalMove() { PostMessageW(GetActiveWindow(), WM_SYSCOMMAND, SC_MOVE, 0); }
+#else
+void startModalMove() {}
+#endif
+
+void probeInit() {
+    Running running("init");
+    report("init");
+}
+
+void probeResize(int width, int height) {
+    Running running("resize");
+    report("resize %d %d", width, height);
+}
 
 void probeUpdate() {
+    Running running("update");
     probe.updates++;
     report("update %d", probe.updates);
     if (probe.updates == probe.exitAfter) {
@@ -34,6 +72,7 @@ void probeUpdate() {
 }
 
 void probeKey(int key, int event) {
+    Running running("key");
     report("key %d %d", key, event);
     if (event != ZYR_EVENT_DOWN) {
         return;
@@ -50,6 +89,13 @@ void probeKey(int key, int event) {
         break;
     case 'F':
         zyrToggleFullscreen();
+        report("after toggle");
+        break;
+    case 'L':
+        report("reentry %d", zyrMainLoop());
+        break;
+    case 'M':
+        startModalMove();
         break;
     case 'R':
         zyrRedisplay();
@@ -64,9 +110,20 @@ void probeKey(int key, int event) {
     }
 }
 
-void probeButton(int x, int y, int event, int flags) { report("button %d %d %d %d", x, y, event, flags); }
-void probeMove(int x, int y, int flags) { report("move %d %d %d", x, y, flags); }
-void probeWheel(int x, int y, int amount, int flags) { report("wheel %d %d %d %d", x, y, amount, flags); }
+void probeButton(int x, int y, int event, int flags) {
+    Running running("button");
+    report("button %d %d %d %d", x, y, event, flags);
+}
+
+void probeMove(int x, int y, int flags) {
+    Running running("move");
+    report("move %d %d %d", x, y, flags);
+}
+
+void probeWheel(int x, int y, int amount, int flags) {
+    Running running("wheel");
+    report("wheel %d %d %d %d", x, y, amount, flags);
+}
 
 } // namespace
 
