@@ -16,6 +16,9 @@ namespace {
 const wchar_t kClassName[] = L"zyr";
 const DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 const DWORD kWindowExStyle = WS_EX_APPWINDOW;
+// While the system's modal move or size loop has control, this timer draws the frames.
+const UINT_PTR kFrameTimer = 1;
+const UINT kFrameTimerMs = USER_TIMER_MINIMUM;
 
 typedef BOOL(WINAPI* SwapIntervalProc)(int interval);
 typedef const char*(WINAPI* ExtensionsStringExtProc)(void);
@@ -32,6 +35,7 @@ struct Win32State {
     int pointerX;
     int pointerY;
     int fullscreen;
+    int inSizeMove;            // the system's modal move or size loop runs
     WINDOWPLACEMENT placement; // where the window was before full screen
     LONG_PTR style;
     LONG_PTR exStyle;
@@ -103,6 +107,19 @@ void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam) {
     zyrInputScroll(point.x, point.y, zyrWin32WheelOffset(GET_WHEEL_DELTA_WPARAM(wParam)), messageFlags(wParam));
 }
 
+// Inside the modal move or size loop the program's loop gets no control: frames are drawn from
+// its timer instead, for about one timer period each time or until input waits, so that
+// continuous drawing goes on at its own rate and the modal loop still answers at once.
+void drawDuringSizeMove() {
+    DWORD start = GetTickCount();
+    while (zyrFrameStep()) {
+        bool inputWaits = HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0;
+        if (inputWaits || GetTickCount() - start >= kFrameTimerMs) {
+            break;
+        }
+    }
+}
+
 void sizeChanged(WPARAM wParam, LPARAM lParam) {
     if (wParam == SIZE_MINIMIZED) {
         w32.minimised = 1;
@@ -114,6 +131,9 @@ void sizeChanged(WPARAM wParam, LPARAM lParam) {
         zyrInputIconified(0);
     }
     zyrInputFramebufferSize(LOWORD(lParam), HIWORD(lParam));
+    if (w32.inSizeMove) {
+        zyrFrameStep(); // the new size is drawn while the border is still being dragged
+    }
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,6 +177,22 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         sizeChanged(wParam, lParam);
         return 0;
+    case WM_ENTERSIZEMOVE:
+        w32.inSizeMove = 1;
+        SetTimer(window, kFrameTimer, kFrameTimerMs, nullptr);
+        break;
+    case WM_EXITSIZEMOVE:
+        w32.inSizeMove = 0;
+        KillTimer(window, kFrameTimer);
+        break;
+    case WM_TIMER:
+        if (wParam == kFrameTimer) {
+            if (w32.inSizeMove) {
+                drawDuringSizeMove();
+            }
+            return 0;
+        }
+        break;
     case WM_PAINT:
         ValidateRect(window, nullptr); // or the system asks again at once
         zyrInputRefresh();
