@@ -20,9 +20,9 @@ class WineLoopTest : public ProbeWindowTest {
   protected:
     WineLoopTest() : ProbeWindowTest(kWait) {}
 
-    void start() {
+    void start(const std::vector<std::string>& args = {}) {
         xdotool("mousemove 1200 1000"); // where no new window opens
-        ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH)));
+        ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
         window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
         ASSERT_FALSE(window.empty());
         xdotool("windowfocus --sync " + window);
@@ -69,29 +69,68 @@ TEST_F(WineLoopTest, FullScreenAndATitleSetDuringTheLoopRunNoHandlerInsideAnothe
     expectNothingNested();
 }
 
-// M posts the window menu's Move: the system's modal move loop takes over the thread until
-// Escape. The frames go on meanwhile, and keys work again after it.
-TEST_F(WineLoopTest, DrawingGoesOnThroughTheModalMoveLoopAndKeysWorkAfterIt) {
+// M and S post the window menu's Move and Size: the system's modal loop takes over the thread
+// until Escape (Size first waits there for an arrow key to choose the border). The frames go on
+// meanwhile, and keys work again after it.
+TEST_F(WineLoopTest, DrawingGoesOnThroughTheModalMoveAndSizeLoopsAndKeysWorkAfterThem) {
     start();
+    struct Case {
+        const char* key;
+        const char* release;
+    };
+    const Case cases[] = {{"m", "key 77 257"}, {"s", "key 83 257"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::vector<std::string> others;
+        int normal = countUpdates(1000, &others);
+        xdotool(std::string("key ") + c.key);
+        std::string line;
+        ASSERT_TRUE(waitForLine(&probe, c.release, &line, kWait));
+        // Inside the modal loop a key press moves the window or is dropped; only its release arrives.
+        xdotool("key a");
+        ASSERT_TRUE(waitForLine(&probe, "key 65", &line, kWait));
+        EXPECT_EQ(line.substr(0, 10), "key 65 257") << "the modal loop is not running";
+        others.clear();
+        int during = countUpdates(2000, &others);
+        printf("%s: updates in a second: %d before the modal loop, %d inside it\n", c.key, normal, during / 2);
+        EXPECT_GE(during, 10) << "the frames stopped inside the modal loop";
+        xdotool("key Escape"); // ends the modal loop, which takes the press
+        ASSERT_TRUE(waitForLine(&probe, "key 27 257", &line, kWait));
+        xdotool("key q");
+        expectLine("key 81 256");
+        expectLine("key 81 257");
+        EXPECT_GT(countUpdates(500, &others), 0);
+    }
+    quit();
+    expectNothingNested();
+}
+
+// Sizing from the keyboard resizes the window at each arrow key, inside the modal loop: in the
+// event mode each new size is drawn before anything else comes.
+TEST_F(WineLoopTest, InTheEventModeEachNewSizeIsDrawnInsideTheSizeLoop) {
+    start({"--event"});
     std::vector<std::string> others;
-    int normal = countUpdates(1000, &others);
-    xdotool("key m");
+    countUpdates(1000, &others); // the first paints
+    xdotool("key s");
     std::string line;
-    ASSERT_TRUE(waitForLine(&probe, "key 77 257", &line, kWait));
-    // Inside the move loop a key press moves the window or is dropped; only its release arrives.
-    xdotool("key a");
-    ASSERT_TRUE(waitForLine(&probe, "key 65", &line, kWait));
-    EXPECT_EQ(line.substr(0, 10), "key 65 257") << "the move loop is not running";
-    others.clear();
-    int during = countUpdates(2000, &others);
-    printf("updates in a second: %d before the move loop, %d inside it\n", normal, during / 2);
-    EXPECT_GE(during, 10) << "the frames stopped inside the move loop";
-    xdotool("key Escape"); // ends the move loop, which takes the press
-    ASSERT_TRUE(waitForLine(&probe, "key 27 257", &line, kWait));
-    xdotool("key q");
-    expectLine("key 81 256");
-    expectLine("key 81 257");
-    EXPECT_GT(countUpdates(500, &others), 0);
+    ASSERT_TRUE(waitForLine(&probe, "key 83 257", &line, kWait));
+    xdotool("key Right key Right key Right"); // the first chooses the right border
+    std::vector<std::string> lines;
+    long long deadline = nowMs() + 3000;
+    while (nowMs() < deadline && nextLine(&probe, &line, (int)(deadline - nowMs()))) {
+        lines.push_back(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
+    }
+    int resizes = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (lines[i].compare(0, 7, "resize ") == 0) {
+            resizes++;
+            ASSERT_LT(i + 1, lines.size()) << "nothing drawn after " << lines[i];
+            EXPECT_EQ(lines[i + 1].compare(0, 7, "update "), 0) << "after " << lines[i] << ": " << lines[i + 1];
+        }
+    }
+    EXPECT_GE(resizes, 2) << "the arrow keys did not size the window";
+    xdotool("key Return");                                          // keeps the new size and ends the modal loop
+    ASSERT_TRUE(waitForLine(&probe, "key 4109 257", &line, kWait)); // Return: an other key
     quit();
     expectNothingNested();
 }

@@ -1,8 +1,8 @@
 // A zyr client that prints every handler call, one line each, for the layer tests to read.
 // Keys: Escape quits, C and E switch the update mode, F toggles full screen (then prints "after
 // toggle"), R asks for three redisplays, T retitles the window, L calls zyrMainLoop from inside the
-// loop and prints "reentry N" with what it returned, and M (on Windows) starts the system's modal
-// move loop, as the window menu's Move does. A handler that starts while another one runs prints
+// loop and prints "reentry N" with what it returned, and M and S (on Windows) start the system's
+// modal move and size loops, as the window menu's Move and Size do. A handler that starts while another one runs prints
 // "NESTED <inner> inside <outer>" first.
 #ifdef _WIN32
 #include <windows.h>
@@ -47,9 +47,11 @@ struct Running {
 };
 
 #ifdef _WIN32
-void startModalMove() { PostMessageW(GetActiveWindow(), WM_SYSCOMMAND, SC_MOVE, 0); }
+void startModalLoop(WPARAM command) { PostMessageW(GetActiveWindow(), WM_SYSCOMMAND, command, 0); }
+const WPARAM kMove = SC_MOVE, kSize = SC_SIZE;
 #else
-void startModalMove() {}
+void startModalLoop(int) {}
+const int kMove = 0, kSize = 0;
 #endif
 
 void probeInit() {
@@ -95,7 +97,10 @@ void probeKey(int key, int event) {
         report("reentry %d", zyrMainLoop());
         break;
     case 'M':
-        startModalMove();
+        startModalLoop(kMove);
+        break;
+    case 'S':
+        startModalLoop(kSize);
         break;
     case 'R':
         zyrRedisplay();

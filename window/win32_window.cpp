@@ -120,6 +120,20 @@ void drawDuringSizeMove() {
     }
 }
 
+void beginSizeMove(HWND window) {
+    if (!w32.inSizeMove) {
+        w32.inSizeMove = 1;
+        SetTimer(window, kFrameTimer, kFrameTimerMs, nullptr);
+    }
+}
+
+void endSizeMove(HWND window) {
+    if (w32.inSizeMove) {
+        w32.inSizeMove = 0;
+        KillTimer(window, kFrameTimer);
+    }
+}
+
 void sizeChanged(WPARAM wParam, LPARAM lParam) {
     if (wParam == SIZE_MINIMIZED) {
         w32.minimised = 1;
@@ -151,6 +165,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if ((wParam & 0xFFF0) == SC_KEYMENU) {
             return 0;
         }
+        // The modal loop runs inside DefWindowProcW until the move or size ends. A size from the
+        // keyboard first waits there for the border to move, before WM_ENTERSIZEMOVE.
+        if ((wParam & 0xFFF0) == SC_MOVE || (wParam & 0xFFF0) == SC_SIZE) {
+            beginSizeMove(window);
+            LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+            endSizeMove(window);
+            return result;
+        }
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -178,12 +200,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         sizeChanged(wParam, lParam);
         return 0;
     case WM_ENTERSIZEMOVE:
-        w32.inSizeMove = 1;
-        SetTimer(window, kFrameTimer, kFrameTimerMs, nullptr);
+        beginSizeMove(window);
         break;
     case WM_EXITSIZEMOVE:
-        w32.inSizeMove = 0;
-        KillTimer(window, kFrameTimer);
+        endSizeMove(window);
         break;
     case WM_TIMER:
         if (wParam == kFrameTimer) {
