@@ -108,13 +108,14 @@ void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 // Inside the modal move or size loop the program's loop gets no control: frames are drawn from
-// its timer instead, for about one timer period each time or until input waits, so that
-// continuous drawing goes on at its own rate and the modal loop still answers at once.
+// its timer instead, for about one timer period each time or until input or a message waits (the
+// timer's own turn does not count), so that continuous drawing goes on at its own rate and the
+// modal loop still answers at once.
 void drawDuringSizeMove() {
     DWORD start = GetTickCount();
     while (zyrFrameStep()) {
-        bool inputWaits = HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0;
-        if (inputWaits || GetTickCount() - start >= kFrameTimerMs) {
+        bool messageWaits = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0;
+        if (messageWaits || GetTickCount() - start >= kFrameTimerMs) {
             break;
         }
     }
