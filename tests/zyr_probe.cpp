@@ -2,8 +2,8 @@
 // Keys: Escape quits, C and E switch the update mode, F toggles full screen (then prints "after
 // toggle"), R asks for three redisplays, T retitles the window, L calls zyrMainLoop from inside the
 // loop and prints "reentry N" with what it returned, and M and S (on Windows) start the system's
-// modal move and size loops, as the window menu's Move and Size do. A handler that starts while another one runs prints
-// "NESTED <inner> inside <outer>" first.
+// modal move and size loops, as the window menu's Move and Size do. A handler that starts while
+// another one runs prints "NESTED <inner> inside <outer>" first.
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -31,20 +31,19 @@ void report(const char* format, int a = 0, int b = 0, int c = 0, int d = 0) {
     fflush(stdout);
 }
 
-// Marks a handler as running while it lives, and says so when another one already runs.
-struct Running {
-    explicit Running(const char* name) {
-        if (probe.depth > 0) {
-            printf("NESTED %s inside %s\n", name, probe.running[(probe.depth < 8 ? probe.depth : 8) - 1]);
-            fflush(stdout);
-        }
-        if (probe.depth < 8) {
-            probe.running[probe.depth] = name;
-        }
-        probe.depth++;
+// Each handler starts with enter and ends with leave: one that starts while another runs says so.
+void enter(const char* name) {
+    if (probe.depth > 0) {
+        printf("NESTED %s inside %s\n", name, probe.running[(probe.depth < 8 ? probe.depth : 8) - 1]);
+        fflush(stdout);
     }
-    ~Running() { probe.depth--; }
-};
+    if (probe.depth < 8) {
+        probe.running[probe.depth] = name;
+    }
+    probe.depth++;
+}
+
+void leave() { probe.depth--; }
 
 #ifdef _WIN32
 void startModalLoop(WPARAM command) { PostMessageW(GetActiveWindow(), WM_SYSCOMMAND, command, 0); }
@@ -55,30 +54,29 @@ const int kMove = 0, kSize = 0;
 #endif
 
 void probeInit() {
-    Running running("init");
+    enter("init");
     report("init");
+    leave();
 }
 
 void probeResize(int width, int height) {
-    Running running("resize");
+    enter("resize");
     report("resize %d %d", width, height);
+    leave();
 }
 
 void probeUpdate() {
-    Running running("update");
+    enter("update");
     probe.updates++;
     report("update %d", probe.updates);
     if (probe.updates == probe.exitAfter) {
         zyrExit(7);
     }
+    leave();
 }
 
-void probeKey(int key, int event) {
-    Running running("key");
-    report("key %d %d", key, event);
-    if (event != ZYR_EVENT_DOWN) {
-        return;
-    }
+// What a key press asks of zyr.
+void keyPressed(int key) {
     switch (key) {
     case ZYR_KEY_ESCAPE:
         zyrExit(key);
@@ -115,19 +113,31 @@ void probeKey(int key, int event) {
     }
 }
 
+void probeKey(int key, int event) {
+    enter("key");
+    report("key %d %d", key, event);
+    if (event == ZYR_EVENT_DOWN) {
+        keyPressed(key);
+    }
+    leave();
+}
+
 void probeButton(int x, int y, int event, int flags) {
-    Running running("button");
+    enter("button");
     report("button %d %d %d %d", x, y, event, flags);
+    leave();
 }
 
 void probeMove(int x, int y, int flags) {
-    Running running("move");
+    enter("move");
     report("move %d %d %d", x, y, flags);
+    leave();
 }
 
 void probeWheel(int x, int y, int amount, int flags) {
-    Running running("wheel");
+    enter("wheel");
     report("wheel %d %d %d %d", x, y, amount, flags);
+    leave();
 }
 
 } // namespace

@@ -272,34 +272,35 @@ const ZyrPlatform scriptedPlatform = {
     "scripted",   platformOpen, platformClose, platformSetTitle, platformSetSwapInterval, platformFramebufferSize,
     platformPoll, platformWait, platformWake,  platformSwap,     platformFullscreen};
 
-// Marks a handler as running for its lifetime, and logs it when another one already runs.
-struct Running {
-    explicit Running(const char* name) {
-        if (!script.running.empty()) {
-            note(std::string("nested ") + name + " inside " + script.running.back());
-        }
-        script.running.push_back(name);
+// Each handler starts with enter and ends with leave: one that starts while another runs says so.
+void enter(const char* name) {
+    if (!script.running.empty()) {
+        note(std::string("nested ") + name + " inside " + script.running.back());
     }
-    ~Running() { script.running.pop_back(); }
-};
+    script.running.push_back(name);
+}
+
+void leave() { script.running.pop_back(); }
 
 void innerLoop() { note("inner loop " + std::to_string(zyrMainLoop())); }
 
 void onInit() {
-    Running running("init");
+    enter("init");
     note("init");
     if (script.options.loopOnInit) {
         innerLoop();
     }
+    leave();
 }
 
 void onResize(int width, int height) {
-    Running running("resize");
+    enter("resize");
     note("resize " + std::to_string(width) + " " + std::to_string(height));
+    leave();
 }
 
 void onUpdate() {
-    Running running("update");
+    enter("update");
     script.updates++;
     note("update " + std::to_string(script.updates));
     if (script.updates == script.options.exitOnUpdate) {
@@ -308,14 +309,11 @@ void onUpdate() {
     if (script.updates == script.options.loopOnUpdate) {
         innerLoop();
     }
+    leave();
 }
 
-void onKey(int key, int event) {
-    Running running("key");
-    note("key " + std::to_string(key) + " " + std::to_string(event));
-    if (event != ZYR_EVENT_DOWN) {
-        return;
-    }
+// What a key press asks of zyr.
+void keyPressed(int key) {
     switch (key) {
     case 'X':
         zyrExit(5);
@@ -357,21 +355,35 @@ void onKey(int key, int event) {
     }
 }
 
+void onKey(int key, int event) {
+    enter("key");
+    note("key " + std::to_string(key) + " " + std::to_string(event));
+    if (event == ZYR_EVENT_DOWN) {
+        keyPressed(key);
+    }
+    leave();
+}
+
 std::string numbers(int a, int b, int c, int d) {
     return std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d);
 }
 
 void onButton(int x, int y, int event, int flags) {
-    Running running("button");
+    enter("button");
     note("button " + numbers(x, y, event, flags));
+    leave();
 }
+
 void onMove(int x, int y, int flags) {
-    Running running("move");
+    enter("move");
     note("move " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(flags));
+    leave();
 }
+
 void onWheel(int x, int y, int amount, int flags) {
-    Running running("wheel");
+    enter("wheel");
     note("wheel " + numbers(x, y, amount, flags));
+    leave();
 }
 
 } // namespace
