@@ -35,7 +35,7 @@ TEST(ZyrEnd, RunsOnceAfterTheLastSwapAndBeforeTheCloseOnANormalEndOnly) {
     cannotOpen.openFails = 1;
     const Row rows[] = {
         {"zyrExit from the update", {}, exitOnFirstUpdate, 0, {"update 1", "swap", "title end", "close"}},
-        {"zyrExit from a key", {"key 88 256"}, ScriptOptions(), 0, {"key 88 256", "title end", "close"}},
+        {"zyrExit from a key", {"key X down"}, ScriptOptions(), 0, {"key 88 256", "title end", "close"}},
         {"the close button", {"close"}, ScriptOptions(), 0, {"swap", "poll", "title end", "close"}},
         {"the window lost", {"lost"}, ScriptOptions(), 1, {"swap", "poll", "close"}},
         {"no window", {}, cannotOpen, 1, {"open 640 480 scripted"}},

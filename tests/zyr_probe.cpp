@@ -1,6 +1,13 @@
 // A zyr client that prints every handler call, one line each, for the layer tests to read.
-// Keys: Escape quits, C and E switch the update mode, F toggles full screen, R asks for three
-// redisplays and T retitles the window.
+// Keys: Escape quits, C and E switch the update mode, F toggles full screen (then prints "after
+// toggle"), R asks for three redisplays, T retitles the window, L calls zyrMainLoop from inside the
+// loop and prints "reentry N" with what it returned, and M and S (on Windows) start the system's
+// modal move and size loops, as the window menu's Move and Size do. A handler that starts while
+// another one runs prints "NESTED <inner> inside <outer>" first.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,11 +17,13 @@
 namespace {
 
 struct ProbeState {
-    int updates;
-    int exitAfter; // zyrExit on this update, 0 for never
+    int updates = 0;
+    int exitAfter = 0;           // zyrExit on this update, 0 for never
+    const char* running[8] = {}; // the handlers now running, outermost first
+    int depth = 0;
 };
 
-ProbeState probe = {0, 0};
+ProbeState probe;
 
 void report(const char* format, int a = 0, int b = 0, int c = 0, int d = 0) {
     printf(format, a, b, c, d);
@@ -22,22 +31,52 @@ void report(const char* format, int a = 0, int b = 0, int c = 0, int d = 0) {
     fflush(stdout);
 }
 
-void probeInit() { report("init"); }
-void probeResize(int width, int height) { report("resize %d %d", width, height); }
+// Each handler starts with enter and ends with leave: one that starts while another runs says so.
+void enter(const char* name) {
+    if (probe.depth > 0) {
+        printf("NESTED %s inside %s\n", name, probe.running[(probe.depth < 8 ? probe.depth : 8) - 1]);
+        fflush(stdout);
+    }
+    if (probe.depth < 8) {
+        probe.running[probe.depth] = name;
+    }
+    probe.depth++;
+}
+
+void leave() { probe.depth--; }
+
+#ifdef _WIN32
+void startModalLoop(WPARAM command) { PostMessageW(GetActiveWindow(), WM_SYSCOMMAND, command, 0); }
+const WPARAM kMove = SC_MOVE, kSize = SC_SIZE;
+#else
+void startModalLoop(int) {}
+const int kMove = 0, kSize = 0;
+#endif
+
+void probeInit() {
+    enter("init");
+    report("init");
+    leave();
+}
+
+void probeResize(int width, int height) {
+    enter("resize");
+    report("resize %d %d", width, height);
+    leave();
+}
 
 void probeUpdate() {
+    enter("update");
     probe.updates++;
     report("update %d", probe.updates);
     if (probe.updates == probe.exitAfter) {
         zyrExit(7);
     }
+    leave();
 }
 
-void probeKey(int key, int event) {
-    report("key %d %d", key, event);
-    if (event != ZYR_EVENT_DOWN) {
-        return;
-    }
+// What a key press asks of zyr.
+void keyPressed(int key) {
     switch (key) {
     case ZYR_KEY_ESCAPE:
         zyrExit(key);
@@ -50,6 +89,16 @@ void probeKey(int key, int event) {
         break;
     case 'F':
         zyrToggleFullscreen();
+        report("after toggle");
+        break;
+    case 'L':
+        report("reentry %d", zyrMainLoop());
+        break;
+    case 'M':
+        startModalLoop(kMove);
+        break;
+    case 'S':
+        startModalLoop(kSize);
         break;
     case 'R':
         zyrRedisplay();
@@ -64,9 +113,32 @@ void probeKey(int key, int event) {
     }
 }
 
-void probeButton(int x, int y, int event, int flags) { report("button %d %d %d %d", x, y, event, flags); }
-void probeMove(int x, int y, int flags) { report("move %d %d %d", x, y, flags); }
-void probeWheel(int x, int y, int amount, int flags) { report("wheel %d %d %d %d", x, y, amount, flags); }
+void probeKey(int key, int event) {
+    enter("key");
+    report("key %d %d", key, event);
+    if (event == ZYR_EVENT_DOWN) {
+        keyPressed(key);
+    }
+    leave();
+}
+
+void probeButton(int x, int y, int event, int flags) {
+    enter("button");
+    report("button %d %d %d %d", x, y, event, flags);
+    leave();
+}
+
+void probeMove(int x, int y, int flags) {
+    enter("move");
+    report("move %d %d %d", x, y, flags);
+    leave();
+}
+
+void probeWheel(int x, int y, int amount, int flags) {
+    enter("wheel");
+    report("wheel %d %d %d %d", x, y, amount, flags);
+    leave();
+}
 
 } // namespace
 

@@ -16,6 +16,9 @@ namespace {
 const wchar_t kClassName[] = L"zyr";
 const DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 const DWORD kWindowExStyle = WS_EX_APPWINDOW;
+// While the system's modal move or size loop has control, this timer draws the frames.
+const UINT_PTR kFrameTimer = 1;
+const UINT kFrameTimerMs = USER_TIMER_MINIMUM;
 
 typedef BOOL(WINAPI* SwapIntervalProc)(int interval);
 typedef const char*(WINAPI* ExtensionsStringExtProc)(void);
@@ -32,6 +35,7 @@ struct Win32State {
     int pointerX;
     int pointerY;
     int fullscreen;
+    int inSizeMove;            // the system's modal move or size loop runs
     WINDOWPLACEMENT placement; // where the window was before full screen
     LONG_PTR style;
     LONG_PTR exStyle;
@@ -103,6 +107,34 @@ void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam) {
     zyrInputScroll(point.x, point.y, zyrWin32WheelOffset(GET_WHEEL_DELTA_WPARAM(wParam)), messageFlags(wParam));
 }
 
+// Inside the modal move or size loop the program's loop gets no control: frames are drawn from
+// its timer instead, for about one timer period each time or until input or a message waits (the
+// timer's own turn does not count), so that continuous drawing goes on at its own rate and the
+// modal loop still answers at once.
+void drawDuringSizeMove() {
+    DWORD start = GetTickCount();
+    while (zyrFrameStep()) {
+        bool messageWaits = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0;
+        if (messageWaits || GetTickCount() - start >= kFrameTimerMs) {
+            break;
+        }
+    }
+}
+
+void beginSizeMove(HWND window) {
+    if (!w32.inSizeMove) {
+        w32.inSizeMove = 1;
+        SetTimer(window, kFrameTimer, kFrameTimerMs, nullptr);
+    }
+}
+
+void endSizeMove(HWND window) {
+    if (w32.inSizeMove) {
+        w32.inSizeMove = 0;
+        KillTimer(window, kFrameTimer);
+    }
+}
+
 void sizeChanged(WPARAM wParam, LPARAM lParam) {
     if (wParam == SIZE_MINIMIZED) {
         w32.minimised = 1;
@@ -114,6 +146,9 @@ void sizeChanged(WPARAM wParam, LPARAM lParam) {
         zyrInputIconified(0);
     }
     zyrInputFramebufferSize(LOWORD(lParam), HIWORD(lParam));
+    if (w32.inSizeMove) {
+        zyrFrameStep(); // the new size is drawn while the border is still being dragged
+    }
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -130,6 +165,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         // Alt alone (or Alt with a letter) would open the window menu and swallow the next key.
         if ((wParam & 0xFFF0) == SC_KEYMENU) {
             return 0;
+        }
+        // The modal loop runs inside DefWindowProcW until the move or size ends. A size from the
+        // keyboard first waits there for the border to move, before WM_ENTERSIZEMOVE.
+        if ((wParam & 0xFFF0) == SC_MOVE || (wParam & 0xFFF0) == SC_SIZE) {
+            beginSizeMove(window);
+            LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+            endSizeMove(window);
+            return result;
         }
         break;
     case WM_LBUTTONDOWN:
@@ -157,6 +200,20 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         sizeChanged(wParam, lParam);
         return 0;
+    case WM_ENTERSIZEMOVE:
+        beginSizeMove(window);
+        break;
+    case WM_EXITSIZEMOVE:
+        endSizeMove(window);
+        break;
+    case WM_TIMER:
+        if (wParam == kFrameTimer) {
+            if (w32.inSizeMove) {
+                drawDuringSizeMove();
+            }
+            return 0;
+        }
+        break;
     case WM_PAINT:
         ValidateRect(window, nullptr); // or the system asks again at once
         zyrInputRefresh();

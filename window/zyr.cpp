@@ -9,41 +9,178 @@ namespace {
 const int kStartWidth = 640;
 const int kStartHeight = 480;
 
-struct ZyrState {
-    ZyrInitFunc onInit;
-    ZyrUpdateFunc onUpdate;
-    ZyrResizeFunc onResize;
-    ZyrKeyboardFunc onKey;
-    ZyrMouseFunc onButton;
-    ZyrMouseMoveFunc onMove;
-    ZyrMouseWheelFunc onWheel;
-    ZyrEndFunc onEnd;
-    int updateMode;
-    int swapInterval;
-    char title[1024];         // UTF-8
-    char16_t titleWide[1024]; // the same title as the program gave it
-    const ZyrPlatform* platform;
-    int running;
-    int exitRequested;
-    int exitStatus;
-    int redisplayPending;
-    int iconified;
-    int haveSize;
-    int width;
-    int height;
-    ZyrWheel wheel;
+// A window-system event that reaches a handler, kept while another handler runs.
+enum class QueuedKind { key, button, move, wheel, size };
+
+struct QueuedEvent {
+    QueuedKind kind = QueuedKind::key;
+    int x = 0; // the key code for a key, the width for a size
+    int y = 0; // the height for a size
+    int event = 0;
+    int flags = 0;
+    int amount = 0; // whole wheel steps
 };
 
-ZyrState state = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ZYR_UPDATE_CONTINUOUS,
-                  1,       "zyr",   u"zyr",  nullptr, 0,       0,       0,       0,       0,
-                  0,       0,       0,       {0.0}};
+// Platforms report events from inside calls that handlers make (a window system may answer a
+// resize or a title change at once): those wait here until the running handler returns, so that
+// no handler ever runs inside another. One platform call reports a handful; the room is far more
+// than any system reports at once, and only when it is full does the oldest pointer motion make
+// way (later motion supersedes it). An event that still finds no room is dropped, with one line.
+const int kQueueSize = 256;
+
+struct EventQueue {
+    QueuedEvent events[kQueueSize];
+    int first = 0; // index of the oldest
+    int count = 0;
+    int overflowReported = 0;
+};
+
+// What one run of the loop knows; reset as it starts.
+struct ZyrRun {
+    int exitRequested = 0;
+    int exitStatus = 0;
+    int redisplayPending = 1; // a new window has to be painted once
+    int iconified = 0;
+    int haveSize = 0;
+    int width = 0;
+    int height = 0;
+    ZyrWheel wheel = {};
+    int inHandler = 0; // a handler of the program is running
+    EventQueue queue;
+};
+
+struct ZyrState {
+    ZyrInitFunc onInit = nullptr;
+    ZyrUpdateFunc onUpdate = nullptr;
+    ZyrResizeFunc onResize = nullptr;
+    ZyrKeyboardFunc onKey = nullptr;
+    ZyrMouseFunc onButton = nullptr;
+    ZyrMouseMoveFunc onMove = nullptr;
+    ZyrMouseWheelFunc onWheel = nullptr;
+    ZyrEndFunc onEnd = nullptr;
+    int updateMode = ZYR_UPDATE_CONTINUOUS;
+    int swapInterval = 1;
+    char title[1024] = "zyr";          // UTF-8
+    char16_t titleWide[1024] = u"zyr"; // the same title as the program gave it
+    const ZyrPlatform* platform = nullptr;
+    int inMainLoop = 0; // from the start of zyrMainLoop to its return
+    int running = 0;    // the window is open: handlers may run
+    ZyrRun run;
+};
+
+ZyrState state;
 
 const ZyrPlatform& platform() { return state.platform != nullptr ? *state.platform : zyrNativePlatform; }
 
 ZyrTitle currentTitle() { return ZyrTitle{state.title, state.titleWide}; }
 
 // Handlers run only inside the loop and never after an exit request.
-bool deliverable() { return state.running && !state.exitRequested; }
+bool deliverable() { return state.running && !state.run.exitRequested; }
+
+void deliver(const QueuedEvent& event) {
+    switch (event.kind) {
+    case QueuedKind::key:
+        if (state.onKey) {
+            state.onKey(event.x, event.event);
+        }
+        break;
+    case QueuedKind::button:
+        if (state.onButton) {
+            state.onButton(event.x, event.y, event.event, event.flags);
+        }
+        break;
+    case QueuedKind::move:
+        if (state.onMove) {
+            state.onMove(event.x, event.y, event.flags);
+        }
+        break;
+    case QueuedKind::wheel:
+        if (state.onWheel) {
+            state.onWheel(event.x, event.y, event.amount, event.flags);
+        }
+        break;
+    case QueuedKind::size:
+        state.run.redisplayPending = 1;
+        if (state.run.haveSize && event.x == state.run.width && event.y == state.run.height) {
+            break;
+        }
+        state.run.haveSize = 1;
+        state.run.width = event.x;
+        state.run.height = event.y;
+        if (state.onResize) {
+            state.onResize(event.x, event.y);
+        }
+        break;
+    }
+}
+
+QueuedEvent& queuedAt(int position) {
+    EventQueue& queue = state.run.queue;
+    return queue.events[(queue.first + position) % kQueueSize];
+}
+
+// Removes the queued event at position, keeping the order of the rest.
+void removeQueued(int position) {
+    EventQueue& queue = state.run.queue;
+    for (int i = position; i + 1 < queue.count; i++) {
+        queuedAt(i) = queuedAt(i + 1);
+    }
+    queue.count--;
+}
+
+void enqueue(const QueuedEvent& event) {
+    EventQueue& queue = state.run.queue;
+    // Only the last of several sizes in a row matters.
+    if (event.kind == QueuedKind::size && queue.count > 0 && queuedAt(queue.count - 1).kind == QueuedKind::size) {
+        queuedAt(queue.count - 1) = event;
+        return;
+    }
+    for (int i = 0; queue.count == kQueueSize && i < queue.count; i++) {
+        if (queuedAt(i).kind == QueuedKind::move) {
+            removeQueued(i);
+        }
+    }
+    if (queue.count == kQueueSize) {
+        if (!queue.overflowReported) {
+            fprintf(stderr, "zyr: more than %d events reported inside one handler; some were dropped\n", kQueueSize);
+            queue.overflowReported = 1;
+        }
+        return;
+    }
+    queuedAt(queue.count) = event;
+    queue.count++;
+}
+
+void beginHandler() { state.run.inHandler = 1; }
+
+// The handler has returned: what was reported meanwhile is delivered now, in order, each event's
+// own reports after it. Nothing is delivered after an exit request.
+void endHandler() {
+    EventQueue& queue = state.run.queue;
+    while (queue.count > 0 && deliverable()) {
+        QueuedEvent event = queuedAt(0);
+        queue.first = (queue.first + 1) % kQueueSize;
+        queue.count--;
+        deliver(event);
+    }
+    queue.first = 0;
+    queue.count = 0;
+    state.run.inHandler = 0;
+}
+
+// An event from the platform: delivered now, or after the handler that is running.
+void report(const QueuedEvent& event) {
+    if (!deliverable()) {
+        return;
+    }
+    if (state.run.inHandler) {
+        enqueue(event);
+        return;
+    }
+    beginHandler();
+    deliver(event);
+    endHandler();
+}
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -155,10 +292,10 @@ void zyrSetWindowTitle(const char16_t* title) {
 
 void zyrExit(int reason) {
     (void)reason; // the program's own reason for quitting; a requested end is a normal end
-    state.exitRequested = 1;
+    state.run.exitRequested = 1;
 }
 
-void zyrRedisplay(void) { state.redisplayPending = 1; }
+void zyrRedisplay(void) { state.run.redisplayPending = 1; }
 
 void zyrToggleFullscreen(void) {
     if (state.running) {
@@ -175,36 +312,49 @@ void zyrSetVSync(int interval) {
 
 void zyrUsePlatform(const ZyrPlatform* replacement) { state.platform = replacement; }
 
+int zyrFrameStep(void) {
+    bool visible = state.run.haveSize && !state.run.iconified;
+    bool due = state.updateMode == ZYR_UPDATE_CONTINUOUS || state.run.redisplayPending;
+    if (!deliverable() || state.run.inHandler || !visible || !due) {
+        return 0;
+    }
+    state.run.redisplayPending = 0;
+    if (state.onUpdate) {
+        beginHandler();
+        state.onUpdate();
+        endHandler();
+    }
+    platform().swapBuffers(); // also the frame during which zyrExit was called
+    return 1;
+}
+
 int zyrMainLoop(void) {
+    if (state.inMainLoop) {
+        // The running loop owns the window; a second one would close it under the first.
+        fprintf(stderr, "zyr: zyrMainLoop called while the loop is running\n");
+        return 1;
+    }
     const ZyrPlatform& system = platform();
-    state.exitRequested = 0;
-    state.exitStatus = 0;
-    state.redisplayPending = 1; // a new window has to be painted once
-    state.iconified = 0;
-    state.haveSize = 0;
-    state.wheel.pending = 0.0;
+    state.run = {};
     if (!system.open(kStartWidth, kStartHeight, currentTitle())) {
         return 1;
     }
+    state.inMainLoop = 1;
     state.running = 1;
+    beginHandler(); // what the window reports from here on reaches the program after init
     system.setSwapInterval(state.swapInterval);
     if (state.onInit) {
         state.onInit();
     }
+    endHandler();
     int width = 0;
     int height = 0;
     system.framebufferSize(&width, &height);
     zyrInputFramebufferSize(width, height);
 
-    while (!state.exitRequested) {
-        bool visible = state.haveSize && !state.iconified;
-        if (visible && (state.updateMode == ZYR_UPDATE_CONTINUOUS || state.redisplayPending)) {
-            state.redisplayPending = 0;
-            if (state.onUpdate) {
-                state.onUpdate();
-            }
-            system.swapBuffers(); // also the frame during which zyrExit was called
-            if (!state.exitRequested) {
+    while (!state.run.exitRequested) {
+        if (zyrFrameStep()) {
+            if (!state.run.exitRequested) {
                 system.pollEvents();
             }
         } else {
@@ -212,72 +362,84 @@ int zyrMainLoop(void) {
         }
     }
     // The window and its context are still there: the program may read its last frame.
-    if (state.exitStatus == 0 && state.onEnd) {
+    if (state.run.exitStatus == 0 && state.onEnd) {
+        beginHandler();
         state.onEnd();
+        endHandler();
     }
     state.running = 0;
     system.close();
-    return state.exitStatus;
+    state.inMainLoop = 0;
+    return state.run.exitStatus;
 }
 
 void zyrInputKey(int key, int event) {
-    if (deliverable() && state.onKey) {
-        state.onKey(key, event);
-    }
+    QueuedEvent queued;
+    queued.kind = QueuedKind::key;
+    queued.x = key;
+    queued.event = event;
+    report(queued);
 }
 
 void zyrInputButton(int x, int y, int event, int flags) {
-    if (deliverable() && state.onButton) {
-        state.onButton(x, y, event, flags);
-    }
+    QueuedEvent queued;
+    queued.kind = QueuedKind::button;
+    queued.x = x;
+    queued.y = y;
+    queued.event = event;
+    queued.flags = flags;
+    report(queued);
 }
 
 void zyrInputMove(int x, int y, int flags) {
-    if (deliverable() && state.onMove) {
-        state.onMove(x, y, flags);
-    }
+    QueuedEvent queued;
+    queued.kind = QueuedKind::move;
+    queued.x = x;
+    queued.y = y;
+    queued.flags = flags;
+    report(queued);
 }
 
 void zyrInputScroll(int x, int y, double offset, int flags) {
-    int steps = zyrWheelAdd(&state.wheel, offset);
-    if (steps != 0 && deliverable() && state.onWheel) {
-        state.onWheel(x, y, steps, flags);
+    QueuedEvent queued;
+    queued.kind = QueuedKind::wheel;
+    queued.x = x;
+    queued.y = y;
+    queued.amount = zyrWheelAdd(&state.run.wheel, offset);
+    queued.flags = flags;
+    if (queued.amount != 0) {
+        report(queued);
     }
 }
 
 void zyrInputFramebufferSize(int width, int height) {
     // A minimised window reports a zero size; the program never sees one.
-    if (width <= 0 || height <= 0 || !deliverable()) {
+    if (width <= 0 || height <= 0) {
         return;
     }
-    state.redisplayPending = 1;
-    if (state.haveSize && width == state.width && height == state.height) {
-        return;
-    }
-    state.haveSize = 1;
-    state.width = width;
-    state.height = height;
-    if (state.onResize) {
-        state.onResize(width, height);
-    }
+    QueuedEvent queued;
+    queued.kind = QueuedKind::size;
+    queued.x = width;
+    queued.y = height;
+    report(queued);
 }
 
 void zyrInputIconified(int iconified) {
-    state.iconified = iconified;
+    state.run.iconified = iconified;
     if (!iconified) {
-        state.redisplayPending = 1;
+        state.run.redisplayPending = 1;
     }
 }
 
-void zyrInputRefresh(void) { state.redisplayPending = 1; }
+void zyrInputRefresh(void) { state.run.redisplayPending = 1; }
 
-void zyrInputClose(void) { state.exitRequested = 1; }
+void zyrInputClose(void) { state.run.exitRequested = 1; }
 
 void zyrInputWindowLost(const char* cause) {
-    if (!state.running || state.exitStatus != 0) {
+    if (!state.running || state.run.exitStatus != 0) {
         return; // one line, however many ways the system tells of the loss
     }
     fprintf(stderr, "zyr: %s\n", cause);
-    state.exitStatus = 1;
-    state.exitRequested = 1;
+    state.run.exitStatus = 1;
+    state.run.exitRequested = 1;
 }

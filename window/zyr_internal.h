@@ -50,7 +50,9 @@ extern const ZyrPlatform zyrNativePlatform;
 void zyrUsePlatform(const ZyrPlatform* platform);
 
 // Funnels: the platform reports events here; they reach the program's handlers only while
-// the loop is running and no exit has been asked for.
+// the loop is running and no exit has been asked for. One reported while a handler runs (from
+// inside a platform call the handler made) waits until that handler has returned, and is then
+// delivered in order; an exit request drops what still waits.
 void zyrInputKey(int key, int event);
 void zyrInputButton(int x, int y, int event, int flags);
 void zyrInputMove(int x, int y, int flags);
@@ -61,5 +63,12 @@ void zyrInputRefresh(void);
 void zyrInputClose(void);
 // The window or its context is gone for good: prints why on one line, ends the loop with status 1.
 void zyrInputWindowLost(const char* cause);
+
+// The loop's frame step: when a frame is due (the window has a size, is not minimised, and the
+// loop is continuous or a redisplay was asked for), runs the update handler and swaps the buffers;
+// returns 1 if it did. Returns 0 and does nothing outside the loop, after an exit request or while
+// a handler runs. For a platform whose system keeps control away from the loop for a while (the
+// Win32 modal move and size loop) and that must go on drawing meanwhile.
+int zyrFrameStep(void);
 
 #endif

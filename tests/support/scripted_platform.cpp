@@ -1,6 +1,8 @@
 #include "scripted_platform.h"
 
-#include <stdio.h>
+#include <gtest/gtest.h>
+
+#include <errno.h>
 #include <stdlib.h>
 
 #include <sstream>
@@ -10,12 +12,24 @@
 
 namespace {
 
+enum class StepKind { batchEnd, size, minimise, restore, repaint, close, lost, key, button, move, wheel };
+
+struct Step {
+    StepKind kind = StepKind::batchEnd;
+    int a = 0, b = 0, c = 0, d = 0;
+    double offset = 0.0;
+};
+
 struct Script {
-    std::vector<std::string> steps;
+    std::vector<Step> steps;
+    std::vector<Step> duringFullscreen;
+    std::vector<Step> duringTitle;
+    std::vector<Step> duringInterval;
     size_t next = 0;
     int width = 0;
     int height = 0;
     int updates = 0;
+    std::vector<const char*> running; // the handlers now running, outermost first
     ScriptOptions options;
     std::vector<std::string>* log = nullptr;
 };
@@ -23,6 +37,134 @@ struct Script {
 Script script;
 
 void note(const std::string& entry) { script.log->push_back(entry); }
+
+bool parseInt(const std::string& word, int* value, int base = 10) {
+    if (word.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long parsed = strtol(word.c_str(), &end, base);
+    if (*end != '\0' || errno != 0 || parsed < -0x7fffffffL || parsed > 0x7fffffffL) {
+        return false;
+    }
+    *value = (int)parsed;
+    return true;
+}
+
+bool parseDouble(const std::string& word, double* value) {
+    if (word.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    *value = strtod(word.c_str(), &end);
+    return *end == '\0';
+}
+
+// A capital letter or a digit is that key's code, Escape is Escape; any other code is written as a
+// number of more than one digit, so that "0" stays the digit key.
+bool parseKey(const std::string& word, int* code) {
+    if (word.size() == 1 && ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= '0' && word[0] <= '9'))) {
+        *code = word[0];
+        return true;
+    }
+    if (word == "Escape") {
+        *code = ZYR_KEY_ESCAPE;
+        return true;
+    }
+    return word.size() > 1 && parseInt(word, code, 0);
+}
+
+bool parseEvent(const std::string& word, int* event) {
+    if (word == "down" || word == "up") {
+        *event = word == "down" ? ZYR_EVENT_DOWN : ZYR_EVENT_UP;
+        return true;
+    }
+    return false;
+}
+
+// Reads one step; on failure says why.
+bool parseStep(const std::string& text, Step* step, std::string* why) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    if (words.empty()) {
+        *why = "an empty step";
+        return false;
+    }
+    struct Shape {
+        const char* name;
+        StepKind kind;
+        size_t fields;
+    };
+    const Shape shapes[] = {
+        {"|", StepKind::batchEnd, 0},      {"size", StepKind::size, 2},       {"minimise", StepKind::minimise, 0},
+        {"restore", StepKind::restore, 0}, {"repaint", StepKind::repaint, 0}, {"close", StepKind::close, 0},
+        {"lost", StepKind::lost, 0},       {"key", StepKind::key, 2},         {"button", StepKind::button, 4},
+        {"move", StepKind::move, 3},       {"wheel", StepKind::wheel, 4},
+    };
+    const Shape* shape = nullptr;
+    for (const Shape& candidate : shapes) {
+        if (words[0] == candidate.name) {
+            shape = &candidate;
+        }
+    }
+    if (shape == nullptr) {
+        *why = "an unknown step";
+        return false;
+    }
+    if (words.size() != shape->fields + 1) {
+        *why = "a " + words[0] + " step takes " + std::to_string(shape->fields) + " fields";
+        return false;
+    }
+    step->kind = shape->kind;
+    bool ok = true;
+    switch (shape->kind) {
+    case StepKind::size:
+        ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b);
+        break;
+    case StepKind::key:
+        ok = parseKey(words[1], &step->a) && parseEvent(words[2], &step->b);
+        break;
+    case StepKind::button:
+        ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b) && parseEvent(words[3], &step->c) &&
+             parseInt(words[4], &step->d);
+        break;
+    case StepKind::move:
+        ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b) && parseInt(words[3], &step->c);
+        break;
+    case StepKind::wheel:
+        ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b) && parseDouble(words[3], &step->offset) &&
+             parseInt(words[4], &step->d);
+        break;
+    default:
+        break;
+    }
+    if (!ok) {
+        *why = "a malformed field";
+    }
+    return ok;
+}
+
+// Parses a whole script; each bad step fails the calling test with its text.
+bool parseScript(const std::vector<std::string>& texts, bool batchesAllowed, std::vector<Step>* steps) {
+    bool ok = true;
+    for (const std::string& text : texts) {
+        Step step;
+        std::string why;
+        if (!parseStep(text, &step, &why)) {
+            ADD_FAILURE() << "scripted platform: " << why << " in step \"" << text << "\"";
+            ok = false;
+        } else if (step.kind == StepKind::batchEnd && !batchesAllowed) {
+            ADD_FAILURE() << "scripted platform: no batches inside an operation, in step \"" << text << "\"";
+            ok = false;
+        }
+        steps->push_back(step);
+    }
+    return ok;
+}
 
 std::string titleText(ZyrTitle title) {
     std::string text = title.utf8;
@@ -35,38 +177,46 @@ std::string titleText(ZyrTitle title) {
     return text;
 }
 
-void play(const std::string& step) {
-    std::istringstream in(step);
-    std::string kind;
-    in >> kind;
-    int a = 0, b = 0, c = 0, d = 0;
-    if (kind == "size") {
-        in >> script.width >> script.height;
-        zyrInputFramebufferSize(script.width, script.height);
-    } else if (kind == "minimise" || kind == "restore") {
-        zyrInputIconified(kind == "minimise");
-    } else if (kind == "repaint") {
+void play(const Step& step) {
+    switch (step.kind) {
+    case StepKind::batchEnd:
+        break;
+    case StepKind::size:
+        script.width = step.a;
+        script.height = step.b;
+        zyrInputFramebufferSize(step.a, step.b);
+        break;
+    case StepKind::minimise:
+    case StepKind::restore:
+        zyrInputIconified(step.kind == StepKind::minimise);
+        break;
+    case StepKind::repaint:
         zyrInputRefresh();
-    } else if (kind == "close") {
+        break;
+    case StepKind::close:
         zyrInputClose();
-    } else if (kind == "lost") {
+        break;
+    case StepKind::lost:
         zyrInputWindowLost("the window was destroyed");
-    } else if (kind == "key") {
-        in >> a >> b;
-        zyrInputKey(a, b);
-    } else if (kind == "button") {
-        in >> a >> b >> c >> d;
-        zyrInputButton(a, b, c, d);
-    } else if (kind == "move") {
-        in >> a >> b >> c;
-        zyrInputMove(a, b, c);
-    } else if (kind == "wheel") {
-        double offset = 0.0;
-        in >> a >> b >> offset >> d;
-        zyrInputScroll(a, b, offset, d);
-    } else {
-        fprintf(stderr, "scripted platform: unknown step \"%s\"\n", step.c_str());
-        abort();
+        break;
+    case StepKind::key:
+        zyrInputKey(step.a, step.b);
+        break;
+    case StepKind::button:
+        zyrInputButton(step.a, step.b, step.c, step.d);
+        break;
+    case StepKind::move:
+        zyrInputMove(step.a, step.b, step.c);
+        break;
+    case StepKind::wheel:
+        zyrInputScroll(step.a, step.b, step.offset, step.d);
+        break;
+    }
+}
+
+void playAll(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        play(step);
     }
 }
 
@@ -77,8 +227,8 @@ void playBatch() {
         return;
     }
     while (script.next < script.steps.size()) {
-        const std::string& step = script.steps[script.next++];
-        if (step == "|") {
+        const Step& step = script.steps[script.next++];
+        if (step.kind == StepKind::batchEnd) {
             return;
         }
         play(step);
@@ -90,8 +240,14 @@ int platformOpen(int width, int height, ZyrTitle title) {
     return !script.options.openFails;
 }
 void platformClose() { note("close"); }
-void platformSetTitle(ZyrTitle title) { note("title " + titleText(title)); }
-void platformSetSwapInterval(int interval) { note("interval " + std::to_string(interval)); }
+void platformSetTitle(ZyrTitle title) {
+    note("title " + titleText(title));
+    playAll(script.duringTitle);
+}
+void platformSetSwapInterval(int interval) {
+    note("interval " + std::to_string(interval));
+    playAll(script.duringInterval);
+}
 void platformFramebufferSize(int* width, int* height) {
     note("size?");
     *width = script.width;
@@ -107,28 +263,57 @@ void platformWait() {
 }
 void platformWake() { note("wake"); }
 void platformSwap() { note("swap"); }
-void platformFullscreen() { note("fullscreen"); }
+void platformFullscreen() {
+    note("fullscreen");
+    playAll(script.duringFullscreen);
+}
 
 const ZyrPlatform scriptedPlatform = {
     "scripted",   platformOpen, platformClose, platformSetTitle, platformSetSwapInterval, platformFramebufferSize,
     platformPoll, platformWait, platformWake,  platformSwap,     platformFullscreen};
 
-void onInit() { note("init"); }
-void onResize(int width, int height) { note("resize " + std::to_string(width) + " " + std::to_string(height)); }
+// Each handler starts with enter and ends with leave: one that starts while another runs says so.
+void enter(const char* name) {
+    if (!script.running.empty()) {
+        note(std::string("nested ") + name + " inside " + script.running.back());
+    }
+    script.running.push_back(name);
+}
+
+void leave() { script.running.pop_back(); }
+
+void innerLoop() { note("inner loop " + std::to_string(zyrMainLoop())); }
+
+void onInit() {
+    enter("init");
+    note("init");
+    if (script.options.loopOnInit) {
+        innerLoop();
+    }
+    leave();
+}
+
+void onResize(int width, int height) {
+    enter("resize");
+    note("resize " + std::to_string(width) + " " + std::to_string(height));
+    leave();
+}
 
 void onUpdate() {
+    enter("update");
     script.updates++;
     note("update " + std::to_string(script.updates));
     if (script.updates == script.options.exitOnUpdate) {
         zyrExit(9);
     }
+    if (script.updates == script.options.loopOnUpdate) {
+        innerLoop();
+    }
+    leave();
 }
 
-void onKey(int key, int event) {
-    note("key " + std::to_string(key) + " " + std::to_string(event));
-    if (event != ZYR_EVENT_DOWN) {
-        return;
-    }
+// What a key press asks of zyr.
+void keyPressed(int key) {
     switch (key) {
     case 'X':
         zyrExit(5);
@@ -139,12 +324,19 @@ void onKey(int key, int event) {
         break;
     case 'T':
         zyrSetWindowTitle(u"new");
+        note("after title");
+        break;
+    case 'F':
+        zyrToggleFullscreen();
+        note("after fullscreen");
         break;
     case 'V':
         zyrSetVSync(-2);
+        note("after interval");
         break;
     case 'W':
         zyrSetVSync(3);
+        note("after interval");
         break;
     case 'E':
         zyrSetUpdateMode(ZYR_UPDATE_EVENT);
@@ -155,20 +347,44 @@ void onKey(int key, int event) {
     case 'M':
         zyrSetUpdateMode(7);
         break;
+    case 'L':
+        innerLoop();
+        break;
     default:
         break;
     }
+}
+
+void onKey(int key, int event) {
+    enter("key");
+    note("key " + std::to_string(key) + " " + std::to_string(event));
+    if (event == ZYR_EVENT_DOWN) {
+        keyPressed(key);
+    }
+    leave();
 }
 
 std::string numbers(int a, int b, int c, int d) {
     return std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d);
 }
 
-void onButton(int x, int y, int event, int flags) { note("button " + numbers(x, y, event, flags)); }
-void onMove(int x, int y, int flags) {
-    note("move " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(flags));
+void onButton(int x, int y, int event, int flags) {
+    enter("button");
+    note("button " + numbers(x, y, event, flags));
+    leave();
 }
-void onWheel(int x, int y, int amount, int flags) { note("wheel " + numbers(x, y, amount, flags)); }
+
+void onMove(int x, int y, int flags) {
+    enter("move");
+    note("move " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(flags));
+    leave();
+}
+
+void onWheel(int x, int y, int amount, int flags) {
+    enter("wheel");
+    note("wheel " + numbers(x, y, amount, flags));
+    leave();
+}
 
 } // namespace
 
@@ -176,7 +392,13 @@ ScriptRun runScript(const std::vector<std::string>& steps, const ScriptOptions& 
     ScriptRun run;
     run.status = -1;
     script = Script();
-    script.steps = steps;
+    bool parsed = parseScript(steps, true, &script.steps);
+    parsed = parseScript(options.duringFullscreen, false, &script.duringFullscreen) && parsed;
+    parsed = parseScript(options.duringTitle, false, &script.duringTitle) && parsed;
+    parsed = parseScript(options.duringInterval, false, &script.duringInterval) && parsed;
+    if (!parsed) {
+        return run;
+    }
     script.width = options.startWidth;
     script.height = options.startHeight;
     script.options = options;

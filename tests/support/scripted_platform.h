@@ -10,15 +10,24 @@
 //   "size W H"       the drawable became W x H (sent through zyrInputFramebufferSize)
 //   "minimise", "restore", "repaint", "close", "lost"   the window was minimised, restored,
 //                    needs repainting, had its close button pressed, was destroyed by others
-//   "key K E", "button X Y E F", "move X Y F", "wheel X Y OFFSET F"   input, as the funnels take it
+//   "key K down", "key K up"   a key: K is a capital letter, a digit, Escape, or a number with more
+//                    than one digit (0x1046) for any other code
+//   "button X Y down F", "button X Y up F", "move X Y F", "wheel X Y OFFSET F"   pointer input,
+//                    as the funnels take it (F the flags, OFFSET a fraction of a wheel step)
 //   "|"              ends a batch: each pollEvents or waitEvents call plays the next batch
 // When the script runs out, the next pollEvents or waitEvents presses the close button.
+// A step that does not parse, in any of the scripts given, fails the calling test with its text,
+// and nothing is played.
 //
 // The handlers it installs log "init", "resize W H", "update N", "key K E", "button X Y E F",
-// "move X Y F" and "wheel X Y N F". Some keys make the key handler call zyr, so that a script can
-// drive the program's side too:
-//   'X' zyrExit(5)   'R' zyrRedisplay() twice   'T' zyrSetWindowTitle("new")
+// "move X Y F" and "wheel X Y N F", with every number in decimal. A handler entered while another
+// one runs logs "nested INNER inside OUTER" first. Some keys make the key handler call zyr, so that
+// a script can drive the program's side too:
+//   'X' zyrExit(5)   'R' zyrRedisplay() twice   'T' zyrSetWindowTitle("new")   'F' zyrToggleFullscreen()
 //   'V' zyrSetVSync(-2)   'W' zyrSetVSync(3)   'E', 'C' event and continuous mode   'M' zyrSetUpdateMode(7)
+//   'L' zyrMainLoop(), logged as "inner loop N" with what it returned
+// and the keys that call the platform log "after fullscreen", "after title" or "after interval"
+// once the call has returned.
 // The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
 // "poll", "wait", "wake", "swap" and "fullscreen".
 struct ScriptRun {
@@ -32,7 +41,14 @@ struct ScriptOptions {
     int openFails = 0;    // open reports failure
     int eventMode = 0;    // the loop starts in the event mode
     int exitOnUpdate = 0; // the update handler calls zyrExit(9) on this update (1 = the first)
+    int loopOnUpdate = 0; // the update handler calls zyrMainLoop on this update, as 'L' does
+    int loopOnInit = 0;   // the init handler calls zyrMainLoop, as 'L' does
     const char16_t* title = u"scripted";
+    // Steps the platform reports at once, from inside its full-screen, title and swap-interval
+    // operations, as some window systems do (batch marks are not allowed here).
+    std::vector<std::string> duringFullscreen;
+    std::vector<std::string> duringTitle;
+    std::vector<std::string> duringInterval;
 };
 
 // Runs zyrMainLoop once on the scripted platform with a fresh set of handlers.
