@@ -60,6 +60,8 @@ struct WaylandState {
     int floatingWidth = 0; // the size to return to from full screen or maximised
     int floatingHeight = 0;
     bool fullscreen = false;
+    bool resizePending = false; // the drawable's size changed since the EGL window was sized
+    bool swapping = false;      // a drawn frame waits for its swap
     int swapInterval = 1;
     wl_callback* frameCallback = nullptr;
     // The keyboard.
@@ -402,10 +404,22 @@ void frameConfigured(libdecor_frame* frame, libdecor_configuration* configuratio
     wayland.width = width;
     wayland.height = height;
     wayland.configured = true;
-    if (wayland.eglWindow != nullptr) {
-        wl_egl_window_resize(wayland.eglWindow, width, height, 0, 0);
-    }
+    wayland.resizePending = true;
     zyrInputFramebufferSize(width, height);
+}
+
+// A frame drawn at one size must be swapped at that size: EGL takes the window's size at the
+// swap, so a resize arriving while a frame waits for its swap is applied after it.
+void applyResize() {
+    if (wayland.resizePending && wayland.eglWindow != nullptr && !wayland.swapping) {
+        wl_egl_window_resize(wayland.eglWindow, wayland.width, wayland.height, 0, 0);
+        wayland.resizePending = false;
+        // Mesa's software path takes the new size at the next drawing call; a frame with none
+        // would be copied at the old size into the new buffer. Binding the surface anew makes
+        // it take the size now.
+        eglMakeCurrent(wayland.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglMakeCurrent(wayland.eglDisplay, wayland.eglSurface, wayland.eglSurface, wayland.context);
+    }
 }
 
 void frameClosed(libdecor_frame*, void*) { zyrInputClose(); }
@@ -465,6 +479,7 @@ void pump(int timeoutMs) {
     if (ready > 0 && (descriptors[2].revents & POLLIN) != 0) {
         deliverRepeats();
     }
+    applyResize();
 }
 
 int elapsedMs(const timespec& since) {
@@ -732,14 +747,18 @@ void swapBuffers() {
         return;
     }
     if (wayland.swapInterval > 0) {
+        wayland.swapping = true;
         waitForFrame();
+        wayland.swapping = false;
         if (wayland.lost) {
             return;
         }
         wayland.frameCallback = wl_surface_frame(wayland.surface);
         wl_callback_add_listener(wayland.frameCallback, &frameListener, nullptr);
     }
-    if (!eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface)) {
+    bool shown = eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+    applyResize();
+    if (!shown) {
         if (wl_display_get_error(wayland.display) != 0) {
             loseConnection();
         } else {
