@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
@@ -585,7 +586,9 @@ const char* applicationId() { return program_invocation_short_name[0] != '\0' ? 
 bool openSteps(int width, int height, ZyrTitle title) {
     wayland.display = wl_display_connect(nullptr);
     if (wayland.display == nullptr) {
-        failOpen("cannot connect to the Wayland compositor: %s", strerror(errno));
+        const char* name = getenv("WAYLAND_DISPLAY");
+        failOpen("cannot connect to the Wayland compositor %s: %s",
+                 name != nullptr && name[0] != '\0' ? name : "wayland-0", strerror(errno));
         return false;
     }
     wayland.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
