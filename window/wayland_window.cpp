@@ -402,11 +402,15 @@ void frameConfigured(libdecor_frame* frame, libdecor_configuration* configuratio
     libdecor_state* state = libdecor_state_new(width, height);
     libdecor_frame_commit(frame, state, configuration);
     libdecor_state_free(state);
+    // Focus and other state changes come as configures too; only a new size needs a new frame.
+    bool resized = !wayland.configured || width != wayland.width || height != wayland.height;
     wayland.width = width;
     wayland.height = height;
     wayland.configured = true;
-    wayland.resizePending = true;
-    zyrInputFramebufferSize(width, height);
+    if (resized) {
+        wayland.resizePending = true;
+        zyrInputFramebufferSize(width, height);
+    }
 }
 
 // A frame drawn at one size must be swapped at that size: EGL takes the window's size at the
@@ -425,11 +429,9 @@ void applyResize() {
 
 void frameClosed(libdecor_frame*, void*) { zyrInputClose(); }
 
-// The frame redrew its decorations: the surface has to be committed with them.
-void frameCommitted(libdecor_frame*, void*) {
-    wl_surface_commit(wayland.surface);
-    zyrInputRefresh();
-}
+// The frame redrew its decorations, which show with the surface's next commit: commit it now,
+// with the frame it shows already.
+void frameCommitted(libdecor_frame*, void*) { wl_surface_commit(wayland.surface); }
 
 void popupDismissed(libdecor_frame*, const char*, void*) {}
 
