@@ -17,6 +17,7 @@
 #include <EGL/eglext.h>
 #include <libdecor.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <wayland-egl.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -38,6 +39,10 @@ struct WaylandState {
     uint32_t seatVersion = 0;
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
+    wl_shm* shm = nullptr;
+    wl_cursor_theme* cursorTheme = nullptr; // the arrow shown over our surface, when a theme loads
+    wl_cursor_image* arrow = nullptr;
+    wl_surface* cursorSurface = nullptr;
     bool offersWmBase = false;
     libdecor_interface decorInterface = {};
     libdecor_frame_interface frameInterface = {};
@@ -240,11 +245,29 @@ const wl_keyboard_listener keyboardListener = {keymapArrived, keyboardEntered,  
 
 // ---- Pointer.
 
-void pointerEntered(void*, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+// Over our surface the pointer shows an arrow; otherwise it would keep whatever shape the frame's
+// edges gave it last.
+void showArrow(wl_pointer* pointer, uint32_t serial) {
+    if (wayland.arrow == nullptr) {
+        return;
+    }
+    wl_buffer* buffer = wl_cursor_image_get_buffer(wayland.arrow);
+    if (buffer == nullptr) {
+        return;
+    }
+    wl_pointer_set_cursor(pointer, serial, wayland.cursorSurface, (int32_t)wayland.arrow->hotspot_x,
+                          (int32_t)wayland.arrow->hotspot_y);
+    wl_surface_attach(wayland.cursorSurface, buffer, 0, 0);
+    wl_surface_damage(wayland.cursorSurface, 0, 0, (int32_t)wayland.arrow->width, (int32_t)wayland.arrow->height);
+    wl_surface_commit(wayland.cursorSurface);
+}
+
+void pointerEntered(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     wayland.pointerInside = surface != nullptr && surface == wayland.surface;
     if (!wayland.pointerInside) {
         return;
     }
+    showArrow(pointer, serial);
     wayland.pointerX = (int)floor(wl_fixed_to_double(x));
     wayland.pointerY = (int)floor(wl_fixed_to_double(y));
     zyrInputMove(wayland.pointerX, wayland.pointerY, heldFlags());
@@ -352,6 +375,8 @@ void globalAdded(void*, wl_registry* registry, uint32_t name, const char* interf
         wayland.seatVersion = lowerVersion(version, 5);
         wayland.seat = (wl_seat*)wl_registry_bind(registry, name, &wl_seat_interface, wayland.seatVersion);
         wl_seat_add_listener(wayland.seat, &seatListener, nullptr);
+    } else if (strcmp(interface, wl_shm_interface.name) == 0 && wayland.shm == nullptr) {
+        wayland.shm = (wl_shm*)wl_registry_bind(registry, name, &wl_shm_interface, 1);
     } else if (strcmp(interface, "xdg_wm_base") == 0) {
         wayland.offersWmBase = true; // libdecor binds it for the toplevel
     }
@@ -583,6 +608,22 @@ bool startEgl(EGLConfig* config) {
     return true;
 }
 
+// The user's cursor theme (XCURSOR_THEME, XCURSOR_SIZE), else the library's own arrow.
+void loadArrow() {
+    if (wayland.shm == nullptr) {
+        return;
+    }
+    const char* sizeText = getenv("XCURSOR_SIZE");
+    int size = sizeText != nullptr ? atoi(sizeText) : 0;
+    wayland.cursorTheme = wl_cursor_theme_load(getenv("XCURSOR_THEME"), size > 0 ? size : 24, wayland.shm);
+    wl_cursor* cursor =
+        wayland.cursorTheme != nullptr ? wl_cursor_theme_get_cursor(wayland.cursorTheme, "left_ptr") : nullptr;
+    if (cursor != nullptr && cursor->image_count > 0) {
+        wayland.arrow = cursor->images[0];
+        wayland.cursorSurface = wl_compositor_create_surface(wayland.compositor);
+    }
+}
+
 const char* applicationId() { return program_invocation_short_name[0] != '\0' ? program_invocation_short_name : "zyr"; }
 
 bool openSteps(int width, int height, ZyrTitle title) {
@@ -612,6 +653,7 @@ bool openSteps(int width, int height, ZyrTitle title) {
                  wayland.compositor == nullptr ? "wl_compositor" : "xdg_wm_base");
         return false;
     }
+    loadArrow();
     EGLConfig config = nullptr;
     if (!startEgl(&config)) {
         return false;
@@ -701,6 +743,15 @@ void closeWindow() {
     }
     if (wayland.surface != nullptr) {
         wl_surface_destroy(wayland.surface);
+    }
+    if (wayland.cursorSurface != nullptr) {
+        wl_surface_destroy(wayland.cursorSurface);
+    }
+    if (wayland.cursorTheme != nullptr) {
+        wl_cursor_theme_destroy(wayland.cursorTheme);
+    }
+    if (wayland.shm != nullptr) {
+        wl_shm_destroy(wayland.shm);
     }
     if (wayland.keyboard != nullptr) {
         wl_keyboard_destroy(wayland.keyboard);
