@@ -563,8 +563,14 @@ const char* eglErrorName() {
         return "EGL_BAD_SURFACE";
     case EGL_CONTEXT_LOST:
         return "EGL_CONTEXT_LOST";
+    case EGL_BAD_PARAMETER:
+        return "EGL_BAD_PARAMETER";
+    case EGL_BAD_ATTRIBUTE:
+        return "EGL_BAD_ATTRIBUTE";
+    case EGL_SUCCESS:
+        return "no reason given";
     default:
-        return "EGL error";
+        return "an unknown EGL error";
     }
 }
 
@@ -572,7 +578,11 @@ bool startEgl(EGLConfig* config) {
     wayland.eglDisplay = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, wayland.display, nullptr);
     EGLint major = 0;
     EGLint minor = 0;
-    if (wayland.eglDisplay == EGL_NO_DISPLAY || !eglInitialize(wayland.eglDisplay, &major, &minor)) {
+    if (wayland.eglDisplay == EGL_NO_DISPLAY) {
+        failOpen("no EGL driver for the Wayland display: %s", eglErrorName());
+        return false;
+    }
+    if (!eglInitialize(wayland.eglDisplay, &major, &minor)) {
         failOpen("cannot start EGL on the Wayland display: %s", eglErrorName());
         wayland.eglDisplay = EGL_NO_DISPLAY;
         return false;
