@@ -202,5 +202,9 @@ bool startPrivateXServer() {
         return false;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    // Programs started from here draw on this server, not on the desktop's Wayland compositor.
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_SESSION_TYPE");
+    unsetenv("ZYR_PLATFORM");
     return true;
 }
