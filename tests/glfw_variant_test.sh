@@ -32,14 +32,15 @@ set(PACKAGE_VERSION 3.3.8)
 set(PACKAGE_VERSION_COMPATIBLE TRUE)
 END
 # shellcheck disable=SC2086 # the arguments are words
-cmake -S "$source" -B "$work/detect" $cmake_args -DBUILD_TESTING=OFF -Dglfw3_DIR="$fake" >"$work/detect.log" 2>&1 ||
+cmake -S "$source" -B "$work/detect" $cmake_args -DBUILD_TESTING=OFF -DZYR_WAYLAND=OFF -Dglfw3_DIR="$fake" >"$work/detect.log" 2>&1 ||
     { cat "$work/detect.log" >&2; fail "configuring with a GLFW without X11"; }
 [ "$(grep -c -F "$lost" "$work/detect.log")" -eq 1 ] || { cat "$work/detect.log" >&2; fail "no one line saying what is lost"; }
 grep -q 'x11' "$work/detect/zyr.pc.in" && fail "zyr.pc still requires x11: $(cat "$work/detect/zyr.pc.in")"
 
 # With the real GLFW, a build told that X11 is missing: zyr without its X11 side draws and ends.
+# (Without the Wayland platform, whose libraries this hand-made link line leaves out.)
 # shellcheck disable=SC2086
-cmake -S "$source" -B "$work/none" $cmake_args -DBUILD_TESTING=OFF -DZYR_GLFW_HAS_X11=0 >"$work/none.log" 2>&1 ||
+cmake -S "$source" -B "$work/none" $cmake_args -DBUILD_TESTING=OFF -DZYR_WAYLAND=OFF -DZYR_GLFW_HAS_X11=0 >"$work/none.log" 2>&1 ||
     { cat "$work/none.log" >&2; fail "configuring without the X11 side"; }
 grep -q -F "$lost" "$work/none.log" || fail "no line saying what is lost"
 cmake --build "$work/none" --target zyr >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "building zyr"; }
