@@ -66,6 +66,14 @@ int main(int argc, char** argv) {
         fprintf(stderr, "wine_bench: the Wine desktop does not come up\n");
         return 1;
     }
+    // What the timer's calls cost here, before the rounds.
+    Child timerCost;
+    if (!spawnChild(&timerCost, wineCommand(WINDOWS_TIMER_COST_PATH)) || waitChild(&timerCost, 120000) != 0) {
+        fprintf(stderr, "wine_bench: timer_cost_win32 failed: %s\n", timerCost.err.c_str());
+        return 1;
+    }
+    timerCost.out.erase(std::remove(timerCost.out.begin(), timerCost.out.end(), '\r'), timerCost.out.end());
+    printf("%s\n", timerCost.out.c_str());
     std::vector<double> overBare, overLinux; // velmo.exe against the others, round by round
     printf("%d rounds of %d frames at 640 x 480 under Xvfb, %ld processors online\n", rounds, frames,
            sysconf(_SC_NPROCESSORS_ONLN));
