@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "timing/timer.h"
+#include "timing/timer_os.h"
 
 namespace {
 
@@ -40,13 +41,20 @@ void affinityQuery() { GetProcessAffinityMask(GetCurrentProcess(), &processMask,
 
 void affinityUnchanged() { SetProcessAffinityMask(GetCurrentProcess(), processMask); }
 
+// What a sample's pin and restore cost together: the process moves to the chosen processor.
+void pinAndRestore() {
+    SetProcessAffinityMask(GetCurrentProcess(), (DWORD_PTR)1 << timerState().cpu);
+    SetProcessAffinityMask(GetCurrentProcess(), processMask);
+}
+
 void pinnedSample() { sampleFailures += timerSample() ? 0 : 1; }
 
 } // namespace
 
 int main(int argc, char** argv) {
     int iterations = argc > 1 ? atoi(argv[1]) : 2000;
-    if (iterations < 1 || !GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask) || !timerInit()) {
+    if (iterations < 1 || !GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask) || !timerInit() ||
+        !timerSample()) {
         fprintf(stderr, "timer_cost_win32: no iterations, affinity or timer\n");
         return 1;
     }
@@ -54,6 +62,7 @@ int main(int argc, char** argv) {
         {"QueryPerformanceCounter", counterOnly, {}},
         {"GetProcessAffinityMask", affinityQuery, {}},
         {"SetProcessAffinityMask, same mask", affinityUnchanged, {}},
+        {"SetProcessAffinityMask, pin and back", pinAndRestore, {}},
         {"timerSample", pinnedSample, {}},
     };
     for (int round = 0; round < ROUNDS; round++) {
