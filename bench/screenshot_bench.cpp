@@ -32,9 +32,16 @@ double framesPerSecondUntilEscape(const std::string& shotPath, bool screenshot, 
     if (!spawnChild(&velmo, command)) {
         return -1.0;
     }
-    std::string window = xdotool("search --sync --name '^Velmo 1 - '");
+    // Its window, polled for (search --sync would wait for ever on a velmo that ended at once).
+    std::string window;
+    long long deadline = nowMs() + 30000;
+    while (window.empty() && nowMs() < deadline && (velmo.outFd >= 0 || velmo.errFd >= 0)) {
+        pump(&velmo, 50);
+        window = xdotool("search --name '^Velmo 1 - '");
+    }
     if (window.empty()) {
-        waitChild(&velmo, 1);
+        int status = waitChild(&velmo, 1000);
+        fprintf(stderr, "screenshot_bench: no window from velmo (status %d): %s\n", status, velmo.err.c_str());
         return -1.0;
     }
     usleep((useconds_t)(seconds * 1e6));
