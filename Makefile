@@ -36,8 +36,9 @@ help:
 	@echo "make run        install what velmo needs, build velmo and start it (FRAMES=n: n frames;"
 	@echo "                without a display: on Xvfb, saving the last frame to $(BUILD)/velmo.png)"
 	@echo "make test       install the test tools, build everything (also with ASan/UBSan) and run every test"
-	@echo "make bench      the timer and gear benchmarks, the frame-rate comparison (ROUNDS, BENCH_FRAMES)"
-	@echo "                and velmo.exe under Wine against velmo (WINE_ROUNDS, WINE_FRAMES)"
+	@echo "make bench      the timer and gear benchmarks, the frame-rate comparison (ROUNDS, BENCH_FRAMES),"
+	@echo "                --screenshot without a count (SHOT_ROUNDS, SHOT_SECONDS), and velmo.exe under"
+	@echo "                Wine against a bare Win32 loop and velmo (WINE_ROUNDS, WINE_FRAMES)"
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
 	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
 	@echo "make install    install velmo and the zyr library under PREFIX (now $(PREFIX))"
@@ -88,9 +89,12 @@ ROUNDS ?= 5
 BENCH_FRAMES ?= 3000
 WINE_ROUNDS ?= 5
 WINE_FRAMES ?= 2000
+SHOT_ROUNDS ?= 5
+SHOT_SECONDS ?= 3
 bench: build
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
+	$(BUILD)/bench/screenshot_bench $(SHOT_ROUNDS) $(SHOT_SECONDS)
 	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(WINE_FRAMES)
 
 # The same configuration as the Linux build's Wine tests use (tests/CMakeLists.txt), so the two share it.

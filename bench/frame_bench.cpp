@@ -3,62 +3,21 @@
 // peak resident memory. Then the same with one busy process on the lowest allowed processor, the
 // one velmo's timer pins itself to: velmo, the bare loop, and velmo kept off that processor as
 // `taskset -c N` would.   frame_bench [ROUNDS] [FRAMES]
-#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "tests/support/process.h"
 
 namespace {
-
-struct Run {
-    double seconds;
-    long peakKiB;
-    int status;
-};
-
-double now() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-// Runs a program to its end, its output discarded, and measures the whole process. With a
-// range of processors given, the program may run only there (what taskset -c does).
-Run runTimed(const char* path, const std::string& frames, int firstProcessor, int lastProcessor) {
-    double start = now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        if (firstProcessor >= 0) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            for (int cpu = firstProcessor; cpu <= lastProcessor; cpu++) {
-                CPU_SET(cpu, &set);
-            }
-            if (sched_setaffinity(0, sizeof set, &set) != 0) {
-                _exit(126);
-            }
-        }
-        execl(path, path, frames.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage = {};
-    wait4(pid, &status, 0, &usage);
-    return {now() - start, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 // A process that only spins, pinned to one processor, as another busy program would be.
 pid_t startBusy(int processor) {
@@ -79,23 +38,17 @@ void stopBusy(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Program {
     std::string name;
     const char* path;
-    bool busy;          // runs while a busy process holds the lowest allowed processor
-    int firstProcessor; // the processors it may use, or -1 for all
-    int lastProcessor;
-    bool slow; // draws slowFrames instead of frames
-    std::vector<double> fps;
-    std::vector<double> overBare; // against the bare loop without load, in the same round
-    std::vector<double> firstFrame;
-    long peakKiB;
+    bool busy = false;       // runs while a busy process holds the lowest allowed processor
+    bool slow = false;       // draws slowFrames instead of frames
+    int firstProcessor = -1; // the processors it may use, or -1 for all
+    int lastProcessor = -1;
+    std::vector<double> fps = {};
+    std::vector<double> overBare = {}; // against the bare loop without load, in the same round
+    std::vector<double> firstFrame = {};
+    long peakKiB = 0;
 };
 
 } // namespace
@@ -123,26 +76,18 @@ int main(int argc, char** argv) {
     bool busyRows = highest > lowest;
     std::string busyName = " (" + std::to_string(lowest) + " busy)";
     std::vector<Program> programs = {
-        {"velmo", VELMO_PATH, false, -1, -1, false, {}, {}, {}, 0},
-        {"bare loop", BARE_GEARS_PATH, false, -1, -1, false, {}, {}, {}, 0},
-        {"empty frame", EMPTY_FRAME_PATH, false, -1, -1, false, {}, {}, {}, 0},
+        {"velmo", VELMO_PATH},
+        {"bare loop", BARE_GEARS_PATH},
+        {"empty frame", EMPTY_FRAME_PATH},
     };
     if (busyRows) {
-        programs.push_back({"velmo" + busyName, VELMO_PATH, true, -1, -1, true, {}, {}, {}, 0});
-        programs.push_back({"bare loop" + busyName, BARE_GEARS_PATH, true, -1, -1, false, {}, {}, {}, 0});
+        programs.push_back({"velmo" + busyName, VELMO_PATH, true, true});
+        programs.push_back({"bare loop" + busyName, BARE_GEARS_PATH, true});
         // Kept off the busy processor: on the last one alone, and on all the others.
         std::string last = std::to_string(highest);
-        programs.push_back({"velmo -c " + last + busyName, VELMO_PATH, true, highest, highest, false, {}, {}, {}, 0});
-        programs.push_back({"velmo -c " + std::to_string(lowest + 1) + "-" + last + busyName,
-                            VELMO_PATH,
-                            true,
-                            lowest + 1,
-                            highest,
-                            false,
-                            {},
-                            {},
-                            {},
-                            0});
+        programs.push_back({"velmo -c " + last + busyName, VELMO_PATH, true, false, highest, highest});
+        programs.push_back({"velmo -c " + std::to_string(lowest + 1) + "-" + last + busyName, VELMO_PATH, true, false,
+                            lowest + 1, highest});
     }
     printf(
         "%d rounds of %d frames (%d for velmo with a busy processor) at 640 x 480 under Xvfb, %ld processors online\n",
@@ -151,7 +96,7 @@ int main(int argc, char** argv) {
         printf("Only one processor allowed: no rows with a busy processor.\n");
     }
     fflush(stdout);
-    double benchStart = now();
+    double benchStart = nowSeconds();
     for (int round = 0; round < rounds; round++) {
         pid_t busy = -1;
         for (Program& program : programs) {
@@ -159,8 +104,8 @@ int main(int argc, char** argv) {
                 busy = startBusy(lowest);
             }
             int count = program.slow ? slowFrames : frames;
-            Run one = runTimed(program.path, "1", program.firstProcessor, program.lastProcessor);
-            Run many = runTimed(program.path, std::to_string(count), program.firstProcessor, program.lastProcessor);
+            Run one = runToEnd({program.path, "1"}, program.firstProcessor, program.lastProcessor);
+            Run many = runToEnd({program.path, std::to_string(count)}, program.firstProcessor, program.lastProcessor);
             if (one.status != 0 || many.status != 0) {
                 fprintf(stderr, "frame_bench: %s failed\n", program.name.c_str());
                 if (busy > 0) {
@@ -168,7 +113,7 @@ int main(int argc, char** argv) {
                 }
                 return 1;
             }
-            program.fps.push_back((count - 1) / (many.seconds - one.seconds));
+            program.fps.push_back(framesPerSecond(one, many, count));
             program.firstFrame.push_back(one.seconds);
             program.peakKiB = std::max({program.peakKiB, one.peakKiB, many.peakKiB});
         }
@@ -180,7 +125,7 @@ int main(int argc, char** argv) {
             program.overBare.push_back(program.fps.back() / bare);
         }
         printf("round %d of %d (%.0f s): velmo %.0f, bare loop %.0f frames per second", round + 1, rounds,
-               now() - benchStart, programs[0].fps.back(), bare);
+               nowSeconds() - benchStart, programs[0].fps.back(), bare);
         if (busyRows) {
             printf("; processor %d busy: velmo %.0f, off it %.0f and %.0f", lowest, programs[3].fps.back(),
                    programs[5].fps.back(), programs[6].fps.back());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geometry/gear.h"
+#include "render/scene.h"
 #include "tests/support/doubles.h"
 #include "timing/timer.h"
 
@@ -36,9 +37,9 @@ BENCHMARK(pinnedTimerSample);
 void buildThreeGears(benchmark::State& state) {
     for (auto _ : state) {
         glRecorderReset();
-        buildGear({1.0f, 4.0f, 1.0f, 20, 0.7f});
-        buildGear({0.5f, 2.0f, 2.0f, 10, 0.7f});
-        buildGear({1.3f, 2.0f, 0.5f, 10, 0.7f});
+        for (int gear = 0; gear < kSceneGearCount; gear++) {
+            buildGear(sceneGearParams(gear));
+        }
         benchmark::DoNotOptimize(glCalls().data());
     }
     state.counters["calls"] = (double)glCalls().size();

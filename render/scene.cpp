@@ -30,6 +30,8 @@ const SceneGear sceneGears[kSceneGearCount] = {
 
 } // namespace
 
+const GearParams& sceneGearParams(int index) { return sceneGears[index].params; }
+
 void sceneSetUp(uint32_t lists[kSceneGearCount]) {
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glEnable(GL_CULL_FACE);

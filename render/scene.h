@@ -5,9 +5,14 @@
 
 #include <stdint.h>
 
+#include "geometry/gear.h"
+
 struct ViewState; // app/app_state.h, whose gear lists are sized by the count below
 
 const int kSceneGearCount = 3;
+
+// The shape of gear index (0 to kSceneGearCount - 1), as the set-up builds it.
+const GearParams& sceneGearParams(int index);
 
 // Light and render state, and each gear compiled into a display list whose name goes into lists.
 void sceneSetUp(uint32_t lists[kSceneGearCount]);

@@ -8,7 +8,7 @@ namespace {
 
 const int kWords = TIMER_CPU_LIMIT / 64;
 
-PinnedTimer timer = {0.0, 0.0, 0.0, 0, 0, 0, 0, 0};
+PinnedTimer timer;
 const TimerOs* os = &timerPlatformOs;
 
 // The sets one sample works with. Static: they are a kilobyte each.
@@ -19,8 +19,8 @@ struct SampleSets {
     TimerCpuSet pin;       // the one processor pinned to
     TimerCpuSet now;       // the process set read again before giving saved back
     TimerCpuSet nowSystem;
-    int anyAvailable;
-    int pinned; // 1 once a pin of this sample held
+    int anyAvailable = 0;
+    int pinned = 0; // 1 once a pin of this sample held
 };
 
 SampleSets sets;
@@ -139,7 +139,7 @@ void restoreUnlessChanged(void* process) {
 } // namespace
 
 int timerInit() {
-    timer = {0.0, 0.0, 0.0, 0, 0, 0, 0, 0};
+    timer = {};
     int64_t frequency = 0;
     if (!os->frequency(&frequency)) {
         return fail(TIMER_NO_FREQUENCY);

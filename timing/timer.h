@@ -16,14 +16,14 @@ enum TimerError {
 };
 
 struct PinnedTimer {
-    double startCount; // counter at the first successful sample
-    double stopCount;  // counter at the latest later sample
-    double frequency;  // counter ticks per second
-    int32_t cpu;       // the chosen processor's number
-    int32_t cpuChosen; // 1 while later samples return to cpu; 0 until a processor is taken again
-    int32_t started;   // 1 once startCount holds a reading: later readings go to stopCount
-    int32_t unpinned;  // 1 once the system refused every pin: readings are taken where the process runs
-    int32_t lastError; // TimerError of the latest failure, 0 for none
+    double startCount = 0.0; // counter at the first successful sample
+    double stopCount = 0.0;  // counter at the latest later sample
+    double frequency = 0.0;  // counter ticks per second
+    int32_t cpu = 0;         // the chosen processor's number
+    int32_t cpuChosen = 0;   // 1 while later samples return to cpu; 0 until a processor is taken again
+    int32_t started = 0;     // 1 once startCount holds a reading: later readings go to stopCount
+    int32_t unpinned = 0;    // 1 once the system refused every pin: readings are taken where the process runs
+    int32_t lastError = 0;   // TimerError of the latest failure, 0 for none
 };
 
 int timerInit();       // 1 on success, 0 if the frequency is unknown
