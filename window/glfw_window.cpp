@@ -77,9 +77,12 @@ void pointerPosition(GLFWwindow* window, int* x, int* y) {
     *y = (int)floor(py);
 }
 
+// Keys the keyboard lacks have no scancode, and GLFW reports asking for their name as an error.
+const char* layoutName(int key) { return glfwGetKeyScancode(key) > 0 ? glfwGetKeyName(key, 0) : nullptr; }
+
 void keyChanged(GLFWwindow*, int key, int scancode, int action, int) {
     const char* name = key != GLFW_KEY_UNKNOWN ? glfwGetKeyName(key, scancode) : nullptr;
-    zyrInputKey(zyrKeyCode(key, name), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+    zyrInputKey(zyrGlfwKeyCode(key, name, layoutName), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
 }
 
 void buttonChanged(GLFWwindow* window, int, int action, int) {
