@@ -11,16 +11,17 @@
 namespace {
 
 struct GlfwState {
-    GLFWwindow* window;
-    int opening; // while starting, errors are kept for the one failure line
-    char startupError[512];
-    int savedX; // window placement to return to from full screen
-    int savedY;
-    int savedWidth;
-    int savedHeight;
+    GLFWwindow* window = nullptr;
+    int opening = 0; // while starting, errors are kept for the one failure line
+    char startupError[512] = "";
+    GLFWmonitor* fullscreenMonitor = nullptr; // the monitor the window covers, or null when windowed
+    int savedX = 0;                           // window placement to return to from full screen
+    int savedY = 0;
+    int savedWidth = 0;
+    int savedHeight = 0;
 };
 
-GlfwState glfw = {nullptr, 0, "", 0, 0, 0, 0};
+GlfwState glfw;
 
 void reportError(int code, const char* description) {
     if (glfw.opening) {
@@ -141,9 +142,22 @@ GLFWmonitor* monitorUnderWindow(GLFWwindow* window) {
     return best;
 }
 
+void leaveFullscreen() {
+    glfw.fullscreenMonitor = nullptr;
+    glfwSetWindowMonitor(glfw.window, nullptr, glfw.savedX, glfw.savedY, glfw.savedWidth, glfw.savedHeight, 0);
+}
+
+// A monitor taken away under the full-screen window leaves the window where GLFW puts it, at the
+// monitor's size: it goes back to its placement from before full screen instead.
+void monitorChanged(GLFWmonitor* monitor, int event) {
+    if (event == GLFW_DISCONNECTED && glfw.window != nullptr && monitor == glfw.fullscreenMonitor) {
+        leaveFullscreen();
+    }
+}
+
 int openWindow(int width, int height, ZyrTitle title) {
+    glfw = {};
     glfw.opening = 1;
-    glfw.startupError[0] = '\0';
     glfwSetErrorCallback(reportError);
     if (!glfwInit()) {
         reportStartFailure("cannot start GLFW");
@@ -171,15 +185,16 @@ int openWindow(int width, int height, ZyrTitle title) {
     glfwSetWindowIconifyCallback(glfw.window, iconifyChanged);
     glfwSetWindowRefreshCallback(glfw.window, refreshNeeded);
     glfwSetWindowCloseCallback(glfw.window, closeRequested);
+    glfwSetMonitorCallback(monitorChanged);
     glfw.opening = 0;
     return 1;
 }
 
 void closeWindow() {
     glfwDestroyWindow(glfw.window);
-    glfw.window = nullptr;
     glfwTerminate();
     zyrNativeUnwatch();
+    glfw = {};
 }
 
 void setTitle(ZyrTitle title) { glfwSetWindowTitle(glfw.window, title.utf8); }
@@ -202,8 +217,8 @@ void swapBuffers() {
 }
 
 void toggleFullscreen() {
-    if (glfwGetWindowMonitor(glfw.window) != nullptr) {
-        glfwSetWindowMonitor(glfw.window, nullptr, glfw.savedX, glfw.savedY, glfw.savedWidth, glfw.savedHeight, 0);
+    if (glfw.fullscreenMonitor != nullptr) {
+        leaveFullscreen();
         return;
     }
     GLFWmonitor* monitor = monitorUnderWindow(glfw.window);
@@ -214,6 +229,7 @@ void toggleFullscreen() {
     glfwGetWindowPos(glfw.window, &glfw.savedX, &glfw.savedY);
     glfwGetWindowSize(glfw.window, &glfw.savedWidth, &glfw.savedHeight);
     int refresh = mode->refreshRate > 0 ? mode->refreshRate : GLFW_DONT_CARE;
+    glfw.fullscreenMonitor = monitor;
     glfwSetWindowMonitor(glfw.window, monitor, 0, 0, mode->width, mode->height, refresh);
 }
 

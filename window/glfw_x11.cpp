@@ -12,16 +12,16 @@
 namespace {
 
 struct X11Watch {
-    Display* display;
-    Window window;
-    int gone;
-    XErrorHandler previous; // the handler to pass other clients' errors on to
-    KeyCode shift[2];
-    KeyCode ctrl[2];
-    KeyCode alt[2];
+    Display* display = nullptr;
+    Window window = 0;
+    int gone = 0;
+    XErrorHandler previous = nullptr; // the handler to pass other clients' errors on to
+    KeyCode shift[2] = {0, 0};
+    KeyCode ctrl[2] = {0, 0};
+    KeyCode alt[2] = {0, 0};
 };
 
-X11Watch x11 = {nullptr, 0, 0, nullptr, {0, 0}, {0, 0}, {0, 0}};
+X11Watch x11;
 
 // Requests on a window that no longer exists fail with these; each one is that loss, not a fault
 // to end the process over.
@@ -63,9 +63,9 @@ bool down(const char keys[32], const KeyCode* codes) {
 } // namespace
 
 void zyrNativeWatch(GLFWwindow* window) {
+    x11 = {};
     x11.display = glfwGetX11Display();
     x11.window = glfwGetX11Window(window);
-    x11.gone = 0;
     if (x11.display == nullptr) {
         return;
     }
@@ -79,7 +79,7 @@ void zyrNativeUnwatch(void) {
     if (x11.display != nullptr) {
         XSetErrorHandler(x11.previous);
     }
-    x11 = X11Watch{nullptr, 0, 0, nullptr, {0, 0}, {0, 0}, {0, 0}};
+    x11 = {};
 }
 
 int zyrNativeWindowAlive(int ask) {
