@@ -19,7 +19,13 @@ struct GlfwState {
     int savedY = 0;
     int savedWidth = 0;
     int savedHeight = 0;
+    int minimised = 0;       // from minimising until the restore is passed on
+    int paintAsked = 0;      // the system asked for a paint since the window was minimised
+    double restoredAt = 0.0; // glfwGetTime of a restore not passed on yet, or 0
 };
+
+// How long a restore waits for the system's paint request before it counts without one.
+const double kRestorePaintWait = 1.0;
 
 GlfwState glfw;
 
@@ -105,8 +111,41 @@ void wheelTurned(GLFWwindow* window, double, double offset) {
 }
 
 void framebufferResized(GLFWwindow*, int width, int height) { zyrInputFramebufferSize(width, height); }
-void iconifyChanged(GLFWwindow*, int iconified) { zyrInputIconified(iconified); }
-void refreshNeeded(GLFWwindow*) { zyrInputRefresh(); }
+void finishRestore() {
+    glfw.minimised = 0;
+    glfw.paintAsked = 0;
+    glfw.restoredAt = 0.0;
+    zyrInputIconified(0);
+}
+
+// A window manager may tell of a restore before it shows the window again (openbox first plays
+// its animation), and the system asks for the paint once it is shown: passed on one by one, each
+// would draw a frame in the event mode, the first one into a window not shown yet. So the restore
+// is passed on with the paint request, at once if that came first, or after kRestorePaintWait
+// should none come at all.
+void iconifyChanged(GLFWwindow*, int iconified) {
+    if (iconified) {
+        glfw.minimised = 1;
+        glfw.paintAsked = 0;
+        glfw.restoredAt = 0.0;
+        zyrInputIconified(1);
+    } else if (!glfw.minimised || glfw.paintAsked) {
+        finishRestore();
+    } else {
+        glfw.restoredAt = glfwGetTime();
+    }
+}
+
+void refreshNeeded(GLFWwindow*) {
+    if (glfw.minimised) {
+        glfw.paintAsked = 1;
+        if (glfw.restoredAt > 0.0) {
+            finishRestore();
+        }
+    }
+    zyrInputRefresh();
+}
+
 void closeRequested(GLFWwindow*) { zyrInputClose(); }
 
 // Ends the loop once another program has destroyed the window; asking costs a round trip.
@@ -200,14 +239,29 @@ void closeWindow() {
 void setTitle(ZyrTitle title) { glfwSetWindowTitle(glfw.window, title.utf8); }
 void setSwapInterval(int interval) { glfwSwapInterval(interval); }
 void framebufferSize(int* width, int* height) { glfwGetFramebufferSize(glfw.window, width, height); }
+bool restoreWaiting() { return glfw.minimised && glfw.restoredAt > 0.0; }
+
+void finishLateRestore() {
+    if (restoreWaiting() && glfwGetTime() - glfw.restoredAt >= kRestorePaintWait) {
+        finishRestore();
+    }
+}
+
 void pollEvents() {
     glfwPollEvents();
+    finishLateRestore();
     checkWindowAlive(0);
 }
 
 // Woken by the window's destruction too, which GLFW passes over in silence: so ask.
 void waitEvents() {
-    glfwWaitEvents();
+    if (restoreWaiting()) {
+        double left = kRestorePaintWait - (glfwGetTime() - glfw.restoredAt);
+        glfwWaitEventsTimeout(left > 0.0 ? left : 0.0);
+    } else {
+        glfwWaitEvents();
+    }
+    finishLateRestore();
     checkWindowAlive(1);
 }
 void wake() { glfwPostEmptyEvent(); }
