@@ -18,7 +18,8 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
 # Everything else the tests and benchmarks use.
 TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) pkg-config libgtest-dev googletest libbenchmark-dev \
 	xauth xdotool x11-utils x11-apps imagemagick $(WINDOWS_PACKAGES) wine64 clang clang-format \
-	libclang-rt-14-dev valgrind
+	libclang-rt-14-dev valgrind \
+	x11-xserver-utils openbox wmctrl
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
