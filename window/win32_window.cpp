@@ -109,11 +109,18 @@ void sizeChanged(WPARAM wParam, LPARAM lParam) {
         zyrInputIconified(1);
         return;
     }
-    if (w32.minimised) {
+    zyrInputFramebufferSize(LOWORD(lParam), HIWORD(lParam));
+}
+
+// A restored window is painted next: the restore counts with that paint, so that the event mode
+// draws the window once and not once for each.
+void paintAsked(HWND window) {
+    ValidateRect(window, nullptr); // or the system asks again at once
+    if (w32.minimised && !IsIconic(window)) {
         w32.minimised = 0;
         zyrInputIconified(0);
     }
-    zyrInputFramebufferSize(LOWORD(lParam), HIWORD(lParam));
+    zyrInputRefresh();
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -158,8 +165,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         sizeChanged(wParam, lParam);
         return 0;
     case WM_PAINT:
-        ValidateRect(window, nullptr); // or the system asks again at once
-        zyrInputRefresh();
+        paintAsked(window);
         return 0;
     case WM_ERASEBKGND:
         return 1; // every frame covers the whole client area
