@@ -61,6 +61,12 @@ TEST_F(GlfwManagedTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) 
     quitAfterAll();
 }
 
+TEST_F(GlfwManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
+    startProbe({});
+    checkManagerFullScreenEndsWithF();
+    quitAfterAll();
+}
+
 TEST_F(GlfwManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     startProbe({});
     checkFocusAwayAndBack();

@@ -275,6 +275,12 @@ void toggleFullscreen() {
         leaveFullscreen();
         return;
     }
+    // Full screen by the window manager's hand: F ends it there, which puts the window back where
+    // the manager had it; taken for the windowed placement, the screen-sized one would stay.
+    if (zyrNativeManagerFullscreen()) {
+        zyrNativeLeaveManagerFullscreen();
+        return;
+    }
     GLFWmonitor* monitor = monitorUnderWindow(glfw.window);
     const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
     if (mode == nullptr) {

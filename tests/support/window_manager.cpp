@@ -183,6 +183,16 @@ void WindowManagerProbeTest::checkFullScreenAndBack() {
     EXPECT_TRUE(placementBecomes(window, before, &seen)) << "back at " << seen << ", was " << before;
 }
 
+void WindowManagerProbeTest::checkManagerFullScreenEndsWithF() {
+    const Placement before = placementOf(window);
+    Placement seen;
+    runShell("wmctrl -i -r " + window + " -b add,fullscreen");
+    EXPECT_TRUE(waitForLine(&probe, "resize 1280 ", nullptr, waitMs)) << "the manager's full screen";
+    xdotool("key f");
+    EXPECT_TRUE(waitForLine(&probe, "resize 640 480", nullptr, waitMs));
+    EXPECT_TRUE(placementBecomes(window, before, &seen)) << "back at " << seen << ", was " << before;
+}
+
 void WindowManagerProbeTest::checkFocusAwayAndBack() {
     ASSERT_TRUE(spawnChild(&other, {runShell("command -v xlogo | tr -d '\\n'")}));
     const std::string otherWindow = xdotool("search --sync --name '^xlogo$'");

@@ -50,6 +50,8 @@ class WindowManagerProbeTest : public ProbeWindowTest {
     void checkEventModeRestoreRepaintsOnce();
     // F covers the monitor; F again puts the client area back where it was, frame and all.
     void checkFullScreenAndBack();
+    // Full screen by the manager's hand (wmctrl), and F ends it where the window was.
+    void checkManagerFullScreenEndsWithF();
     // Another window takes the focus and gives it back: keys and modifiers reach the probe again.
     void checkFocusAwayAndBack();
     // The manager's close ends the loop with status 0.
