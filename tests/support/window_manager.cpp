@@ -147,12 +147,13 @@ void WindowManagerProbeTest::checkMinimiseAndRestore() {
     }
     others.clear();
     xdotool("windowactivate --sync " + window);
-    EXPECT_GT(countUpdates(1000, &others), 0) << "updates resume once restored";
+    EXPECT_TRUE(waitForLine(&probe, "update ", nullptr, waitMs, &others)) << "updates resume once restored";
+    EXPECT_GT(countUpdates(500, &others), 0) << "and go on";
     int resizes = 0;
     for (const std::string& line : others) {
         if (isResize(line)) {
             resizes++;
-            EXPECT_EQ(line, "resize 640 480");
+            EXPECT_EQ(line.substr(0, line.find('\r')), "resize 640 480");
         }
     }
     EXPECT_LE(resizes, 1);
@@ -164,7 +165,8 @@ void WindowManagerProbeTest::checkEventModeRestoreRepaintsOnce() {
     xdotool("windowminimize --sync " + window);
     EXPECT_EQ(countUpdates(1000, &others), 0) << "nothing asks for a frame while minimised";
     xdotool("windowactivate --sync " + window);
-    EXPECT_EQ(countUpdates(1500, &others), 1) << "the restored window is painted once";
+    EXPECT_TRUE(waitForLine(&probe, "update ", nullptr, waitMs, &others)) << "the restored window is painted";
+    EXPECT_EQ(countUpdates(1500, &others), 0) << "once";
     for (const std::string& line : others) {
         EXPECT_FALSE(isResize(line)) << line;
     }
