@@ -24,10 +24,10 @@ int labelCode(const char* keyName) {
 bool isLetterKey(int glfwKey) { return glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z; }
 bool isDigitKey(int glfwKey) { return glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9; }
 
-// Whether some key of the layout prints that letter.
-bool layoutHasLetter(int letter, ZyrGlfwKeyName layoutName) {
+// Whether a key of the layout other than this one prints that letter.
+bool letterElsewhere(int letter, int glfwKey, ZyrGlfwKeyName layoutName) {
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        if (labelCode(layoutName(key)) == letter) {
+        if (key != glfwKey && labelCode(layoutName(key)) == letter) {
             return true;
         }
     }
@@ -56,7 +56,7 @@ int zyrGlfwKeyCode(int glfwKey, const char* keyName, ZyrGlfwKeyName layoutName) 
         // prints that letter, as on Russian. Where the letter has moved to another key, as French
         // moves M off the comma's key, that key has it and this one stays clear, so that no letter
         // ever comes from two keys. Without a label the position is all there is to go by.
-        if (isLetterKey(glfwKey) && (keyName == nullptr || !layoutHasLetter(glfwKey, layoutName))) {
+        if (isLetterKey(glfwKey) && (keyName == nullptr || !letterElsewhere(glfwKey, glfwKey, layoutName))) {
             return glfwKey;
         }
         return ZYR_KEY_OTHER + glfwKey;
