@@ -86,6 +86,7 @@ const Layout kFrench = {
 const Layout kGerman = {"German", nullptr, {{GLFW_KEY_Y, "z"}, {GLFW_KEY_Z, "y"}}};
 const Layout kRussian = {"Russian", "\xD0\xB9", {{GLFW_KEY_SEMICOLON, "\xD0\xB6"}, {GLFW_KEY_SLASH, "."}}};
 const Layout kGreek = {"Greek", "\xCE\xB1", {{GLFW_KEY_Q, ";"}, {GLFW_KEY_W, "\xCF\x82"}}};
+const Layout kTurkish = {"Turkish", nullptr, {{GLFW_KEY_I, "\xC4\xB1"}, {GLFW_KEY_APOSTROPHE, "i"}}};
 const Layout kHebrew = {"Hebrew", "\xD7\xA9", {{GLFW_KEY_Q, "/"}, {GLFW_KEY_W, "'"}, {GLFW_KEY_SLASH, "."}}};
 
 const Layout* layoutInUse = &kUs;
@@ -141,7 +142,9 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
         {"French number row prints a symbol", &kFrench, GLFW_KEY_1, "&", '1'},
         {"keypad digit", &kUs, GLFW_KEY_KP_3, "3", '3'},
         {"letter key without a layout name", &kUs, GLFW_KEY_X, nullptr, 'X'},
-        {"an accented letter where the layout also prints a", &kUs, GLFW_KEY_A, "\xC3\xA9", ZYR_KEY_OTHER + GLFW_KEY_A},
+        {"Turkish: dotless i on the US I place stays clear, i has a key of its own", &kTurkish, GLFW_KEY_I, "\xC4\xB1",
+         ZYR_KEY_OTHER + GLFW_KEY_I},
+        {"Turkish: the i on the US quote place is I", &kTurkish, GLFW_KEY_APOSTROPHE, "i", 'I'},
         {"Escape", &kUs, GLFW_KEY_ESCAPE, nullptr, ZYR_KEY_ESCAPE},
         {"space", &kUs, GLFW_KEY_SPACE, nullptr, ZYR_KEY_OTHER + GLFW_KEY_SPACE},
         {"minus", &kUs, GLFW_KEY_MINUS, "-", ZYR_KEY_OTHER + GLFW_KEY_MINUS},
@@ -158,7 +161,7 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
 
 // On every layout each letter comes from one key at most.
 TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
-    for (const Layout* layout : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew}) {
+    for (const Layout* layout : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
         layoutInUse = layout;
         int keysOf[128] = {};
         for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
