@@ -52,7 +52,9 @@ TEST(GlfwLayouts, LettersFollowLatinLabelsAndOtherScriptsFollowThePlace) {
         ASSERT_EQ(status, 0);
         Child velmo;
         ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
-        ASSERT_FALSE(xdotool("search --sync --name '^Velmo 1 - '").empty());
+        const std::string window = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
+        ASSERT_FALSE(window.empty());
+        xdotool("windowfocus --sync " + window); // GLFW may not have taken it yet
         xdotool(std::string("key ") + c.meterKey);
         EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", nullptr, kWait)) << c.meterKey << " is A";
         xdotool(std::string("key ") + c.quitKey);
@@ -90,9 +92,10 @@ class GlfwMonitorTest : public ProbeWindowTest {
 
 TEST_F(GlfwMonitorTest, LosingTheFullScreenMonitorPutsTheWindowBackAndFWorksWhenItReturns) {
     ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH}));
-    window = xdotool("search --sync --name '^zyr probe$'");
+    window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(waitForLine(&probe, "resize 640 480", nullptr, kWait));
+    xdotool("windowfocus --sync " + window);
     xdotool("windowmove " + window + " 100 150");
     const Placement windowed = {100, 150, 640, 480};
     expectPlacement(windowed);

@@ -34,8 +34,9 @@ class GlfwManagedTest : public WindowManagerProbeTest {
         std::vector<std::string> argv = args;
         argv.insert(argv.begin(), ZYR_PROBE_PATH);
         ASSERT_TRUE(spawnChild(&probe, argv));
-        window = xdotool("search --sync --name '^zyr probe$'");
+        window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
         ASSERT_FALSE(window.empty());
+        ASSERT_TRUE(waitUntilManaged(window));
         expectLine("init");
         expectLine("resize 640 480");
     }
@@ -81,8 +82,9 @@ TEST_F(GlfwManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
 TEST_F(GlfwManagedTest, TheManagersCloseEndsVelmoWithStatusZero) {
     Child velmo;
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
-    const std::string velmoWindow = xdotool("search --sync --name '^Velmo 1 - '");
+    const std::string velmoWindow = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
     ASSERT_FALSE(velmoWindow.empty());
+    ASSERT_TRUE(waitUntilManaged(velmoWindow));
     runShell("wmctrl -i -c " + velmoWindow);
     EXPECT_EQ(waitChild(&velmo, kWait), 0);
     EXPECT_EQ(velmo.err, "");

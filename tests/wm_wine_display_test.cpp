@@ -67,6 +67,7 @@ class WineManagedTest : public WindowManagerProbeTest {
         ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
         window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
         ASSERT_FALSE(window.empty());
+        ASSERT_TRUE(waitUntilManaged(window));
         expectLine("init");
         expectLine("resize 640 480");
         xdotool("windowactivate --sync " + window);
@@ -107,6 +108,7 @@ TEST_F(WineManagedTest, TheManagersCloseEndsVelmoWithStatusZero) {
     ASSERT_TRUE(spawnChild(&velmo, wineCommand(VELMO_EXE_PATH)));
     const std::string velmoWindow = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
     ASSERT_FALSE(velmoWindow.empty());
+    ASSERT_TRUE(waitUntilManaged(velmoWindow));
     runShell("wmctrl -i -c " + velmoWindow);
     EXPECT_EQ(waitChild(&velmo, kWait), 0);
     EXPECT_EQ(velmo.err, "");

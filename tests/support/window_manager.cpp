@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <ostream>
 #include <sstream>
 
@@ -59,21 +61,26 @@ bool startWindowManager(WindowManager* manager) {
         return false;
     }
     manager->home = pattern;
-    std::string pid = runShell("HOME='" + manager->home + "' openbox >/dev/null 2>&1 & echo $!");
-    manager->pid = atoi(pid.c_str());
-    if (manager->pid <= 0) {
+    // A server with no client resets when the last one leaves, and one starting then is turned
+    // away: this connection keeps it up until openbox holds one of its own.
+    Display* keepUp = XOpenDisplay(nullptr);
+    if (keepUp == nullptr) {
         return false;
     }
+    std::string pid = runShell("HOME='" + manager->home + "' openbox >/dev/null 2>&1 & echo $!");
+    manager->pid = atoi(pid.c_str());
     // wmctrl answers once the manager has announced itself on the root window.
-    for (int attempt = 0; attempt < 100; attempt++) {
+    bool started = false;
+    for (int attempt = 0; manager->pid > 0 && attempt < 200 && !started; attempt++) {
         int status = -1;
         runShell("wmctrl -m >/dev/null 2>&1", &status);
-        if (status == 0) {
-            return true;
+        started = status == 0;
+        if (!started) {
+            usleep(50 * 1000);
         }
-        usleep(50 * 1000);
     }
-    return false;
+    XCloseDisplay(keepUp);
+    return started;
 }
 
 void stopWindowManager(WindowManager* manager) {
@@ -88,6 +95,21 @@ void stopWindowManager(WindowManager* manager) {
         runShell("rm -rf '" + manager->home + "'");
     }
     *manager = WindowManager();
+}
+
+bool waitUntilManaged(const std::string& window) {
+    const unsigned long id = strtoul(window.c_str(), nullptr, 10);
+    for (int attempt = 0; attempt < 200; attempt++) {
+        std::istringstream clients(runShell("wmctrl -l 2>/dev/null"));
+        std::string line;
+        while (std::getline(clients, line)) {
+            if (strtoul(line.c_str(), nullptr, 16) == id) {
+                return true;
+            }
+        }
+        usleep(50 * 1000);
+    }
+    return false;
 }
 
 Placement placementOf(const std::string& window) {
@@ -197,7 +219,7 @@ void WindowManagerProbeTest::checkManagerFullScreenEndsWithF() {
 
 void WindowManagerProbeTest::checkFocusAwayAndBack() {
     ASSERT_TRUE(spawnChild(&other, {runShell("command -v xlogo | tr -d '\\n'")}));
-    const std::string otherWindow = xdotool("search --sync --name '^xlogo$'");
+    const std::string otherWindow = xdotool("search --sync --onlyvisible --name '^xlogo$'");
     ASSERT_FALSE(otherWindow.empty());
     xdotool("windowactivate --sync " + otherWindow);
     xdotool("key b"); // xlogo's

@@ -23,6 +23,10 @@ bool haveWindowManagerTools(std::string* missing);
 bool startWindowManager(WindowManager* manager);
 void stopWindowManager(WindowManager* manager);
 
+// Waits up to 10 s for the manager to list the window among its clients: until then it ignores
+// what is asked of the window (a close, a minimise).
+bool waitUntilManaged(const std::string& window);
+
 // Where a window's client area is on the screen, and its size, whatever frame the manager put
 // around it.
 struct Placement {
