@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
+#include <string.h>
 
 #include <string>
 
@@ -68,42 +69,117 @@ TEST(WheelSteps, AddsFractionsUpToWholeStepsAndDropsThemOnReversal) {
     }
 }
 
+// Keyboard layouts for the key codes: the labels that differ from the US ones, and the label of
+// every other letter position where that is not its Latin letter.
+struct Layout {
+    const char* name;
+    const char* otherLetters; // null: the Latin letter of the position
+    struct {
+        int key;
+        const char* label;
+    } changed[4];
+};
+
+const Layout kUs = {"Us", nullptr, {}};
+const Layout kFrench = {
+    "French", nullptr, {{GLFW_KEY_Q, "a"}, {GLFW_KEY_A, "q"}, {GLFW_KEY_SEMICOLON, "m"}, {GLFW_KEY_M, ","}}};
+const Layout kGerman = {"German", nullptr, {{GLFW_KEY_Y, "z"}, {GLFW_KEY_Z, "y"}}};
+const Layout kRussian = {"Russian", "\xD0\xB9", {{GLFW_KEY_SEMICOLON, "\xD0\xB6"}, {GLFW_KEY_SLASH, "."}}};
+const Layout kGreek = {"Greek", "\xCE\xB1", {{GLFW_KEY_Q, ";"}, {GLFW_KEY_W, "\xCF\x82"}}};
+const Layout kTurkish = {"Turkish", nullptr, {{GLFW_KEY_I, "\xC4\xB1"}, {GLFW_KEY_APOSTROPHE, "i"}}};
+const Layout kHebrew = {"Hebrew", "\xD7\xA9", {{GLFW_KEY_Q, "/"}, {GLFW_KEY_W, "'"}, {GLFW_KEY_SLASH, "."}}};
+
+const Layout* layoutInUse = &kUs;
+
+const char* layoutLabel(int key) {
+    for (const auto& change : layoutInUse->changed) {
+        if (change.label != nullptr && change.key == key) {
+            return change.label;
+        }
+    }
+    static const char usKeys[] = "',-./0123456789;=ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]`";
+    static char labels[128][2];
+    if (key <= 0 || key >= 128 || strchr(usKeys, key) == nullptr) {
+        return nullptr;
+    }
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z && layoutInUse->otherLetters != nullptr) {
+        return layoutInUse->otherLetters;
+    }
+    labels[key][0] = (char)(key >= GLFW_KEY_A && key <= GLFW_KEY_Z ? key - 'A' + 'a' : key);
+    return labels[key];
+}
+
 TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
     struct Case {
         const char* what;
+        const Layout* layout;
         int glfwKey;
-        const char* name;
+        const char* name; // the pressed key's label, which usually is layoutLabel's
         int expected;
     };
+    const char* const cyrillic = kRussian.otherLetters;
     const Case cases[] = {
-        {"US A", GLFW_KEY_A, "a", 'A'},
-        {"US Q", GLFW_KEY_Q, "q", 'Q'},
-        {"French: the key in the US Q place is labelled A", GLFW_KEY_Q, "a", 'A'},
-        {"French: the key in the US A place is labelled Q", GLFW_KEY_A, "q", 'Q'},
-        {"French: the key in the US semicolon place is labelled M", GLFW_KEY_SEMICOLON, "m", 'M'},
-        {"French: the key in the US M place is labelled with a comma", GLFW_KEY_M, ",", ZYR_KEY_OTHER + GLFW_KEY_M},
-        {"German: Z and Y swap", GLFW_KEY_Y, "z", 'Z'},
-        {"an upper-case name", GLFW_KEY_B, "B", 'B'},
-        {"digit", GLFW_KEY_7, "7", '7'},
-        {"French number row prints a symbol", GLFW_KEY_1, "&", '1'},
-        {"keypad digit", GLFW_KEY_KP_3, "3", '3'},
-        {"letter key without a layout name", GLFW_KEY_X, nullptr, 'X'},
-        {"a multi-byte name is not a letter", GLFW_KEY_A, "\xC3\xA9", ZYR_KEY_OTHER + GLFW_KEY_A},
-        {"Escape", GLFW_KEY_ESCAPE, nullptr, ZYR_KEY_ESCAPE},
-        {"space", GLFW_KEY_SPACE, nullptr, ZYR_KEY_OTHER + GLFW_KEY_SPACE},
-        {"minus", GLFW_KEY_MINUS, "-", ZYR_KEY_OTHER + GLFW_KEY_MINUS},
-        {"left shift", GLFW_KEY_LEFT_SHIFT, nullptr, ZYR_KEY_OTHER + GLFW_KEY_LEFT_SHIFT},
-        {"F12", GLFW_KEY_F12, nullptr, ZYR_KEY_OTHER + GLFW_KEY_F12},
-        {"unknown", GLFW_KEY_UNKNOWN, nullptr, ZYR_KEY_OTHER},
+        {"US A", &kUs, GLFW_KEY_A, "a", 'A'},
+        {"US Q", &kUs, GLFW_KEY_Q, "q", 'Q'},
+        {"French: the key in the US Q place is labelled A", &kFrench, GLFW_KEY_Q, "a", 'A'},
+        {"French: the key in the US A place is labelled Q", &kFrench, GLFW_KEY_A, "q", 'Q'},
+        {"French: the key in the US semicolon place is labelled M", &kFrench, GLFW_KEY_SEMICOLON, "m", 'M'},
+        {"French: the comma on the US M place stays clear, M has its own key", &kFrench, GLFW_KEY_M, ",",
+         ZYR_KEY_OTHER + GLFW_KEY_M},
+        {"German: Z and Y swap", &kGerman, GLFW_KEY_Y, "z", 'Z'},
+        {"Russian: the US Q place is Q", &kRussian, GLFW_KEY_Q, cyrillic, 'Q'},
+        {"Russian: the US F place is F", &kRussian, GLFW_KEY_F, cyrillic, 'F'},
+        {"Russian: a letter on a punctuation place stays clear", &kRussian, GLFW_KEY_SEMICOLON, "\xD0\xB6",
+         ZYR_KEY_OTHER + GLFW_KEY_SEMICOLON},
+        {"Russian: the number row keeps its digits", &kRussian, GLFW_KEY_4, "4", '4'},
+        {"Greek: the semicolon on the US Q place is Q", &kGreek, GLFW_KEY_Q, ";", 'Q'},
+        {"Greek: final sigma on the US W place is W", &kGreek, GLFW_KEY_W, "\xCF\x82", 'W'},
+        {"Hebrew: the slash on the US Q place is Q", &kHebrew, GLFW_KEY_Q, "/", 'Q'},
+        {"Hebrew: the period on the US slash place stays clear", &kHebrew, GLFW_KEY_SLASH, ".",
+         ZYR_KEY_OTHER + GLFW_KEY_SLASH},
+        {"an upper-case name", &kUs, GLFW_KEY_B, "B", 'B'},
+        {"digit", &kUs, GLFW_KEY_7, "7", '7'},
+        {"French number row prints a symbol", &kFrench, GLFW_KEY_1, "&", '1'},
+        {"keypad digit", &kUs, GLFW_KEY_KP_3, "3", '3'},
+        {"letter key without a layout name", &kUs, GLFW_KEY_X, nullptr, 'X'},
+        {"Turkish: dotless i on the US I place stays clear, i has a key of its own", &kTurkish, GLFW_KEY_I, "\xC4\xB1",
+         ZYR_KEY_OTHER + GLFW_KEY_I},
+        {"Turkish: the i on the US quote place is I", &kTurkish, GLFW_KEY_APOSTROPHE, "i", 'I'},
+        {"Escape", &kUs, GLFW_KEY_ESCAPE, nullptr, ZYR_KEY_ESCAPE},
+        {"space", &kUs, GLFW_KEY_SPACE, nullptr, ZYR_KEY_OTHER + GLFW_KEY_SPACE},
+        {"minus", &kUs, GLFW_KEY_MINUS, "-", ZYR_KEY_OTHER + GLFW_KEY_MINUS},
+        {"left shift", &kUs, GLFW_KEY_LEFT_SHIFT, nullptr, ZYR_KEY_OTHER + GLFW_KEY_LEFT_SHIFT},
+        {"F12", &kUs, GLFW_KEY_F12, nullptr, ZYR_KEY_OTHER + GLFW_KEY_F12},
+        {"unknown", &kUs, GLFW_KEY_UNKNOWN, nullptr, ZYR_KEY_OTHER},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zyrKeyCode(c.glfwKey, c.name), c.expected) << c.what;
+        layoutInUse = c.layout;
+        EXPECT_EQ(zyrGlfwKeyCode(c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
     }
+    layoutInUse = &kUs;
+}
+
+// On every layout each letter comes from one key at most.
+TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
+    for (const Layout* layout : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
+        layoutInUse = layout;
+        int keysOf[128] = {};
+        for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
+            int code = zyrGlfwKeyCode(key, layoutLabel(key), layoutLabel);
+            if (code >= 'A' && code <= 'Z') {
+                keysOf[code]++;
+            }
+        }
+        for (int letter = 'A'; letter <= 'Z'; letter++) {
+            EXPECT_EQ(keysOf[letter], 1) << (char)letter << " on " << layout->name;
+        }
+    }
+    layoutInUse = &kUs;
 }
 
 TEST(KeyCodes, NoOtherKeyCollidesWithEscapeALetterOrADigit) {
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        int code = zyrKeyCode(key, nullptr);
+        int code = zyrGlfwKeyCode(key, nullptr, layoutLabel);
         bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
         bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
         if (!letter && !digit && key != GLFW_KEY_ESCAPE) {

@@ -24,9 +24,19 @@ int labelCode(const char* keyName) {
 bool isLetterKey(int glfwKey) { return glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z; }
 bool isDigitKey(int glfwKey) { return glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9; }
 
+// Whether a key of the layout other than this one prints that letter.
+bool letterElsewhere(int letter, int glfwKey, ZyrGlfwKeyName layoutName) {
+    for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
+        if (key != glfwKey && labelCode(layoutName(key)) == letter) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-int zyrKeyCode(int glfwKey, const char* keyName) {
+int zyrGlfwKeyCode(int glfwKey, const char* keyName, ZyrGlfwKeyName layoutName) {
     int label = labelCode(keyName);
     if (label != 0) {
         return label;
@@ -41,12 +51,14 @@ int zyrKeyCode(int glfwKey, const char* keyName) {
         if (isDigitKey(glfwKey)) {
             return glfwKey;
         }
-        // Without a layout name the key's US position is all there is to go by.
-        if (isLetterKey(glfwKey) && keyName == nullptr) {
+        // A letter position labelled otherwise (Cyrillic, Greek, an accent, or the punctuation
+        // that Hebrew and Greek put on the Q place) is its own letter when no key of the layout
+        // prints that letter, as on Russian. Where the letter has moved to another key, as French
+        // moves M off the comma's key, that key has it and this one stays clear, so that no letter
+        // ever comes from two keys. Without a label the position is all there is to go by.
+        if (isLetterKey(glfwKey) && (keyName == nullptr || !letterElsewhere(glfwKey, glfwKey, layoutName))) {
             return glfwKey;
         }
-        // Everything else, including a letter position labelled with punctuation, stays clear
-        // of the letter and digit codes.
         return ZYR_KEY_OTHER + glfwKey;
     }
 }

@@ -2,8 +2,13 @@
 #ifndef ZYR_GLFW_KEYS_H
 #define ZYR_GLFW_KEYS_H
 
-// The zyr code of a GLFW key. keyName is what the user's keyboard layout prints on that key
-// (glfwGetKeyName), or null for keys that print nothing; letters and digits follow it.
-int zyrKeyCode(int glfwKey, const char* keyName);
+// What the user's keyboard layout prints on a GLFW key (glfwGetKeyName), or null for keys that
+// print nothing or that the keyboard lacks.
+typedef const char* (*ZyrGlfwKeyName)(int glfwKey);
+
+// The zyr code of a GLFW key. keyName is the layout's label of that key (null for keys that print
+// nothing); letters and digits follow it. layoutName reads the labels of the other keys, which
+// decide whether a letter position without a Latin letter stands for its own letter.
+int zyrGlfwKeyCode(int glfwKey, const char* keyName, ZyrGlfwKeyName layoutName);
 
 #endif

@@ -17,4 +17,11 @@ int zyrNativeWindowAlive(int ask);
 // pressed; -1 where the system cannot tell.
 int zyrNativeHeldModifiers(void);
 
+// 1 while the window manager shows the window full screen by its own means (the user asked it to),
+// else 0, also where the system cannot tell.
+int zyrNativeManagerFullscreen(void);
+
+// Asks the window manager to end that full screen and show the window as it was before.
+void zyrNativeLeaveManagerFullscreen(void);
+
 #endif

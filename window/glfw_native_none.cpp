@@ -5,3 +5,5 @@ void zyrNativeWatch(GLFWwindow*) {}
 void zyrNativeUnwatch(void) {}
 int zyrNativeWindowAlive(int) { return 1; }
 int zyrNativeHeldModifiers(void) { return -1; }
+int zyrNativeManagerFullscreen(void) { return 0; }
+void zyrNativeLeaveManagerFullscreen(void) {}

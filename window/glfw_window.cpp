@@ -12,16 +12,23 @@
 namespace {
 
 struct GlfwState {
-    GLFWwindow* window;
-    int opening; // while starting, errors are kept for the one failure line
-    char startupError[512];
-    int savedX; // window placement to return to from full screen
-    int savedY;
-    int savedWidth;
-    int savedHeight;
+    GLFWwindow* window = nullptr;
+    int opening = 0; // while starting, errors are kept for the one failure line
+    char startupError[512] = "";
+    GLFWmonitor* fullscreenMonitor = nullptr; // the monitor the window covers, or null when windowed
+    int savedX = 0;                           // window placement to return to from full screen
+    int savedY = 0;
+    int savedWidth = 0;
+    int savedHeight = 0;
+    int minimised = 0;       // from minimising until the restore is passed on
+    int paintAsked = 0;      // the system asked for a paint since the window was minimised
+    double restoredAt = 0.0; // glfwGetTime of a restore not passed on yet, or 0
 };
 
-GlfwState glfw = {nullptr, 0, "", 0, 0, 0, 0};
+// How long a restore waits for the system's paint request before it counts without one.
+const double kRestorePaintWait = 1.0;
+
+GlfwState glfw;
 
 void reportError(int code, const char* description) {
     if (glfw.opening) {
@@ -78,9 +85,12 @@ void pointerPosition(GLFWwindow* window, int* x, int* y) {
     *y = (int)floor(py);
 }
 
+// Keys the keyboard lacks have no scancode, and GLFW reports asking for their name as an error.
+const char* layoutName(int key) { return glfwGetKeyScancode(key) > 0 ? glfwGetKeyName(key, 0) : nullptr; }
+
 void keyChanged(GLFWwindow*, int key, int scancode, int action, int) {
     const char* name = key != GLFW_KEY_UNKNOWN ? glfwGetKeyName(key, scancode) : nullptr;
-    zyrInputKey(zyrKeyCode(key, name), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+    zyrInputKey(zyrGlfwKeyCode(key, name, layoutName), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
 }
 
 void buttonChanged(GLFWwindow* window, int, int action, int) {
@@ -102,8 +112,41 @@ void wheelTurned(GLFWwindow* window, double, double offset) {
 }
 
 void framebufferResized(GLFWwindow*, int width, int height) { zyrInputFramebufferSize(width, height); }
-void iconifyChanged(GLFWwindow*, int iconified) { zyrInputIconified(iconified); }
-void refreshNeeded(GLFWwindow*) { zyrInputRefresh(); }
+void finishRestore() {
+    glfw.minimised = 0;
+    glfw.paintAsked = 0;
+    glfw.restoredAt = 0.0;
+    zyrInputIconified(0);
+}
+
+// A window manager may tell of a restore before it shows the window again (openbox first plays
+// its animation), and the system asks for the paint once it is shown: passed on one by one, each
+// would draw a frame in the event mode, the first one into a window not shown yet. So the restore
+// is passed on with the paint request, at once if that came first, or after kRestorePaintWait
+// should none come at all.
+void iconifyChanged(GLFWwindow*, int iconified) {
+    if (iconified) {
+        glfw.minimised = 1;
+        glfw.paintAsked = 0;
+        glfw.restoredAt = 0.0;
+        zyrInputIconified(1);
+    } else if (!glfw.minimised || glfw.paintAsked) {
+        finishRestore();
+    } else {
+        glfw.restoredAt = glfwGetTime();
+    }
+}
+
+void refreshNeeded(GLFWwindow*) {
+    if (glfw.minimised) {
+        glfw.paintAsked = 1;
+        if (glfw.restoredAt > 0.0) {
+            finishRestore();
+        }
+    }
+    zyrInputRefresh();
+}
+
 void closeRequested(GLFWwindow*) { zyrInputClose(); }
 
 // Ends the loop once another program has destroyed the window; asking costs a round trip.
@@ -139,9 +182,22 @@ GLFWmonitor* monitorUnderWindow(GLFWwindow* window) {
     return best;
 }
 
+void leaveFullscreen() {
+    glfw.fullscreenMonitor = nullptr;
+    glfwSetWindowMonitor(glfw.window, nullptr, glfw.savedX, glfw.savedY, glfw.savedWidth, glfw.savedHeight, 0);
+}
+
+// A monitor taken away under the full-screen window leaves the window where GLFW puts it, at the
+// monitor's size: it goes back to its placement from before full screen instead.
+void monitorChanged(GLFWmonitor* monitor, int event) {
+    if (event == GLFW_DISCONNECTED && glfw.window != nullptr && monitor == glfw.fullscreenMonitor) {
+        leaveFullscreen();
+    }
+}
+
 int openWindow(int width, int height, ZyrTitle title) {
+    glfw = {};
     glfw.opening = 1;
-    glfw.startupError[0] = '\0';
     glfwSetErrorCallback(reportError);
     if (!glfwInit()) {
         reportStartFailure("cannot start GLFW");
@@ -169,28 +225,44 @@ int openWindow(int width, int height, ZyrTitle title) {
     glfwSetWindowIconifyCallback(glfw.window, iconifyChanged);
     glfwSetWindowRefreshCallback(glfw.window, refreshNeeded);
     glfwSetWindowCloseCallback(glfw.window, closeRequested);
+    glfwSetMonitorCallback(monitorChanged);
     glfw.opening = 0;
     return 1;
 }
 
 void closeWindow() {
     glfwDestroyWindow(glfw.window);
-    glfw.window = nullptr;
     glfwTerminate();
     zyrNativeUnwatch();
+    glfw = {};
 }
 
 void setTitle(ZyrTitle title) { glfwSetWindowTitle(glfw.window, title.utf8); }
 void setSwapInterval(int interval) { glfwSwapInterval(interval); }
 void framebufferSize(int* width, int* height) { glfwGetFramebufferSize(glfw.window, width, height); }
+bool restoreWaiting() { return glfw.minimised && glfw.restoredAt > 0.0; }
+
+void finishLateRestore() {
+    if (restoreWaiting() && glfwGetTime() - glfw.restoredAt >= kRestorePaintWait) {
+        finishRestore();
+    }
+}
+
 void pollEvents() {
     glfwPollEvents();
+    finishLateRestore();
     checkWindowAlive(0);
 }
 
 // Woken by the window's destruction too, which GLFW passes over in silence: so ask.
 void waitEvents() {
-    glfwWaitEvents();
+    if (restoreWaiting()) {
+        double left = kRestorePaintWait - (glfwGetTime() - glfw.restoredAt);
+        glfwWaitEventsTimeout(left > 0.0 ? left : 0.0);
+    } else {
+        glfwWaitEvents();
+    }
+    finishLateRestore();
     checkWindowAlive(1);
 }
 void wake() { glfwPostEmptyEvent(); }
@@ -200,8 +272,14 @@ void swapBuffers() {
 }
 
 void toggleFullscreen() {
-    if (glfwGetWindowMonitor(glfw.window) != nullptr) {
-        glfwSetWindowMonitor(glfw.window, nullptr, glfw.savedX, glfw.savedY, glfw.savedWidth, glfw.savedHeight, 0);
+    if (glfw.fullscreenMonitor != nullptr) {
+        leaveFullscreen();
+        return;
+    }
+    // Full screen by the window manager's hand: F ends it there, which puts the window back where
+    // the manager had it; taken for the windowed placement, the screen-sized one would stay.
+    if (zyrNativeManagerFullscreen()) {
+        zyrNativeLeaveManagerFullscreen();
         return;
     }
     GLFWmonitor* monitor = monitorUnderWindow(glfw.window);
@@ -212,6 +290,7 @@ void toggleFullscreen() {
     glfwGetWindowPos(glfw.window, &glfw.savedX, &glfw.savedY);
     glfwGetWindowSize(glfw.window, &glfw.savedWidth, &glfw.savedHeight);
     int refresh = mode->refreshRate > 0 ? mode->refreshRate : GLFW_DONT_CARE;
+    glfw.fullscreenMonitor = monitor;
     glfwSetWindowMonitor(glfw.window, monitor, 0, 0, mode->width, mode->height, refresh);
 }
 

@@ -4,6 +4,7 @@
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -12,16 +13,16 @@
 namespace {
 
 struct X11Watch {
-    Display* display;
-    Window window;
-    int gone;
-    XErrorHandler previous; // the handler to pass other clients' errors on to
-    KeyCode shift[2];
-    KeyCode ctrl[2];
-    KeyCode alt[2];
+    Display* display = nullptr;
+    Window window = 0;
+    int gone = 0;
+    XErrorHandler previous = nullptr; // the handler to pass other clients' errors on to
+    KeyCode shift[2] = {0, 0};
+    KeyCode ctrl[2] = {0, 0};
+    KeyCode alt[2] = {0, 0};
 };
 
-X11Watch x11 = {nullptr, 0, 0, nullptr, {0, 0}, {0, 0}, {0, 0}};
+X11Watch x11;
 
 // Requests on a window that no longer exists fail with these; each one is that loss, not a fault
 // to end the process over.
@@ -63,9 +64,9 @@ bool down(const char keys[32], const KeyCode* codes) {
 } // namespace
 
 void zyrNativeWatch(GLFWwindow* window) {
+    x11 = {};
     x11.display = glfwGetX11Display();
     x11.window = glfwGetX11Window(window);
-    x11.gone = 0;
     if (x11.display == nullptr) {
         return;
     }
@@ -79,7 +80,7 @@ void zyrNativeUnwatch(void) {
     if (x11.display != nullptr) {
         XSetErrorHandler(x11.previous);
     }
-    x11 = X11Watch{nullptr, 0, 0, nullptr, {0, 0}, {0, 0}, {0, 0}};
+    x11 = {};
 }
 
 int zyrNativeWindowAlive(int ask) {
@@ -111,4 +112,48 @@ int zyrNativeHeldModifiers(void) {
         flags |= ZYR_MOD_ALT;
     }
     return flags;
+}
+
+int zyrNativeManagerFullscreen(void) {
+    if (x11.display == nullptr || x11.gone) {
+        return 0;
+    }
+    guard();
+    Atom state = XInternAtom(x11.display, "_NET_WM_STATE", False);
+    Atom fullscreen = XInternAtom(x11.display, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    int found = 0;
+    if (XGetWindowProperty(x11.display, x11.window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const Atom* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; i++) {
+                found |= atoms[i] == fullscreen;
+            }
+        }
+        XFree(data);
+    }
+    return found;
+}
+
+void zyrNativeLeaveManagerFullscreen(void) {
+    if (x11.display == nullptr || x11.gone) {
+        return;
+    }
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x11.window;
+    event.xclient.message_type = XInternAtom(x11.display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0; // remove
+    event.xclient.data.l[1] = (long)XInternAtom(x11.display, "_NET_WM_STATE_FULLSCREEN", False);
+    event.xclient.data.l[3] = 1; // asked by the program itself
+    XSendEvent(x11.display, DefaultRootWindow(x11.display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &event);
+    XFlush(x11.display);
 }

@@ -141,14 +141,21 @@ void sizeChanged(WPARAM wParam, LPARAM lParam) {
         zyrInputIconified(1);
         return;
     }
-    if (w32.minimised) {
-        w32.minimised = 0;
-        zyrInputIconified(0);
-    }
     zyrInputFramebufferSize(LOWORD(lParam), HIWORD(lParam));
     if (w32.inSizeMove) {
         zyrFrameStep(); // the new size is drawn while the border is still being dragged
     }
+}
+
+// A restored window is painted next: the restore counts with that paint, so that the event mode
+// draws the window once and not once for each.
+void paintAsked(HWND window) {
+    ValidateRect(window, nullptr); // or the system asks again at once
+    if (w32.minimised && !IsIconic(window)) {
+        w32.minimised = 0;
+        zyrInputIconified(0);
+    }
+    zyrInputRefresh();
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -215,8 +222,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         break;
     case WM_PAINT:
-        ValidateRect(window, nullptr); // or the system asks again at once
-        zyrInputRefresh();
+        paintAsked(window);
         return 0;
     case WM_ERASEBKGND:
         return 1; // every frame covers the whole client area

@@ -1,0 +1,93 @@
+// zyr's GLFW platform and velmo under a real window manager (openbox) on a private X server:
+// minimising, restoring, full screen with a frame around the window, the focus and the manager's
+// close. The tests without a window manager are elsewhere; many users run without one.
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+#include "support/window_manager.h"
+
+namespace {
+
+const int kWait = 10000;
+
+// Each test has an X server and a window manager of its own.
+class GlfwManagedTest : public WindowManagerProbeTest {
+  protected:
+    GlfwManagedTest() : WindowManagerProbeTest(kWait) {}
+
+    void SetUp() override {
+        std::string missing;
+        if (!haveWindowManagerTools(&missing)) {
+            GTEST_SKIP() << missing << " is not installed";
+        }
+        ASSERT_TRUE(startPrivateXServer());
+        ASSERT_TRUE(startWindowManager(&manager)) << "openbox did not start";
+    }
+
+    void TearDown() override {
+        WindowManagerProbeTest::TearDown();
+        stopWindowManager(&manager);
+    }
+
+    // The manager gives a new window the focus itself.
+    void startProbe(const std::vector<std::string>& args) override {
+        std::vector<std::string> argv = args;
+        argv.insert(argv.begin(), ZYR_PROBE_PATH);
+        ASSERT_TRUE(spawnChild(&probe, argv));
+        window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
+        ASSERT_FALSE(window.empty());
+        ASSERT_TRUE(waitUntilManaged(window));
+        expectLine("init");
+        expectLine("resize 640 480");
+    }
+
+    WindowManager manager;
+};
+
+TEST_F(GlfwManagedTest, MinimisedDrawsNothingAndRestoredResumes) {
+    startProbe({});
+    checkMinimiseAndRestore();
+    quitAfterAll();
+}
+
+TEST_F(GlfwManagedTest, InEventModeARestoreRepaintsOnce) {
+    startProbe({"--event"});
+    checkEventModeRestoreRepaintsOnce();
+    quitAfterAll();
+}
+
+TEST_F(GlfwManagedTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) {
+    startProbe({});
+    checkFullScreenAndBack();
+    quitAfterAll();
+}
+
+TEST_F(GlfwManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
+    startProbe({});
+    checkManagerFullScreenEndsWithF();
+    quitAfterAll();
+}
+
+TEST_F(GlfwManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
+    startProbe({});
+    checkFocusAwayAndBack();
+    quitAfterAll();
+}
+
+TEST_F(GlfwManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
+    startProbe({});
+    checkManagerClose();
+}
+
+TEST_F(GlfwManagedTest, TheManagersCloseEndsVelmoWithStatusZero) {
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
+    const std::string velmoWindow = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
+    ASSERT_FALSE(velmoWindow.empty());
+    ASSERT_TRUE(waitUntilManaged(velmoWindow));
+    runShell("wmctrl -i -c " + velmoWindow);
+    EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    EXPECT_EQ(velmo.err, "");
+}
+
+} // namespace
