@@ -9,6 +9,8 @@ namespace {
 
 struct WineState {
     std::string prefix;
+    bool sessionTried = false;
+    bool sessionReady = false;
 };
 
 WineState wine;
@@ -22,11 +24,10 @@ std::string wineserverPath() {
 } // namespace
 
 bool startWine() {
-    char pattern[] = "/tmp/velmo-wine-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    wine.prefix = makeTemporaryFolder("velmo-wine");
+    if (wine.prefix.empty()) {
         return false;
     }
-    wine.prefix = pattern;
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     // The server and Wine's own services stay up between the tests' programs (a cold start takes
@@ -54,3 +55,14 @@ std::vector<std::string> wineCommand(const std::string& program, const std::vect
 }
 
 std::string windowsPath(const std::string& unixPath) { return "Z:" + unixPath; }
+
+bool startWineSession() {
+    if (!wine.sessionTried) {
+        wine.sessionTried = true;
+        wine.sessionReady = startPrivateXServer() && startWine();
+        atexit(stopWine);
+    }
+    return wine.sessionReady;
+}
+
+std::string wineMissingProgram() { return missingProgram({"Xvfb", "xdotool", WINE64_PATH}); }
