@@ -250,10 +250,13 @@ std::string keyLine(int code, int event) { return "key " + std::to_string(code) 
 const int kDown = 0x100, kUp = 0x101;
 
 TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
-    start();
-    std::string line;
-    ASSERT_TRUE(nextLine(&probe, &line, waitMs));
-    EXPECT_EQ(line + "\n", lines("update 1\n")) << "the first update comes after the first resize";
+    spawn({});
+    openWindow();
+    for (const char* expected : {"init", "resize 640 480", "update 1"}) {
+        std::string line;
+        ASSERT_TRUE(nextLine(&probe, &line, waitMs)) << expected;
+        EXPECT_EQ(line + "\n", lines(std::string(expected) + "\n"));
+    }
     EXPECT_EQ(xdotool("getwindowname " + window), "zyr probe");
     xdotool("key t"); // sets a title with a two-byte and a four-byte character
     expectLine(keyLine('T', kDown));

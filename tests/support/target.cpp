@@ -110,13 +110,17 @@ void ProbeEndToEnd::spawn(const std::vector<std::string>& args) {
     ASSERT_TRUE(spawnChild(&probe, target().command(target().probePath, args)));
 }
 
-void ProbeEndToEnd::start(const std::vector<std::string>& args) {
-    spawn(args);
+void ProbeEndToEnd::openWindow() {
     window = waitForWindow("^zyr probe$", waitMs);
     ASSERT_FALSE(window.empty()) << "no window; stderr: " << probe.err;
     if (target().focusNewWindows) {
         xdotool("windowfocus --sync " + window);
     }
+}
+
+void ProbeEndToEnd::start(const std::vector<std::string>& args) {
+    spawn(args);
+    openWindow();
     expectLine("init");
     expectLine("resize 640 480");
 }

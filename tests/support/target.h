@@ -92,6 +92,7 @@ class ProbeEndToEnd : public ProbeWindowTest, public ::testing::WithParamInterfa
     // Starts the probe and waits for its window, its init and its first resize to 640 x 480.
     void start(const std::vector<std::string>& args = {});
     void spawn(const std::vector<std::string>& args);
+    void openWindow(); // waits for the started probe's window, and gives it the focus if need be
 
     // Swaps the labels of two keys on the display's map for the rest of the test.
     void swapKeyLabelsForTheTest(int keycodeA, int keycodeB);
