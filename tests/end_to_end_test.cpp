@@ -22,13 +22,14 @@
 namespace {
 
 // The targets this executable runs the scenarios on. A target is one entry here, under a compile
-// definition of its own (VELMO_TARGET_...), and a function that describes it (x11Target in
-// support/target.cpp, wineTarget in support/wine_target.cpp): its programs' paths, the command
-// that starts them, what it prepares before each test, its line end, waits and key codes. To add
-// one, write that function in tests/support, add the entry here, and in tests/CMakeLists.txt build
-// this file into the executable that runs the target with the definition and the paths set (one
-// process per test, as for X11, or one process for all when the target's session is costly to
-// make, as Wine's prefix is).
+// definition of its own (VELMO_TARGET_...), and one function that describes it: x11Target in
+// support/target.cpp, wineTarget in support/wine_target.cpp. The description holds the programs'
+// paths, the command that starts them, what to prepare before each test, the line end, the waits,
+// the platform's key codes and what the target cannot show (see Target in support/target.h). To
+// add a target: write its function in tests/support, add its entry here, and in
+// tests/CMakeLists.txt build this file into the executable that runs it, with the definition and
+// the paths set: one process per test (gtest_discover_tests, as for X11), or one process for all
+// when the target's session is costly to make (as Wine's prefix is).
 const Target kTargets[] = {
 #ifdef VELMO_TARGET_X11
     x11Target(VELMO_PATH, ZYR_PROBE_PATH),
@@ -59,10 +60,14 @@ TEST_P(VelmoEndToEnd, TheTitleAndSizeAreTheProgramsAndEscapeAndQEachEndWithStatu
         SCOPED_TRACE(key);
         velmo = Child();
         start();
-        EXPECT_EQ(xdotool("getwindowname " + window), kVelmoTitle);
-        Geometry client = geometryOf(window);
-        EXPECT_EQ(client.width, 640);
-        EXPECT_EQ(client.height, 480);
+        if (target().showsTitle) {
+            EXPECT_EQ(xdotool("getwindowname " + window), kVelmoTitle);
+        }
+        if (target().showsPlacement) {
+            Geometry client = geometryOf(window);
+            EXPECT_EQ(client.width, 640);
+            EXPECT_EQ(client.height, 480);
+        }
         quitWith(key);
         EXPECT_EQ(velmo.out, "");
         EXPECT_EQ(velmo.err, "");
@@ -205,9 +210,11 @@ TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
     Image full = settledAtWidth(1280);
     EXPECT_EQ(full.width, 1280);
     EXPECT_EQ(full.height, 1024);
-    Geometry covering = geometryOf(window);
-    EXPECT_EQ(covering.x, 0);
-    EXPECT_EQ(covering.y, 0);
+    if (target().showsPlacement) {
+        Geometry covering = geometryOf(window);
+        EXPECT_EQ(covering.x, 0);
+        EXPECT_EQ(covering.y, 0);
+    }
     double ratio = (double)centroidOf(full, 0).pixels / (double)centroidOf(windowed, 0).pixels;
     EXPECT_GT(ratio, 3.0);
     EXPECT_LT(ratio, 5.0);
@@ -215,11 +222,13 @@ TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
     Image back = settledAtWidth(640);
     EXPECT_EQ(back.width, 640);
     EXPECT_EQ(back.height, 480);
-    Geometry after = geometryOf(window);
-    EXPECT_EQ(after.x, before.x);
-    EXPECT_EQ(after.y, before.y);
-    EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
+    if (target().showsPlacement) {
+        Geometry after = geometryOf(window);
+        EXPECT_EQ(after.x, before.x);
+        EXPECT_EQ(after.y, before.y);
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+    }
     quitWith("Escape");
 }
 
@@ -237,6 +246,9 @@ TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
 }
 
 TEST_P(VelmoEndToEnd, TheCloseButtonEndsTheRunWithStatusZero) {
+    if (!target().takesCloseRequest) {
+        GTEST_SKIP() << target().name << " takes no close request from the tests";
+    }
     start();
     ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
@@ -257,12 +269,16 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
         ASSERT_TRUE(nextLine(&probe, &line, waitMs)) << expected;
         EXPECT_EQ(line + "\n", lines(std::string(expected) + "\n"));
     }
-    EXPECT_EQ(xdotool("getwindowname " + window), "zyr probe");
+    if (target().showsTitle) {
+        EXPECT_EQ(xdotool("getwindowname " + window), "zyr probe");
+    }
     xdotool("key t"); // sets a title with a two-byte and a four-byte character
     expectLine(keyLine('T', kDown));
     expectLine(keyLine('T', kUp));
-    EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"),
-              "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
+    if (target().showsTitle) {
+        EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"),
+                  "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
+    }
     quit();
 }
 
@@ -361,6 +377,9 @@ TEST_P(ProbeEndToEnd, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
 }
 
 TEST_P(ProbeEndToEnd, CloseButtonEndsTheLoopWithStatusZero) {
+    if (!target().takesCloseRequest) {
+        GTEST_SKIP() << target().name << " takes no close request from the tests";
+    }
     start();
     ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
     std::string line;

@@ -36,6 +36,12 @@ struct Target {
     // Every test shares one display: the pointer is parked where no window opens before each start.
     bool sharedDisplay = false;
 
+    // What the tests can read or do through the window's X window. Where a target cannot, the
+    // checks that need it are left out and a scenario that rests on it is skipped, saying so.
+    bool showsTitle = true;        // its name (_NET_WM_NAME)
+    bool showsPlacement = true;    // its place and size on the screen
+    bool takesCloseRequest = true; // the close button's request (WM_DELETE_WINDOW)
+
     // The key codes the probe reports for keys other than letters and digits: the platform's own.
     int leftShiftCode = 0;
     int leftAltCode = 0;
