@@ -19,12 +19,13 @@ TEST(SceneImage, TenthFrameMatchesTheReference) {
     ASSERT_FALSE(out.empty());
     Child snapshot;
     ASSERT_TRUE(spawnChild(&snapshot, {SCENE_SNAPSHOT_PATH, out, "--frame", "10"}));
-    ASSERT_EQ(waitChild(&snapshot, 30000), 0) << snapshot.err;
-
+    const int status = waitChild(&snapshot, 30000);
     Image drawn, reference;
-    ASSERT_TRUE(readPng(out, &drawn));
-    ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
+    const bool read = readPng(out, &drawn);
     remove(out.c_str());
+    ASSERT_EQ(status, 0) << snapshot.err;
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
     expectSameFrame(drawn, reference);
 }
 

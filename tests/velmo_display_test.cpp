@@ -29,6 +29,14 @@ class VelmoTest : public VelmoWindowTest {
         START_PRIVATE_X_SERVER();
     }
 
+    // The test's temporary folder goes with it, failed or not.
+    void TearDown() override {
+        VelmoWindowTest::TearDown();
+        if (!folder.empty()) {
+            EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
+        }
+    }
+
     void start(std::vector<std::string> args = {}) {
         args.insert(args.begin(), VELMO_PATH);
         ASSERT_TRUE(spawnChild(&velmo, args));
@@ -36,6 +44,8 @@ class VelmoTest : public VelmoWindowTest {
         ASSERT_FALSE(window.empty());
         usleep(200 * 1000);
     }
+
+    std::string folder;
 };
 
 TEST_F(VelmoTest, EveryCommandLineEndsOrRunsAsItShould) {
@@ -91,8 +101,9 @@ TEST_F(VelmoTest, StatsEndWithOneLineOfFramesSecondsRateAndRenderer) {
 // The saved picture is the last frame: the scene's own snapshot of that frame, and not the one
 // before it (the gears turn two degrees a frame).
 TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
-    const std::string dir = makeTemporaryFolder("velmo-shot");
-    ASSERT_FALSE(dir.empty());
+    folder = makeTemporaryFolder("velmo-shot");
+    ASSERT_FALSE(folder.empty());
+    const std::string dir = folder;
     const std::string shot = dir + "/shot.png";
     Image last;
     Image before;
@@ -145,7 +156,6 @@ TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "2", "--screenshot", dir + "/no/such/folder.png"}));
     EXPECT_EQ(waitChild(&velmo, kWait), 1);
     EXPECT_EQ(velmo.err, "velmo: cannot write " + dir + "/no/such/folder.png: No such file or directory\n");
-    EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
 
 // Help, the version and a wrong command line answer at once: without a display, opening a

@@ -119,11 +119,13 @@ TEST_F(WineScene, TenthFrameMatchesTheReference) {
     ASSERT_FALSE(out.empty());
     Child snapshot;
     ASSERT_TRUE(spawnChild(&snapshot, wineCommand(WINDOWS_SNAPSHOT_PATH, {windowsPath(out), "--frame", "10"})));
-    ASSERT_EQ(waitChild(&snapshot, 60000), 0) << snapshot.err;
+    const int status = waitChild(&snapshot, 60000);
     Image drawn, reference;
-    ASSERT_TRUE(readPpm(out, &drawn));
-    ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
+    const bool read = readPpm(out, &drawn);
     remove(out.c_str());
+    ASSERT_EQ(status, 0) << snapshot.err;
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
     expectSameFrame(drawn, reference);
 }
 
