@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "process.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 struct WineState {
     std::string prefix;
+    std::string outerTemporaryFolder; // TMPDIR before startWine, or "" when it was not set
     bool sessionTried = false;
     bool sessionReady = false;
 };
@@ -30,6 +32,14 @@ bool startWine() {
     }
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
+    // Wine keeps its server's folder in the temporary folder: inside the prefix it goes with it.
+    const char* outer = getenv("TMPDIR");
+    wine.outerTemporaryFolder = outer != nullptr ? outer : "";
+    const std::string inside = wine.prefix + "/tmp";
+    if (mkdir(inside.c_str(), 0700) != 0) {
+        return false;
+    }
+    setenv("TMPDIR", inside.c_str(), 1);
     // The server and Wine's own services stay up between the tests' programs (a cold start takes
     // seconds), and go ten seconds after the last one, should stopWine never run.
     runShell(wineserverPath() + " -p10 >/dev/null 2>&1");
@@ -46,6 +56,11 @@ void stopWine() {
     runShell(wineserverPath() + " -w >/dev/null 2>&1");
     runShell("rm -rf '" + wine.prefix + "'");
     wine.prefix.clear();
+    if (wine.outerTemporaryFolder.empty()) {
+        unsetenv("TMPDIR");
+    } else {
+        setenv("TMPDIR", wine.outerTemporaryFolder.c_str(), 1);
+    }
 }
 
 std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args) {
