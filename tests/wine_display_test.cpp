@@ -36,6 +36,19 @@ std::string allowedProcessors(const std::string& statusPath) {
     return "";
 }
 
+// The session is made before the first test, for every test file of this executable; a test that
+// needs it checks it in its SetUp (startWineSession gives the first call's answer).
+class WineEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (wineMissingProgram().empty()) {
+            startWineSession();
+        }
+    }
+};
+
+const ::testing::Environment* const wineEnvironment = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
+
 class WineVelmoTest : public VelmoEndToEnd {};
 class WineProbeTest : public ProbeEndToEnd {};
 
