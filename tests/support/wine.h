@@ -6,8 +6,8 @@
 #include <vector>
 
 // Makes a private Wine prefix for this process (about 8 s) and points WINEPREFIX at it, with
-// Wine's own messages off; TMPDIR points into the prefix until stopWine. Start the X server first: Wine's desktop opens
-// on it.
+// Wine's own messages off; TMPDIR points into the prefix until stopWine. Start the X server
+// first: Wine's desktop opens on it.
 bool startWine();
 
 // Ends the prefix's wineserver and removes the prefix.
