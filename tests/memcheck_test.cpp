@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/process.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ Child runMemcheck(const char* program, const char* frames) {
 }
 
 TEST(Memcheck, FiftyFramesWithoutErrorsOrDefiniteLeaks) {
-    ASSERT_TRUE(startPrivateXServer());
+    START_PRIVATE_X_SERVER();
     Child velmo = runMemcheck(VELMO_PATH, "50");
     EXPECT_EQ(waitChild(&velmo, 240000), 0) << velmo.err;
     EXPECT_NE(velmo.err.find("ERROR SUMMARY: 0 errors"), std::string::npos) << velmo.err;
@@ -27,7 +28,7 @@ TEST(Memcheck, FiftyFramesWithoutErrorsOrDefiniteLeaks) {
 }
 
 TEST(Memcheck, ADeliberateLeakFailsTheRun) {
-    ASSERT_TRUE(startPrivateXServer());
+    START_PRIVATE_X_SERVER();
     Child leaky = runMemcheck(VELMO_LEAKY_PATH, "5");
     EXPECT_EQ(waitChild(&leaky, 240000), kMemcheckExit);
     EXPECT_NE(leaky.err.find("77 bytes in 1 blocks are definitely lost"), std::string::npos) << leaky.err;

@@ -8,21 +8,24 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/skip.h"
 #include "support/velmo_window.h"
 
 namespace {
 
 TEST(SceneImage, TenthFrameMatchesTheReference) {
-    ASSERT_TRUE(startPrivateXServer());
-    const std::string out = "/tmp/velmo-frame10-" + std::to_string(getpid()) + ".png";
+    START_PRIVATE_X_SERVER();
+    const std::string out = makeTemporaryFile("velmo-frame10", ".png");
+    ASSERT_FALSE(out.empty());
     Child snapshot;
     ASSERT_TRUE(spawnChild(&snapshot, {SCENE_SNAPSHOT_PATH, out, "--frame", "10"}));
-    ASSERT_EQ(waitChild(&snapshot, 30000), 0) << snapshot.err;
-
+    const int status = waitChild(&snapshot, 30000);
     Image drawn, reference;
-    ASSERT_TRUE(readPng(out, &drawn));
-    ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
+    const bool read = readPng(out, &drawn);
     remove(out.c_str());
+    ASSERT_EQ(status, 0) << snapshot.err;
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
     expectSameFrame(drawn, reference);
 }
 

@@ -11,6 +11,7 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ TEST(Soak, RandomInputKeepsItDrawingWithFlatMemory) {
     const int seconds = setting("VELMO_SOAK_SECONDS", 60);
     const unsigned seed = (unsigned)setting("VELMO_SOAK_SEED", 20261222);
     RecordProperty("seed", (int)seed);
-    ASSERT_TRUE(startPrivateXServer());
+    SKIP_WITHOUT("xdotool");
+    START_PRIVATE_X_SERVER();
     Child velmo;
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "40000"}));
     const std::string window = xdotool("search --sync --name '^Velmo 1 - '");

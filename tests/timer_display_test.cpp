@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/process.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ void skipWritten(Child* child) {
 
 class VelmoSystemTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(startPrivateXServer()); }
+    void SetUp() override {
+        SKIP_WITHOUT("xdotool");
+        START_PRIVATE_X_SERVER();
+    }
 
     void TearDown() override {
         if (velmo.pid > 0) {

@@ -1,4 +1,5 @@
-// The real program on a private X server, driven by real keys, pointer and wheel from xdotool.
+// The real program on a private X server: what only the Linux build shows (the command line, the
+// statistics line and the screenshot). The scenarios every target runs are in end_to_end_test.cpp.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,161 +11,42 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/skip.h"
 #include "support/velmo_window.h"
 
 namespace {
 
 const int kWait = 10000;
-const char* const kTitle = "'^Velmo 1 - Continous loop keyboard and mouse$'";
+const char* const kTitle = "^Velmo 1 - Continous loop keyboard and mouse$";
 
-Drawn expectedView(double rotX, double rotY, double rotZ) {
-    return ::expectedView(SCENE_SNAPSHOT_PATH, rotX, rotY, rotZ);
-}
-
-// Each test has an X server of its own. The expected views are drawn before velmo starts: a
-// window that comes and goes later would take the keyboard focus with it.
+// Each test has an X server of its own.
 class VelmoTest : public VelmoWindowTest {
   protected:
     VelmoTest() : VelmoWindowTest(kWait) {}
 
-    void SetUp() override { ASSERT_TRUE(startPrivateXServer()); }
+    void SetUp() override {
+        SKIP_WITHOUT("xdotool");
+        START_PRIVATE_X_SERVER();
+    }
+
+    // The test's temporary folder goes with it, failed or not.
+    void TearDown() override {
+        VelmoWindowTest::TearDown();
+        if (!folder.empty()) {
+            EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
+        }
+    }
 
     void start(std::vector<std::string> args = {}) {
         args.insert(args.begin(), VELMO_PATH);
         ASSERT_TRUE(spawnChild(&velmo, args));
-        window = xdotool(std::string("search --sync --name ") + kTitle);
+        window = waitForWindow(kTitle, waitMs);
         ASSERT_FALSE(window.empty());
         usleep(200 * 1000);
     }
+
+    std::string folder;
 };
-
-TEST_F(VelmoTest, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
-    start();
-    usleep(1500 * 1000);
-    pump(&velmo, 10);
-    EXPECT_EQ(velmo.out, "") << "the meter starts switched off";
-    xdotool("key a");
-    std::string first, second;
-    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &first, 5000));
-    long long firstAt = nowMs();
-    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &second, 5000));
-    long long gap = nowMs() - firstAt;
-    EXPECT_GT(gap, 700);
-    EXPECT_LT(gap, 2500);
-    int frames = 0;
-    ASSERT_EQ(sscanf(second.c_str(), "Frames per second: %d", &frames), 1);
-    EXPECT_GT(frames, 0);
-    xdotool("key a");
-    waitForLine(&velmo, "Frames per second: ", nullptr, 300); // one may have been on its way
-    std::string late;
-    EXPECT_FALSE(waitForLine(&velmo, "Frames per second: ", &late, 2500)) << late;
-    quitWith("Escape");
-}
-
-TEST_F(VelmoTest, XAndZTurnTheDrawnViewAboutZ) {
-    const Drawn start0 = expectedView(20, 30, 0), plus5 = expectedView(20, 30, 5), minus10 = expectedView(20, 30, -10);
-    start();
-    Image drawn = stopFrames();
-    expectDrawnAs(drawn, start0);
-    xdotool("key x");
-    drawn = oneFrame(drawn);
-    expectDrawnAs(drawn, plus5);
-    xdotool("key z z z");
-    expectDrawnAs(oneFrame(drawn), minus10);
-    quitWith("q");
-}
-
-TEST_F(VelmoTest, AltLeftDragTenPixelsRightTurnsAboutXByTenDegrees) {
-    const Drawn turned = expectedView(30, 30, 0);
-    start();
-    Image still = stopFrames();
-    xdotool("mousemove --window " + window + " 300 200");
-    xdotool("keydown alt mousedown 1");
-    Image drawn = frameAfter(still, "mousemove --window " + window + " 310 200");
-    xdotool("mouseup 1 keyup alt");
-    expectDrawnAs(drawn, turned);
-    quitWith("Escape");
-}
-
-TEST_F(VelmoTest, CtrlWheelTurnsAboutZ) {
-    const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20);
-    start();
-    Image drawn = stopFrames();
-    xdotool("mousemove --window " + window + " 320 240");
-    drawn = frameAfter(drawn, "keydown ctrl click 4 keyup ctrl");
-    expectDrawnAs(drawn, plus10);
-    expectDrawnAs(frameAfter(drawn, "keydown ctrl click 5 click 5 click 5 keyup ctrl"), minus20);
-    quitWith("Escape");
-}
-
-TEST_F(VelmoTest, FullScreenFollowsTheScreenAndComesBack) {
-    start();
-    Image windowed = stopFrames();
-    xdotool("key f"); // the new size draws a frame even in the event mode
-    Image full = settledAtWidth(1280);
-    EXPECT_EQ(full.width, 1280);
-    EXPECT_EQ(full.height, 1024);
-    // The horizontal field stays fixed, so the gears are drawn twice as large.
-    double ratio = (double)centroidOf(full, 0).pixels / (double)centroidOf(windowed, 0).pixels;
-    EXPECT_GT(ratio, 3.0);
-    EXPECT_LT(ratio, 5.0);
-    xdotool("key f");
-    Image back = settledAtWidth(640);
-    EXPECT_EQ(back.width, 640);
-    EXPECT_EQ(back.height, 480);
-    quitWith("Escape");
-}
-
-TEST_F(VelmoTest, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
-    start();
-    Image still = stopFrames();
-    usleep(1000 * 1000);
-    EXPECT_EQ(differingShare(still, capture(), 0), 0.0) << "no frames while nothing asks";
-    xdotool("key x"); // a key alone draws nothing
-    usleep(1000 * 1000);
-    EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
-    xdotool("mousemove --window " + window + " 200 200");
-    xdotool("keydown alt mousedown 1");
-    Image asked = frameAfter(still, "mousemove --window " + window + " 201 200");
-    xdotool("mouseup 1 keyup alt");
-    EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
-    usleep(1000 * 1000);
-    EXPECT_EQ(differingShare(asked, capture(), 0), 0.0) << "and only one";
-    xdotool("key c");
-    EXPECT_TRUE(changesFrom(asked)) << "the gears turn again";
-    Image moving = capture();
-    EXPECT_TRUE(changesFrom(moving)) << "and keep turning";
-    quitWith("Escape");
-}
-
-TEST_F(VelmoTest, ButtonPressAndReleaseWithCtrlAreEchoed) {
-    start();
-    xdotool("mousemove --window " + window + " 100 100");
-    xdotool("keydown ctrl click 1 keyup ctrl");
-    std::string line;
-    ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, kWait));
-    ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, kWait));
-    EXPECT_EQ(velmo.out, "Event: mouse key down\nModifiers: ctrl \nButtons: left \n"
-                         "Event: mouse key up\nModifiers: ctrl \nButtons: \n");
-    quitWith("Escape");
-}
-
-TEST_F(VelmoTest, EscapeAndQEachEndWithStatusZero) {
-    for (const char* key : {"Escape", "q"}) {
-        SCOPED_TRACE(key);
-        velmo = Child();
-        start();
-        quitWith(key);
-        EXPECT_EQ(velmo.err, "");
-    }
-}
-
-TEST_F(VelmoTest, AFrameCountEndsTheRunWithStatusZero) {
-    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "5"}));
-    EXPECT_EQ(waitChild(&velmo, kWait), 0);
-    EXPECT_EQ(velmo.out, "");
-    EXPECT_EQ(velmo.err, "");
-}
 
 TEST_F(VelmoTest, EveryCommandLineEndsOrRunsAsItShould) {
     struct Case {
@@ -196,7 +78,7 @@ TEST_F(VelmoTest, EveryCommandLineEndsOrRunsAsItShould) {
         if (c.endsByItself) {
             EXPECT_EQ(waitChild(&velmo, kWait), 0);
         } else {
-            window = xdotool(std::string("search --sync --name ") + kTitle);
+            window = waitForWindow(kTitle, kWait);
             usleep(500 * 1000);
             pump(&velmo, 0);
             EXPECT_EQ(kill(velmo.pid, 0), 0) << "still running";
@@ -219,9 +101,10 @@ TEST_F(VelmoTest, StatsEndWithOneLineOfFramesSecondsRateAndRenderer) {
 // The saved picture is the last frame: the scene's own snapshot of that frame, and not the one
 // before it (the gears turn two degrees a frame).
 TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
-    const std::string dir = "/tmp/velmo-shot-" + std::to_string(getpid());
+    folder = makeTemporaryFolder("velmo-shot");
+    ASSERT_FALSE(folder.empty());
+    const std::string dir = folder;
     const std::string shot = dir + "/shot.png";
-    ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
     Image last;
     Image before;
     for (int frame : {3, 2}) {
@@ -259,21 +142,21 @@ TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
     ASSERT_TRUE(readPng(shot, &saved));
     EXPECT_GT(centroidOf(saved, 0).pixels, 2000);
 
-    // With a frame count only the count's last frame is read back: quit before it, nothing is saved.
+    // Quit before its count's last frame, a run saves the frame it showed last.
     velmo = Child();
     remove(shot.c_str());
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "1000000000", "--screenshot", shot}));
-    window = xdotool(std::string("search --sync --name ") + kTitle);
+    window = waitForWindow(kTitle, kWait);
     xdotool("key Escape");
-    EXPECT_EQ(waitChild(&velmo, kWait), 1);
-    EXPECT_EQ(velmo.err, "velmo: the run ended before its last frame: " + shot + " not written\n");
-    EXPECT_NE(access(shot.c_str(), F_OK), 0);
+    EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    EXPECT_EQ(velmo.err, "");
+    ASSERT_TRUE(readPng(shot, &saved));
+    EXPECT_GT(centroidOf(saved, 0).pixels, 2000);
 
     velmo = Child();
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "2", "--screenshot", dir + "/no/such/folder.png"}));
     EXPECT_EQ(waitChild(&velmo, kWait), 1);
     EXPECT_EQ(velmo.err, "velmo: cannot write " + dir + "/no/such/folder.png: No such file or directory\n");
-    EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
 
 // Help, the version and a wrong command line answer at once: without a display, opening a

@@ -16,7 +16,7 @@
 #include "support/image.h"
 #include "support/process.h"
 #include "support/velmo_window.h"
-#include "support/x11_close.h"
+#include "support/x11_acts.h"
 
 namespace {
 

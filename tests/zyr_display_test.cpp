@@ -1,4 +1,5 @@
-// The window layer on a real X server (a private Xvfb per test) with real input from xdotool.
+// The window layer's GLFW platform on a real X server (a private Xvfb per test) with real input
+// from xdotool: what only X shows. The probe's scenarios every target runs are in end_to_end_test.cpp.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,7 +11,8 @@
 
 #include "support/probe_checks.h"
 #include "support/process.h"
-#include "support/x11_close.h"
+#include "support/skip.h"
+#include "support/x11_acts.h"
 
 #ifndef ZYR_PROBE_PATH
 #error "ZYR_PROBE_PATH must name the probe program"
@@ -28,113 +30,20 @@ class ProbeTest : public ProbeWindowTest {
   protected:
     ProbeTest() : ProbeWindowTest(kWait) {}
 
-    void start(bool serverRunning = false, std::vector<std::string> args = {}) {
-        if (!serverRunning) {
-            ASSERT_TRUE(startPrivateXServer());
-        }
+    void SetUp() override {
+        SKIP_WITHOUT("xdotool");
+        START_PRIVATE_X_SERVER();
+    }
+
+    void start(std::vector<std::string> args = {}) {
         args.insert(args.begin(), ZYR_PROBE_PATH);
         ASSERT_TRUE(spawnChild(&probe, args));
-        window = xdotool("search --sync --name '^zyr probe$'");
+        window = waitForWindow("^zyr probe$", waitMs);
         ASSERT_FALSE(window.empty());
         expectLine("init");
         expectLine("resize 640 480");
     }
 };
-
-TEST_F(ProbeTest, InitResizeThenUpdatesAndTheTitle) {
-    ASSERT_TRUE(startPrivateXServer());
-    ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH}));
-    std::string line;
-    ASSERT_TRUE(nextLine(&probe, &line, kWait));
-    EXPECT_EQ(line, "init");
-    ASSERT_TRUE(nextLine(&probe, &line, kWait));
-    EXPECT_EQ(line, "resize 640 480");
-    ASSERT_TRUE(nextLine(&probe, &line, kWait));
-    EXPECT_EQ(line, "update 1");
-    window = xdotool("search --sync --name '^zyr probe$'");
-    EXPECT_EQ(xdotool("getwindowname " + window), "zyr probe");
-    xdotool("key t");
-    expectLine("key 84 256");
-    expectLine("key 84 257");
-    EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"),
-              "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
-    quit();
-}
-
-TEST_F(ProbeTest, KeyCodesAndEventKinds) {
-    start();
-    struct Case {
-        const char* key;
-        int code;
-    };
-    const Case cases[] = {{"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        xdotool(std::string("key ") + c.key);
-        EXPECT_EQ(nextEvent(), "key " + std::to_string(c.code) + " 256");
-        EXPECT_EQ(nextEvent(), "key " + std::to_string(c.code) + " 257");
-    }
-    // With Shift held a letter keeps its code.
-    xdotool("keydown shift");
-    EXPECT_EQ(nextEvent(), "key 4436 256"); // Left Shift: an other-key code
-    xdotool("key x");
-    EXPECT_EQ(nextEvent(), "key 88 256");
-    EXPECT_EQ(nextEvent(), "key 88 257");
-    xdotool("keyup shift");
-    EXPECT_EQ(nextEvent(), "key 4436 257");
-    // Keys that are neither letters nor digits stay clear of their codes.
-    xdotool("key space");
-    std::string line = nextEvent();
-    int code = 0, event = 0;
-    ASSERT_EQ(sscanf(line.c_str(), "key %d %d", &code, &event), 2) << line;
-    EXPECT_GE(code, 0x1000);
-    EXPECT_EQ(event, kDown);
-    nextEvent();
-
-    // Holding a key repeats its press until the release.
-    xdotool("keydown x");
-    usleep(1200 * 1000);
-    xdotool("keyup x");
-    int presses = 0;
-    for (line = nextEvent(); line == "key 88 256"; line = nextEvent()) {
-        presses++;
-    }
-    EXPECT_GE(presses, 3);
-    EXPECT_EQ(line, "key 88 257");
-    quit();
-}
-
-TEST_F(ProbeTest, PointerButtonAndWheelFlags) {
-    start();
-    checkPointerButtonAndWheelFlags();
-    quit();
-}
-
-TEST_F(ProbeTest, EventModeUpdatesOnlyOnRequestAndSleeps) {
-    start(false, {"--event"});
-    std::vector<std::string> others;
-    // Settle: the first paint, and any repaint the server asks for.
-    EXPECT_GE(countUpdates(1000, &others), 1);
-    EXPECT_TRUE(others.empty());
-
-    long before = cpuTicks();
-    EXPECT_EQ(countUpdates(3000, &others), 0);
-    long used = cpuTicks() - before;
-    long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    EXPECT_LT(used * 100, 3 * ticksPerSecond) << "CPU ticks used while idle: " << used;
-
-    xdotool("key a");
-    EXPECT_EQ(countUpdates(500, &others), 0) << "a key alone must not update";
-    ASSERT_EQ(others.size(), 2u);
-
-    others.clear();
-    xdotool("key r"); // three zyrRedisplay calls
-    EXPECT_EQ(countUpdates(500, &others), 1);
-
-    xdotool("key c"); // continuous again, from a handler of the sleeping loop
-    EXPECT_GT(countUpdates(500, &others), 10);
-    quit();
-}
 
 TEST_F(ProbeTest, ResizeAndFullScreenAndBack) {
     start();
@@ -153,30 +62,15 @@ TEST_F(ProbeTest, ResizeAndFullScreenAndBack) {
     quit();
 }
 
-TEST_F(ProbeTest, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
-    ASSERT_TRUE(startPrivateXServer());
-    ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH, "--exit-after", "3"}));
-    EXPECT_EQ(waitChild(&probe, kWait), 0);
-    EXPECT_EQ(probe.out, "init\nresize 640 480\nupdate 1\nupdate 2\nupdate 3\nend 0\n");
-}
-
-TEST_F(ProbeTest, CloseButtonEndsTheLoopWithStatusZero) {
-    start();
-    ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
-    std::string line;
-    EXPECT_TRUE(waitForLine(&probe, "end", &line, kWait));
-    EXPECT_EQ(line, "end 0");
-    EXPECT_EQ(waitChild(&probe, kWait), 0);
-}
-
 // Another client destroys the window: the loop must not wait for ever or die in an X error.
 void expectDestroyedWindowEndsWithOne(const std::vector<std::string>& args) {
-    ASSERT_TRUE(startPrivateXServer());
+    SKIP_WITHOUT("xdotool");
+    START_PRIVATE_X_SERVER();
     Child probe;
     std::vector<std::string> argv = {ZYR_PROBE_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     ASSERT_TRUE(spawnChild(&probe, argv));
-    std::string window = xdotool("search --sync --name '^zyr probe$'");
+    std::string window = waitForWindow("^zyr probe$", kWait);
     std::string line;
     ASSERT_TRUE(waitForLine(&probe, "update 1", &line, kWait));
     xdotool("windowclose " + window);
@@ -209,13 +103,12 @@ TEST_F(ProbeTest, FullScreenStaysAndSaysNothingWhenTheFocusGoesElsewhere) {
 }
 
 TEST_F(ProbeTest, ModifiersHeldBeforeTheWindowOpenedCountInTheFlags) {
-    ASSERT_TRUE(startPrivateXServer());
     // An xdotool that has exited may have its keys let go by the server: this one holds them.
     Child holder;
     ASSERT_TRUE(spawnChild(&holder, {"/usr/bin/xdotool", "keydown", "ctrl", "alt", "sleep", "60"}));
     ASSERT_TRUE(waitForKeyState("Alt_L", true, kWait));
     ASSERT_TRUE(waitForKeyState("Control_L", true, kWait));
-    start(/*serverRunning=*/true);
+    start();
     xdotool("mousemove --window " + window + " 100 50");
     expectLine("move 100 50 " + std::to_string(kCtrl | kAlt));
     xdotool("mousedown 1");

@@ -29,7 +29,10 @@ bool writePng(const std::string& path, const Image& image) {
 }
 
 bool captureWindow(const std::string& window, Image* image) {
-    std::string path = "/tmp/velmo-capture-" + std::to_string(getpid()) + ".png";
+    const std::string path = makeTemporaryFile("velmo-capture", ".png");
+    if (path.empty()) {
+        return false;
+    }
     int status = -1;
     runShell("xwd -id " + window + " -silent | convert xwd:- png:" + path, &status);
     bool ok = status == 0 && readPng(path, image);

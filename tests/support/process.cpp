@@ -7,9 +7,12 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 extern char** environ;
 
@@ -171,6 +174,14 @@ std::string xdotool(const std::string& arguments) {
     return output;
 }
 
+std::string waitForWindow(const std::string& nameRegex, int timeoutMs) {
+    const std::string seconds = std::to_string((timeoutMs + 999) / 1000);
+    std::string id = runShell("timeout " + seconds + " xdotool search --sync --onlyvisible --name '" + nameRegex + "'");
+    // More than one match: the first.
+    id = id.substr(0, id.find('\n'));
+    return id;
+}
+
 bool startPrivateXServer() {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -187,7 +198,9 @@ bool startPrivateXServer() {
         dup2(devNull, 1);
         dup2(devNull, 2);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        // Without -noreset the server resets whenever its last client leaves, and a keyboard map a
+        // test has just set is gone before the program under test connects.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
                (char*)nullptr);
         _exit(127);
     }
@@ -207,4 +220,56 @@ bool startPrivateXServer() {
     unsetenv("XDG_SESSION_TYPE");
     unsetenv("ZYR_PLATFORM");
     return true;
+}
+
+namespace {
+
+bool isProgram(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool onPath(const std::string& name) {
+    const char* path = getenv("PATH");
+    const std::string folders = path != nullptr ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (isProgram(folder + "/" + name)) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string missingProgram(const std::vector<std::string>& programs) {
+    for (const std::string& program : programs) {
+        if (program.find('/') != std::string::npos ? !isProgram(program) : !onPath(program)) {
+            return program;
+        }
+    }
+    return "";
+}
+
+std::string temporaryFolder() {
+    const char* folder = getenv("TMPDIR");
+    return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
+std::string makeTemporaryFolder(const std::string& stem) {
+    std::string pattern = temporaryFolder() + "/" + stem + "-XXXXXX";
+    return mkdtemp(&pattern[0]) != nullptr ? pattern : "";
+}
+
+std::string makeTemporaryFile(const std::string& stem, const std::string& suffix) {
+    std::string pattern = temporaryFolder() + "/" + stem + "-XXXXXX" + suffix;
+    int fd = mkstemps(&pattern[0], (int)suffix.size());
+    if (fd < 0) {
+        return "";
+    }
+    close(fd);
+    return pattern;
 }

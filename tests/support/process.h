@@ -39,11 +39,28 @@ std::string runShell(const std::string& command, int* status = nullptr);
 // Runs xdotool with the given arguments; returns its output without the final newline.
 std::string xdotool(const std::string& arguments);
 
+// Waits up to timeoutMs for a visible window whose name matches the regular expression, and
+// returns its id, or "" when none came.
+std::string waitForWindow(const std::string& nameRegex, int timeoutMs);
+
 // Milliseconds on a monotonic clock.
 long long nowMs();
 
 // Starts a private X server and points DISPLAY at it, for this process and its children.
-// Stays up until the process ends.
+// Stays up until the process ends, and keeps its state (the keyboard map) when its last client
+// leaves.
 bool startPrivateXServer();
+
+// The first of these programs that is missing: a name not found on PATH, or a path that is not
+// executable; "" when every one is there.
+std::string missingProgram(const std::vector<std::string>& programs);
+
+// Temporary files of the tests' own, in TMPDIR when it is set (else /tmp), so that runs at the
+// same time never share one. Each returns "" when it cannot make its file or folder.
+std::string temporaryFolder();
+// A new folder, named from stem ("velmo-shot" gives velmo-shot-XXXXXX).
+std::string makeTemporaryFolder(const std::string& stem);
+// A new empty file, named from stem and ending in suffix (".png"); the caller removes it.
+std::string makeTemporaryFile(const std::string& stem, const std::string& suffix);
 
 #endif

@@ -16,11 +16,12 @@ void expectSameFrame(const Image& drawn, const Image& reference) {
 }
 
 Drawn expectedView(const char* snapshotPath, double rotX, double rotY, double rotZ) {
-    const std::string out = "/tmp/velmo-expected-" + std::to_string(getpid()) + ".png";
+    const std::string out = makeTemporaryFile("velmo-expected", ".png");
     Child snapshot;
     Drawn drawn;
     Image image;
-    if (spawnChild(&snapshot, {snapshotPath, out, "--frame", "1", "--rot-x", std::to_string(rotX), "--rot-y",
+    if (!out.empty() &&
+        spawnChild(&snapshot, {snapshotPath, out, "--frame", "1", "--rot-x", std::to_string(rotX), "--rot-y",
                                std::to_string(rotY), "--rot-z", std::to_string(rotZ)}) &&
         waitChild(&snapshot, 15000) == 0 && readPng(out, &image)) {
         for (int channel = 0; channel < 3; channel++) {

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "process.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 struct WineState {
     std::string prefix;
+    std::string outerTemporaryFolder; // TMPDIR before startWine, or "" when it was not set
+    bool sessionTried = false;
+    bool sessionReady = false;
 };
 
 WineState wine;
@@ -22,13 +26,20 @@ std::string wineserverPath() {
 } // namespace
 
 bool startWine() {
-    char pattern[] = "/tmp/velmo-wine-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    wine.prefix = makeTemporaryFolder("velmo-wine");
+    if (wine.prefix.empty()) {
         return false;
     }
-    wine.prefix = pattern;
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
+    // Wine keeps its server's folder in the temporary folder: inside the prefix it goes with it.
+    const char* outer = getenv("TMPDIR");
+    wine.outerTemporaryFolder = outer != nullptr ? outer : "";
+    const std::string inside = wine.prefix + "/tmp";
+    if (mkdir(inside.c_str(), 0700) != 0) {
+        return false;
+    }
+    setenv("TMPDIR", inside.c_str(), 1);
     // The server and Wine's own services stay up between the tests' programs (a cold start takes
     // seconds), and go ten seconds after the last one, should stopWine never run.
     runShell(wineserverPath() + " -p10 >/dev/null 2>&1");
@@ -45,6 +56,11 @@ void stopWine() {
     runShell(wineserverPath() + " -w >/dev/null 2>&1");
     runShell("rm -rf '" + wine.prefix + "'");
     wine.prefix.clear();
+    if (wine.outerTemporaryFolder.empty()) {
+        unsetenv("TMPDIR");
+    } else {
+        setenv("TMPDIR", wine.outerTemporaryFolder.c_str(), 1);
+    }
 }
 
 std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args) {
@@ -54,3 +70,14 @@ std::vector<std::string> wineCommand(const std::string& program, const std::vect
 }
 
 std::string windowsPath(const std::string& unixPath) { return "Z:" + unixPath; }
+
+bool startWineSession() {
+    if (!wine.sessionTried) {
+        wine.sessionTried = true;
+        wine.sessionReady = startPrivateXServer() && startWine();
+        atexit(stopWine);
+    }
+    return wine.sessionReady;
+}
+
+std::string wineMissingProgram() { return missingProgram({"Xvfb", "xdotool", WINE64_PATH}); }

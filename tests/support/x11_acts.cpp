@@ -1,4 +1,4 @@
-#include "x11_close.h"
+#include "x11_acts.h"
 
 #include <X11/Xlib.h>
 #include <time.h>

@@ -1,8 +1,9 @@
-// Window-manager acts that tests need on a server without a window manager: the close button and
-// a focus change.
-#ifndef VELMO_TEST_X11_CLOSE_H
-#define VELMO_TEST_X11_CLOSE_H
+// Acts on the X server that xdotool does not offer: what a window manager would do on a server
+// without one (the close button, a focus change), and a wait for the keys the server holds down.
+#ifndef VELMO_TEST_X11_ACTS_H
+#define VELMO_TEST_X11_ACTS_H
 
+// Sends the window the close button's request (WM_DELETE_WINDOW).
 bool sendCloseRequest(unsigned long window);
 
 // Takes the input focus from every window, as clicking into another program would.

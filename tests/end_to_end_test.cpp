@@ -1,0 +1,391 @@
+// velmo and the zyr probe end to end on each target, driven by real keys, pointer and wheel from
+// xdotool: every scenario here runs on every target the executable is built for. Tests that only
+// one target can run are in that target's file (velmo_display_test.cpp, zyr_display_test.cpp,
+// wine_display_test.cpp).
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/image.h"
+#include "support/target.h"
+#include "support/x11_acts.h"
+#include "support/x11_keymap.h"
+
+#ifdef VELMO_TARGET_WINE
+#include "support/wine.h"
+#endif
+
+namespace {
+
+// The targets this executable runs the scenarios on. A target is one entry here, under a compile
+// definition of its own (VELMO_TARGET_...), and one function that describes it: x11Target in
+// support/target.cpp, wineTarget in support/wine_target.cpp. The description holds the programs'
+// paths, the command that starts them, what to prepare before each test, the line end, the waits,
+// the platform's key codes and what the target cannot show (see Target in support/target.h). To
+// add a target: write its function in tests/support, add its entry here, and in
+// tests/CMakeLists.txt build this file into the executable that runs it, with the definition and
+// the paths set: one process per test (gtest_discover_tests, as for X11), or one process for all
+// when the target's session is costly to make (as Wine's prefix is).
+const Target kTargets[] = {
+#ifdef VELMO_TARGET_X11
+    x11Target(VELMO_PATH, ZYR_PROBE_PATH),
+#endif
+#ifdef VELMO_TARGET_WINE
+    wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH),
+#endif
+};
+
+const char* const kVelmoTitle = "Velmo 1 - Continous loop keyboard and mouse";
+
+// The same scene through the same Mesa, drawn by the Linux build's scene snapshot. The expected
+// views are drawn before velmo starts: a window that comes and goes later would take the keyboard
+// focus with it.
+Drawn expectedView(double rotX, double rotY, double rotZ) {
+    return ::expectedView(SCENE_SNAPSHOT_PATH, rotX, rotY, rotZ);
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(On, VelmoEndToEnd, ::testing::ValuesIn(kTargets), targetName);
+INSTANTIATE_TEST_SUITE_P(On, ProbeEndToEnd, ::testing::ValuesIn(kTargets), targetName);
+
+TEST_P(VelmoEndToEnd, TheTitleAndSizeAreTheProgramsAndEscapeAndQEachEndWithStatusZero) {
+    for (const char* key : {"Escape", "q"}) {
+        SCOPED_TRACE(key);
+        velmo = Child();
+        start();
+        if (target().showsTitle) {
+            EXPECT_EQ(xdotool("getwindowname " + window), kVelmoTitle);
+        }
+        if (target().showsPlacement) {
+            Geometry client = geometryOf(window);
+            EXPECT_EQ(client.width, 640);
+            EXPECT_EQ(client.height, 480);
+        }
+        quitWith(key);
+        EXPECT_EQ(velmo.out, "");
+        EXPECT_EQ(velmo.err, "");
+    }
+}
+
+TEST_P(VelmoEndToEnd, AFrameCountEndsTheRunWithStatusZero) {
+    spawn({"5"});
+    EXPECT_EQ(waitChild(&velmo, waitMs), 0);
+    EXPECT_EQ(velmo.out, "");
+    EXPECT_EQ(velmo.err, "");
+}
+
+TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
+    start();
+    usleep(1500 * 1000);
+    pump(&velmo, 10);
+    EXPECT_EQ(velmo.out, "") << "the meter starts switched off";
+    xdotool("key a");
+    std::string first, second;
+    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &first, 5000));
+    long long firstAt = nowMs();
+    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &second, 5000));
+    long long gap = nowMs() - firstAt;
+    EXPECT_GT(gap, 700);
+    EXPECT_LT(gap, 2500);
+    int frames = 0;
+    ASSERT_EQ(sscanf(second.c_str(), "Frames per second: %d", &frames), 1);
+    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(endsWith(second + "\n", target().lineEnd)) << "the line ends as the target's lines do";
+    xdotool("key a");
+    waitForLine(&velmo, "Frames per second: ", nullptr, 300); // one may have been on its way
+    std::string late;
+    EXPECT_FALSE(waitForLine(&velmo, "Frames per second: ", &late, 2500)) << late;
+    quitWith("Escape");
+}
+
+TEST_P(VelmoEndToEnd, ButtonPressAndReleaseWithCtrlAreEchoed) {
+    start();
+    xdotool("mousemove --window " + window + " 100 100");
+    xdotool("keydown ctrl click 1 keyup ctrl");
+    std::string line;
+    ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, waitMs));
+    ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, waitMs));
+    EXPECT_EQ(velmo.out, lines("Event: mouse key down\nModifiers: ctrl \nButtons: left \n"
+                               "Event: mouse key up\nModifiers: ctrl \nButtons: \n"));
+    quitWith("Escape");
+}
+
+TEST_P(VelmoEndToEnd, XAndZTurnTheDrawnViewAboutZ) {
+    const Drawn start0 = expectedView(20, 30, 0), plus5 = expectedView(20, 30, 5), minus10 = expectedView(20, 30, -10);
+    start();
+    Image drawn = stopFrames();
+    expectDrawnAs(drawn, start0);
+    xdotool("key x");
+    drawn = oneFrame(drawn);
+    expectDrawnAs(drawn, plus5);
+    xdotool("key z z z");
+    expectDrawnAs(oneFrame(drawn), minus10);
+    quitWith("q");
+}
+
+// Ten pixels right turn the view ten degrees about X. Under Win32 Alt comes as WM_SYSKEYDOWN and
+// its release alone would open the window menu, which would swallow the next key: X must still
+// turn the view afterwards.
+TEST_P(VelmoEndToEnd, AltLeftDragTurnsAboutXAndTheNextKeyStillArrives) {
+    const Drawn start0 = expectedView(20, 30, 0), turned = expectedView(30, 30, 0), thenX = expectedView(30, 30, 5);
+    start();
+    Image still = stopFrames();
+    expectDrawnAs(still, start0);
+    xdotool("mousemove --window " + window + " 300 200");
+    xdotool("keydown alt mousedown 1");
+    Image drawn = frameAfter(still, "mousemove --window " + window + " 310 200");
+    xdotool("mouseup 1 keyup alt");
+    expectDrawnAs(drawn, turned);
+    xdotool("key x");
+    expectDrawnAs(oneFrame(drawn), thenX);
+    quitWith("Escape");
+}
+
+TEST_P(VelmoEndToEnd, AltRightDragMovesEveryGearTheSameWay) {
+    start();
+    Image still = stopFrames();
+    xdotool("mousemove --window " + window + " 300 200");
+    xdotool("keydown alt mousedown 3");
+    Image moved = frameAfter(still, "mousemove --window " + window + " 340 200");
+    xdotool("mouseup 3 keyup alt");
+    double shift[3];
+    for (int channel = 0; channel < 3; channel++) {
+        SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
+        Centroid before = centroidOf(still, channel), after = centroidOf(moved, channel);
+        shift[channel] = after.x - before.x;
+        EXPECT_GT(shift[channel], 10.0) << "to the right";
+        EXPECT_NEAR(after.y, before.y, 1.5) << "and not up or down";
+    }
+    EXPECT_NEAR(shift[0], shift[1], 2.0);
+    EXPECT_NEAR(shift[0], shift[2], 2.0);
+    quitWith("Escape");
+}
+
+TEST_P(VelmoEndToEnd, CtrlWheelTurnsAboutZ) {
+    const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20);
+    start();
+    Image drawn = stopFrames();
+    xdotool("mousemove --window " + window + " 320 240");
+    drawn = frameAfter(drawn, "keydown ctrl click 4 keyup ctrl");
+    expectDrawnAs(drawn, plus10);
+    expectDrawnAs(frameAfter(drawn, "keydown ctrl click 5 click 5 click 5 keyup ctrl"), minus20);
+    quitWith("Escape");
+}
+
+TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
+    start();
+    Image still = stopFrames();
+    usleep(1000 * 1000);
+    EXPECT_EQ(differingShare(still, capture(), 0), 0.0) << "no frames while nothing asks";
+    xdotool("key x"); // a key alone draws nothing
+    usleep(1000 * 1000);
+    EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
+    xdotool("mousemove --window " + window + " 200 200");
+    xdotool("keydown alt mousedown 1");
+    Image asked = frameAfter(still, "mousemove --window " + window + " 201 200");
+    xdotool("mouseup 1 keyup alt");
+    EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
+    usleep(1000 * 1000);
+    EXPECT_EQ(differingShare(asked, capture(), 0), 0.0) << "and only one";
+    xdotool("key c");
+    EXPECT_TRUE(changesFrom(asked)) << "the gears turn again";
+    Image moving = capture();
+    EXPECT_TRUE(changesFrom(moving)) << "and keep turning";
+    quitWith("Escape");
+}
+
+// The horizontal field stays fixed, so the gears are drawn twice as large on the whole screen.
+TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
+    start();
+    Image windowed = stopFrames();
+    const Geometry before = geometryOf(window);
+    xdotool("key f"); // the new size draws a frame even in the event mode
+    Image full = settledAtWidth(1280);
+    EXPECT_EQ(full.width, 1280);
+    EXPECT_EQ(full.height, 1024);
+    if (target().showsPlacement) {
+        Geometry covering = geometryOf(window);
+        EXPECT_EQ(covering.x, 0);
+        EXPECT_EQ(covering.y, 0);
+    }
+    double ratio = (double)centroidOf(full, 0).pixels / (double)centroidOf(windowed, 0).pixels;
+    EXPECT_GT(ratio, 3.0);
+    EXPECT_LT(ratio, 5.0);
+    xdotool("key f");
+    Image back = settledAtWidth(640);
+    EXPECT_EQ(back.width, 640);
+    EXPECT_EQ(back.height, 480);
+    if (target().showsPlacement) {
+        Geometry after = geometryOf(window);
+        EXPECT_EQ(after.x, before.x);
+        EXPECT_EQ(after.y, before.y);
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+    }
+    quitWith("Escape");
+}
+
+// Mesa under Xvfb has no swap control, so V can only be seen not to disturb anything.
+TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
+    start();
+    for (int press = 0; press < 2; press++) {
+        SCOPED_TRACE(press);
+        xdotool("key v");
+        Image now = capture();
+        EXPECT_TRUE(changesFrom(now));
+    }
+    quitWith("Escape");
+    EXPECT_EQ(velmo.err, "");
+}
+
+TEST_P(VelmoEndToEnd, TheCloseButtonEndsTheRunWithStatusZero) {
+    if (!target().takesCloseRequest) {
+        GTEST_SKIP() << target().name << " takes no close request from the tests";
+    }
+    start();
+    ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
+    EXPECT_EQ(waitChild(&velmo, waitMs), 0);
+    EXPECT_EQ(velmo.err, "");
+}
+
+// The probe prints every handler call: zyr itself on the target's platform.
+
+std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
+
+const int kDown = 0x100, kUp = 0x101;
+
+TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
+    spawn({});
+    openWindow();
+    for (const char* expected : {"init", "resize 640 480", "update 1"}) {
+        std::string line;
+        ASSERT_TRUE(nextLine(&probe, &line, waitMs)) << expected;
+        EXPECT_EQ(line + "\n", lines(std::string(expected) + "\n"));
+    }
+    if (target().showsTitle) {
+        EXPECT_EQ(xdotool("getwindowname " + window), "zyr probe");
+    }
+    xdotool("key t"); // sets a title with a two-byte and a four-byte character
+    expectLine(keyLine('T', kDown));
+    expectLine(keyLine('T', kUp));
+    if (target().showsTitle) {
+        EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"),
+                  "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
+    }
+    quit();
+}
+
+// Letters and digits are their characters; other keys have the platform's codes, clear of them.
+// With Shift or Alt held a letter keeps its code (under Win32 Alt combinations come as
+// WM_SYSKEYDOWN / WM_SYSKEYUP and must reach the program like any key).
+TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
+    start();
+    struct Case {
+        const char* key;
+        int code;
+    };
+    const Case cases[] = {{"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}, {"space", target().spaceCode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        xdotool(std::string("key ") + c.key);
+        expectLine(keyLine(c.code, kDown));
+        expectLine(keyLine(c.code, kUp));
+    }
+    const Case modifiers[] = {{"shift", target().leftShiftCode}, {"alt", target().leftAltCode}};
+    for (const Case& modifier : modifiers) {
+        SCOPED_TRACE(modifier.key);
+        xdotool(std::string("keydown ") + modifier.key);
+        expectLine(keyLine(modifier.code, kDown));
+        xdotool("key x");
+        expectLine(keyLine('X', kDown));
+        expectLine(keyLine('X', kUp));
+        xdotool(std::string("keyup ") + modifier.key);
+        expectLine(keyLine(modifier.code, kUp));
+    }
+    // A held key repeats its press until the release.
+    xdotool("keydown x");
+    usleep(1200 * 1000);
+    xdotool("keyup x");
+    int presses = 0;
+    std::string line;
+    for (line = nextEvent(); line == keyLine('X', kDown); line = nextEvent()) {
+        presses++;
+    }
+    EXPECT_GE(presses, 3);
+    EXPECT_EQ(line, keyLine('X', kUp));
+    quit();
+}
+
+// The key in the US Q place labelled A (as on a French keyboard) is A: a letter key counts as the
+// letter of its label.
+TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
+    const int usQ = 24, usA = 38;
+    swapKeyLabelsForTheTest(usQ, usA);
+    ASSERT_EQ(keycodeOf("a"), usQ) << "xdotool types a on the key in the US Q place";
+    start();
+    xdotool("key a"); // now keycode 24
+    expectLine(keyLine('A', kDown));
+    expectLine(keyLine('A', kUp));
+    xdotool("key q");
+    expectLine(keyLine('Q', kDown));
+    expectLine(keyLine('Q', kUp));
+    quit();
+}
+
+// Positions are the window's pixels, the wheel's too (under Win32 its message carries screen
+// coordinates), and the flags show what is held after the event.
+TEST_P(ProbeEndToEnd, PointerButtonAndWheelPositionsAndFlags) {
+    start();
+    checkPointerButtonAndWheelFlags();
+    quit();
+}
+
+// The event mode waits for the window system: no updates and next to no processor time while
+// nothing asks, and a change to continuous from a handler of the sleeping loop wakes it.
+TEST_P(ProbeEndToEnd, EventModeUpdatesOnlyOnRequestAndSleeps) {
+    start({"--event"});
+    std::vector<std::string> others;
+    // Settle: the first paint, and any repaint the server asks for.
+    EXPECT_GE(countUpdates(1000, &others), 1);
+    EXPECT_TRUE(others.empty());
+    long before = cpuTicks();
+    EXPECT_EQ(countUpdates(3000, &others), 0) << "a repaint must not repeat";
+    long used = cpuTicks() - before;
+    EXPECT_LT(used * 100, 3 * sysconf(_SC_CLK_TCK)) << "CPU ticks used while idle: " << used;
+    xdotool("key a");
+    EXPECT_EQ(countUpdates(500, &others), 0) << "a key alone must not update";
+    EXPECT_EQ(others.size(), 2u);
+    others.clear();
+    xdotool("key r"); // three zyrRedisplay calls
+    EXPECT_EQ(countUpdates(500, &others), 1);
+    xdotool("key c");
+    EXPECT_GT(countUpdates(500, &others), 10);
+    quit();
+}
+
+TEST_P(ProbeEndToEnd, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
+    spawn({"--exit-after", "3"});
+    EXPECT_EQ(waitChild(&probe, waitMs), 0);
+    EXPECT_EQ(probe.out, lines("init\nresize 640 480\nupdate 1\nupdate 2\nupdate 3\nend 0\n"));
+}
+
+TEST_P(ProbeEndToEnd, CloseButtonEndsTheLoopWithStatusZero) {
+    if (!target().takesCloseRequest) {
+        GTEST_SKIP() << target().name << " takes no close request from the tests";
+    }
+    start();
+    ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
+    std::string line;
+    EXPECT_TRUE(waitForLine(&probe, "end", &line, waitMs));
+    EXPECT_EQ(line + "\n", lines("end 0\n"));
+    EXPECT_EQ(waitChild(&probe, waitMs), 0);
+}
+
+} // namespace
