@@ -171,7 +171,7 @@ std::string xdotool(const std::string& arguments) {
     return output;
 }
 
-bool startPrivateXServer() {
+bool startPrivateXServer(const std::vector<std::string>& extraArguments, pid_t* server) {
     int fds[2];
     if (pipe(fds) != 0) {
         return false;
@@ -187,8 +187,13 @@ bool startPrivateXServer() {
         dup2(devNull, 1);
         dup2(devNull, 2);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               (char*)nullptr);
+        std::vector<const char*> args = {"Xvfb", "-displayfd",   fd.c_str(),  "-screen",
+                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
+        for (const std::string& argument : extraArguments) {
+            args.push_back(argument.c_str());
+        }
+        args.push_back(nullptr);
+        execvp("Xvfb", const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(fds[1]);
@@ -200,6 +205,9 @@ bool startPrivateXServer() {
     close(fds[0]);
     if (number.empty()) {
         return false;
+    }
+    if (server != nullptr) {
+        *server = pid;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
     return true;

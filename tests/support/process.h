@@ -43,7 +43,7 @@ std::string xdotool(const std::string& arguments);
 long long nowMs();
 
 // Starts a private X server and points DISPLAY at it, for this process and its children.
-// Stays up until the process ends.
-bool startPrivateXServer();
+// Stays up until the process ends, or until the caller ends it through *server when asked for.
+bool startPrivateXServer(const std::vector<std::string>& extraArguments = {}, pid_t* server = nullptr);
 
 #endif
