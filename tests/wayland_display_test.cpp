@@ -1,0 +1,363 @@
+// velmo on zyr's Wayland platform, end to end: weston nested in a private Xvfb, with real keys,
+// pointer and wheel from xdotool on weston's X window, which weston hands on as Wayland input.
+// velmo runs with no DISPLAY. Each test has a weston of its own: it starts in about 0.1 s.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "support/image.h"
+#include "support/process.h"
+#include "support/velmo_window.h"
+#include "support/weston.h"
+
+namespace {
+
+const int kWait = 10000;
+const char* const kTitle = "Velmo 1 - Continous loop keyboard and mouse";
+
+Drawn expectedView(double rotX, double rotY, double rotZ) {
+    return ::expectedView(SCENE_SNAPSHOT_PATH, rotX, rotY, rotZ);
+}
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where velmo's frame is in weston's output: the box around the runs of pure black (the scene's
+// background) at least 32 pixels long. The desktop's background, the panel and the pointer have
+// none that long.
+Rect frameIn(const Image& output) {
+    int left = output.width, top = output.height, right = -1, bottom = -1;
+    for (int y = 0; y < output.height; y++) {
+        int run = 0;
+        for (int x = 0; x < output.width; x++) {
+            const unsigned char* p = &output.rgb[(size_t)(y * output.width + x) * 3];
+            run = p[0] == 0 && p[1] == 0 && p[2] == 0 ? run + 1 : 0;
+            if (run >= 32) {
+                left = std::min(left, x - run + 1);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    Rect frame;
+    if (right >= 0) {
+        frame = {left, top, right - left + 1, bottom - top + 1};
+    }
+    return frame;
+}
+
+Image crop(const Image& image, const Rect& r) {
+    Image part;
+    part.width = r.width;
+    part.height = r.height;
+    for (int y = r.y; y < r.y + r.height; y++) {
+        const unsigned char* row = &image.rgb[(size_t)(y * image.width + r.x) * 3];
+        part.rgb.insert(part.rgb.end(), row, row + (size_t)r.width * 3);
+    }
+    return part;
+}
+
+std::string shotPath(const char* name) { return "/tmp/velmo-wayland-" + std::to_string(getpid()) + "-" + name; }
+
+class WaylandVelmoTest : public VelmoWindowTest {
+  protected:
+    WaylandVelmoTest() : VelmoWindowTest(kWait) {}
+
+    void SetUp() override {
+        if (!westonInstalled()) {
+            GTEST_SKIP() << "weston is not installed: the Wayland tests run velmo on Debian's weston";
+        }
+    }
+
+    void TearDown() override {
+        VelmoWindowTest::TearDown();
+        stopWeston(&weston);
+    }
+
+    // A weston with the X keyboard layout given (nullptr: the X server's own, US).
+    void startCompositor(const char* layout = nullptr) {
+        std::string why;
+        ASSERT_TRUE(startWeston(&weston, layout, &why)) << why;
+        window = weston.window;
+    }
+
+    // Starts velmo on weston (one is started when none runs) and waits for its first frame.
+    void start(std::vector<std::string> args = {}, std::vector<std::string> env = {}) {
+        if (weston.compositor < 0) {
+            ASSERT_NO_FATAL_FAILURE(startCompositor());
+        }
+        park();
+        args.insert(args.begin(), VELMO_PATH);
+        std::vector<std::string> all = westonClientEnvironment(weston);
+        all.insert(all.end(), env.begin(), env.end());
+        ASSERT_TRUE(spawnChild(&velmo, args, all));
+        long long deadline = nowMs() + kWait;
+        Image output;
+        bool ended = false;
+        do {
+            usleep(100 * 1000);
+            pump(&velmo, 0);
+            ended = velmo.outFd < 0 && velmo.errFd < 0;
+            if (captureWindow(weston.window, &output)) {
+                placed = frameIn(output);
+            }
+        } while ((placed.width != 640 || centroidOf(crop(output, placed), 0).pixels < 2000) && !ended &&
+                 nowMs() < deadline);
+        ASSERT_FALSE(ended) << "velmo ended at start: " << velmo.err;
+        ASSERT_EQ(placed.width, 640) << "no 640 x 480 frame of velmo's on weston's output; velmo said: " << velmo.err;
+        ASSERT_EQ(placed.height, 480);
+    }
+
+    // velmo's frame, wherever it is on the output now.
+    Image capture() override {
+        Image output;
+        EXPECT_TRUE(captureWindow(weston.window, &output));
+        Rect now = frameIn(output);
+        return now.width > 0 ? crop(output, now) : Image();
+    }
+
+    // The pointer on the panel's empty middle, away from velmo's frame.
+    void park() { westonPointerTo(weston, kWestonWidth / 2, 16); }
+
+    // The pointer at (x, y) of velmo's frame as placed at the start.
+    void pointerAt(int x, int y) { westonPointerTo(weston, placed.x + x, placed.y + y); }
+    std::string motionTo(int x, int y) { return westonMotionTo(weston, placed.x + x, placed.y + y); }
+
+    // A wheel step without a modifier: one frame asked for, the view unchanged.
+    Image wheelFrame(const Image& before) {
+        pointerAt(320, 240);
+        return frameAfter(before, "click 4");
+    }
+
+    Weston weston;
+    Rect placed; // velmo's frame on the output when it started
+};
+
+// WAYLAND_DEBUG prints every request the client sends: the title and the application's id.
+TEST_F(WaylandVelmoTest, AFrameCountEndsWithZeroAndTheToplevelHasTheTitle) {
+    ASSERT_NO_FATAL_FAILURE(startCompositor());
+    std::vector<std::string> env = westonClientEnvironment(weston);
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "5"}, env));
+    EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    EXPECT_EQ(velmo.out, "");
+    EXPECT_EQ(velmo.err, "");
+
+    velmo = Child();
+    env.push_back("WAYLAND_DEBUG=1");
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "5"}, env));
+    EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    EXPECT_TRUE(std::regex_search(velmo.err,
+                                  std::regex(std::string("xdg_toplevel@[0-9]+\\.set_title\\(\"") + kTitle + "\"\\)")))
+        << velmo.err.substr(0, 4000);
+    EXPECT_TRUE(std::regex_search(velmo.err, std::regex("xdg_toplevel@[0-9]+\\.set_app_id\\(\"[^\"]+\"\\)")));
+}
+
+TEST_F(WaylandVelmoTest, EscapeAndQEachEndWithStatusZero) {
+    for (const char* key : {"Escape", "q"}) {
+        SCOPED_TRACE(key);
+        velmo = Child();
+        ASSERT_NO_FATAL_FAILURE(start());
+        quitWith(key);
+        EXPECT_EQ(velmo.out, "");
+        EXPECT_EQ(velmo.err, "");
+    }
+}
+
+TEST_F(WaylandVelmoTest, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
+    start();
+    xdotool("key a");
+    std::string first, second;
+    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &first, 5000));
+    long long firstAt = nowMs();
+    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &second, 5000));
+    long long gap = nowMs() - firstAt;
+    EXPECT_GT(gap, 700);
+    EXPECT_LT(gap, 2500);
+    int frames = 0;
+    ASSERT_EQ(sscanf(second.c_str(), "Frames per second: %d", &frames), 1);
+    EXPECT_GT(frames, 0);
+    xdotool("key a");
+    waitForLine(&velmo, "Frames per second: ", nullptr, 300); // one may have been on its way
+    std::string late;
+    EXPECT_FALSE(waitForLine(&velmo, "Frames per second: ", &late, 2500)) << late;
+    quitWith("Escape");
+}
+
+TEST_F(WaylandVelmoTest, ButtonPressAndReleaseWithCtrlAreEchoed) {
+    start();
+    pointerAt(100, 100);
+    xdotool("keydown ctrl click 1 keyup ctrl");
+    std::string line;
+    ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, kWait));
+    ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, kWait));
+    EXPECT_EQ(velmo.out, "Event: mouse key down\nModifiers: ctrl \nButtons: left \n"
+                         "Event: mouse key up\nModifiers: ctrl \nButtons: \n");
+    quitWith("Escape");
+}
+
+TEST_F(WaylandVelmoTest, AltLeftDragTenPixelsRightTurnsAboutXByTenDegrees) {
+    const Drawn start0 = expectedView(20, 30, 0), turned = expectedView(30, 30, 0);
+    start();
+    Image still = stopFrames();
+    expectDrawnAs(still, start0);
+    pointerAt(300, 200);
+    xdotool("keydown alt mousedown 1");
+    Image drawn = frameAfter(still, motionTo(310, 200));
+    xdotool("mouseup 1 keyup alt");
+    expectDrawnAs(drawn, turned);
+    quitWith("Escape");
+}
+
+TEST_F(WaylandVelmoTest, AltRightDragMovesEveryGearTheSameWay) {
+    start();
+    Image still = stopFrames();
+    pointerAt(300, 200);
+    xdotool("keydown alt mousedown 3");
+    Image moved = frameAfter(still, motionTo(340, 200));
+    xdotool("mouseup 3 keyup alt");
+    double shift[3];
+    for (int channel = 0; channel < 3; channel++) {
+        SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
+        Centroid before = centroidOf(still, channel), after = centroidOf(moved, channel);
+        shift[channel] = after.x - before.x;
+        EXPECT_GT(shift[channel], 10.0) << "to the right";
+        EXPECT_NEAR(after.y, before.y, 1.5) << "and not up or down";
+    }
+    EXPECT_NEAR(shift[0], shift[1], 2.0);
+    EXPECT_NEAR(shift[0], shift[2], 2.0);
+    quitWith("Escape");
+}
+
+TEST_F(WaylandVelmoTest, CtrlWheelTurnsAboutZ) {
+    const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20);
+    start();
+    Image drawn = stopFrames();
+    pointerAt(320, 240);
+    drawn = frameAfter(drawn, "keydown ctrl click 4 keyup ctrl");
+    expectDrawnAs(drawn, plus10);
+    expectDrawnAs(frameAfter(drawn, "keydown ctrl click 5 click 5 click 5 keyup ctrl"), minus20);
+    quitWith("Escape");
+}
+
+TEST_F(WaylandVelmoTest, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
+    start();
+    Image still = stopFrames();
+    usleep(1000 * 1000);
+    EXPECT_EQ(differingShare(still, capture(), 0), 0.0) << "no frames while nothing asks";
+    xdotool("key x"); // a key alone draws nothing
+    usleep(1000 * 1000);
+    EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
+    pointerAt(200, 200);
+    xdotool("keydown alt mousedown 1");
+    Image asked = frameAfter(still, motionTo(201, 200));
+    xdotool("mouseup 1 keyup alt");
+    EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
+    usleep(1000 * 1000);
+    EXPECT_EQ(differingShare(asked, capture(), 0), 0.0) << "and only one";
+    xdotool("key c");
+    EXPECT_TRUE(changesFrom(asked)) << "the gears turn again";
+    Image moving = capture();
+    EXPECT_TRUE(changesFrom(moving)) << "and keep turning";
+    quitWith("Escape");
+}
+
+// In full screen the drawable is the output's size: the last frame saved is 1024 x 768.
+TEST_F(WaylandVelmoTest, FullScreenCoversTheOutputAndComesBack) {
+    const std::string shot = shotPath("full.png");
+    remove(shot.c_str());
+    start({"--screenshot", shot});
+    Image windowed = stopFrames();
+    xdotool("key f"); // the new size draws a frame even in the event mode
+    Image full = settledAtWidth(kWestonWidth);
+    EXPECT_EQ(full.width, kWestonWidth);
+    EXPECT_EQ(full.height, kWestonHeight);
+    // The horizontal field stays fixed: the gears grow with the width.
+    double ratio = (double)centroidOf(full, 0).pixels / (double)centroidOf(windowed, 0).pixels;
+    EXPECT_GT(ratio, 2.0);
+    EXPECT_LT(ratio, 3.2);
+    xdotool("key f");
+    Image back = settledAtWidth(640);
+    EXPECT_EQ(back.width, 640);
+    EXPECT_EQ(back.height, 480);
+    xdotool("key f");
+    settledAtWidth(kWestonWidth);
+    quitWith("Escape");
+    Image saved;
+    ASSERT_TRUE(readPng(shot, &saved));
+    EXPECT_EQ(saved.width, kWestonWidth);
+    EXPECT_EQ(saved.height, kWestonHeight);
+    remove(shot.c_str());
+}
+
+TEST_F(WaylandVelmoTest, VSyncSwitchedEitherWayKeepsTheFramesComing) {
+    start();
+    for (int press = 0; press < 2; press++) {
+        SCOPED_TRACE(press);
+        xdotool("key v");
+        Image now = capture();
+        EXPECT_TRUE(changesFrom(now));
+    }
+    quitWith("Escape");
+    EXPECT_EQ(velmo.err, "");
+}
+
+// Letters follow the labels of weston's keymap, which it takes from the X server: on a French
+// keyboard A is where the US Q is. A Cyrillic layout has no Latin labels, so its letters fall back
+// to their key's place on a US keyboard.
+TEST_F(WaylandVelmoTest, LettersFollowTheLayoutAndNonLatinKeysTheirPlace) {
+    struct Case {
+        const char* layout;
+        const char* keyA; // the X key symbols xdotool types
+        const char* keyQ;
+    };
+    const Case cases[] = {{"fr", "a", "q"}, {"ru", "Cyrillic_ef", "Cyrillic_shorti"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        stopWeston(&weston);
+        velmo = Child();
+        ASSERT_NO_FATAL_FAILURE(startCompositor(c.layout));
+        ASSERT_NO_FATAL_FAILURE(start());
+        xdotool(std::string("key ") + c.keyA);
+        EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", nullptr, 5000)) << "A switches the frame rate on";
+        quitWith(c.keyQ);
+    }
+}
+
+TEST_F(WaylandVelmoTest, TheTenthFrameMatchesTheReference) {
+    ASSERT_NO_FATAL_FAILURE(startCompositor());
+    const std::string shot = shotPath("frame10.png");
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "10", "--screenshot", shot}, westonClientEnvironment(weston)));
+    ASSERT_EQ(waitChild(&velmo, kWait), 0) << velmo.err;
+    Image drawn, reference;
+    ASSERT_TRUE(readPng(shot, &drawn));
+    ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
+    remove(shot.c_str());
+    expectSameFrame(drawn, reference);
+}
+
+// The compositor going away breaks the connection: the loop ends with 1 and one line, in either
+// update mode.
+TEST_F(WaylandVelmoTest, KillingWestonEndsVelmoWithStatusOneAndOneLine) {
+    for (const char* mode : {"c", "e"}) {
+        SCOPED_TRACE(mode);
+        stopWeston(&weston);
+        velmo = Child();
+        ASSERT_NO_FATAL_FAILURE(start());
+        xdotool(std::string("key ") + mode);
+        usleep(300 * 1000);
+        killCompositor(&weston);
+        EXPECT_EQ(waitChild(&velmo, kWait), 1);
+        EXPECT_EQ(velmo.out, "");
+        EXPECT_EQ(std::count(velmo.err.begin(), velmo.err.end(), '\n'), 1) << velmo.err;
+        EXPECT_EQ(velmo.err.compare(0, 5, "zyr: "), 0) << velmo.err;
+    }
+}
+
+} // namespace
