@@ -19,6 +19,8 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
 TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) pkg-config libgtest-dev googletest libbenchmark-dev \
 	xauth xdotool x11-utils x11-apps imagemagick $(WINDOWS_PACKAGES) wine64 clang clang-format \
 	libclang-rt-14-dev valgrind
+# The Wayland tests and bench row: weston nested in Xvfb, and setxkbmap for its keymap.
+TEST_PACKAGES += weston x11-xkb-utils
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
