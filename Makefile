@@ -86,10 +86,14 @@ ROUNDS ?= 5
 BENCH_FRAMES ?= 3000
 WINE_ROUNDS ?= 5
 WINE_FRAMES ?= 2000
+WAYLAND_ROUNDS ?= 5
+WAYLAND_FRAMES ?= 2000
 bench: build
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
 	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(WINE_FRAMES)
+	@if [ -x $(BUILD)/bench/wayland_bench ]; then $(BUILD)/bench/wayland_bench $(WAYLAND_ROUNDS) $(WAYLAND_FRAMES); \
+	else echo "No Wayland row: zyr was built without its Wayland platform"; fi
 
 # The same configuration as the Linux build's Wine tests use (tests/CMakeLists.txt), so the two share it.
 WINDOWS_BUILD := $(BUILD)/windows
