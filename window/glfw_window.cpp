@@ -6,6 +6,7 @@
 
 #include "glfw_keys.h"
 #include "glfw_native.h"
+#include "platform_choice.h"
 #include "zyr_internal.h"
 
 namespace {
@@ -216,6 +217,5 @@ void toggleFullscreen() {
 
 } // namespace
 
-const ZyrPlatform zyrNativePlatform = {"glfw",          openWindow, closeWindow, setTitle, setSwapInterval,
-                                       framebufferSize, pollEvents, waitEvents,  wake,     swapBuffers,
-                                       toggleFullscreen};
+const ZyrPlatform zyrGlfwPlatform = {"glfw",     openWindow, closeWindow, setTitle,    setSwapInterval, framebufferSize,
+                                     pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen};
