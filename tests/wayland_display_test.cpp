@@ -70,10 +70,12 @@ class WaylandVelmoTest : public VelmoWindowTest {
   protected:
     WaylandVelmoTest() : VelmoWindowTest(kWait) {}
 
+    // A weston with the X server's own layout (US); the expected views are drawn on its X server.
     void SetUp() override {
         if (!westonInstalled()) {
             GTEST_SKIP() << "weston is not installed: the Wayland tests run velmo on Debian's weston";
         }
+        ASSERT_NO_FATAL_FAILURE(startCompositor());
     }
 
     void TearDown() override {
@@ -81,18 +83,16 @@ class WaylandVelmoTest : public VelmoWindowTest {
         stopWeston(&weston);
     }
 
-    // A weston with the X keyboard layout given (nullptr: the X server's own, US).
+    // A weston with the X keyboard layout given (nullptr: the X server's own), in place of the last.
     void startCompositor(const char* layout = nullptr) {
+        stopWeston(&weston);
         std::string why;
         ASSERT_TRUE(startWeston(&weston, layout, &why)) << why;
         window = weston.window;
     }
 
-    // Starts velmo on weston (one is started when none runs) and waits for its first frame.
+    // Starts velmo on weston and waits for its first frame.
     void start(std::vector<std::string> args = {}, std::vector<std::string> env = {}) {
-        if (weston.compositor < 0) {
-            ASSERT_NO_FATAL_FAILURE(startCompositor());
-        }
         park();
         args.insert(args.begin(), VELMO_PATH);
         std::vector<std::string> all = westonClientEnvironment(weston);
@@ -130,10 +130,13 @@ class WaylandVelmoTest : public VelmoWindowTest {
     void pointerAt(int x, int y) { westonPointerTo(weston, placed.x + x, placed.y + y); }
     std::string motionTo(int x, int y) { return westonMotionTo(weston, placed.x + x, placed.y + y); }
 
-    // A wheel step without a modifier: one frame asked for, the view unchanged.
-    Image wheelFrame(const Image& before) {
-        pointerAt(320, 240);
-        return frameAfter(before, "click 4");
+    // The frame drawn after the input, once the pointer is parked again: weston draws its pointer
+    // over velmo's frame, where it would hide part of the gears.
+    Image drawnAfter(const Image& before, const std::string& xdotoolCommands) {
+        xdotool(xdotoolCommands);
+        park();
+        EXPECT_TRUE(changesFrom(before)) << "no frame after: " << xdotoolCommands;
+        return settled();
     }
 
     Weston weston;
@@ -142,7 +145,6 @@ class WaylandVelmoTest : public VelmoWindowTest {
 
 // WAYLAND_DEBUG prints every request the client sends: the title and the application's id.
 TEST_F(WaylandVelmoTest, AFrameCountEndsWithZeroAndTheToplevelHasTheTitle) {
-    ASSERT_NO_FATAL_FAILURE(startCompositor());
     std::vector<std::string> env = westonClientEnvironment(weston);
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "5"}, env));
     EXPECT_EQ(waitChild(&velmo, kWait), 0);
@@ -202,26 +204,51 @@ TEST_F(WaylandVelmoTest, ButtonPressAndReleaseWithCtrlAreEchoed) {
     quitWith("Escape");
 }
 
-TEST_F(WaylandVelmoTest, AltLeftDragTenPixelsRightTurnsAboutXByTenDegrees) {
-    const Drawn start0 = expectedView(20, 30, 0), turned = expectedView(30, 30, 0);
-    start();
-    Image still = stopFrames();
-    expectDrawnAs(still, start0);
-    pointerAt(300, 200);
-    xdotool("keydown alt mousedown 1");
-    Image drawn = frameAfter(still, motionTo(310, 200));
-    xdotool("mouseup 1 keyup alt");
-    expectDrawnAs(drawn, turned);
-    quitWith("Escape");
+// The view after real input, in the frame velmo saves at its end (read back from its own buffer):
+// weston shows velmo's 10-bit buffers a level darker, which moves the edges of what counts as a
+// gear's colour, so on-screen captures are only compared with each other.
+TEST_F(WaylandVelmoTest, DragsWheelAndKeysTurnTheDrawnView) {
+    struct Case {
+        const char* what;
+        const char* press; // xdotool commands with the pointer at (300, 200) of the frame
+        int dragToX;       // then the pointer moves there, unless 0
+        const char* release;
+        double rotX, rotY, rotZ;
+    };
+    const Case cases[] = {
+        {"Alt + left drag 10 pixels right", "keydown alt mousedown 1", 310, "mouseup 1 keyup alt", 30, 30, 0},
+        {"Ctrl + wheel up", "keydown ctrl click 4 keyup ctrl", 0, "", 20, 30, 10},
+        {"Ctrl + wheel down three steps", "keydown ctrl click 5 click 5 click 5 keyup ctrl", 0, "", 20, 30, -30},
+        {"Shift + wheel up", "keydown shift click 4 keyup shift", 0, "", 20, 40, 0},
+        {"X, then a wheel step with no modifier for a frame", "key x click 4", 0, "", 20, 30, 5},
+    };
+    const std::string shot = shotPath("view.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Drawn expected = expectedView(c.rotX, c.rotY, c.rotZ);
+        velmo = Child();
+        remove(shot.c_str());
+        ASSERT_NO_FATAL_FAILURE(start({"--screenshot", shot}));
+        Image still = stopFrames();
+        pointerAt(300, 200);
+        std::string input = c.press;
+        if (c.dragToX != 0) {
+            input += " " + motionTo(c.dragToX, 200) + " " + c.release;
+        }
+        drawnAfter(still, input);
+        quitWith("Escape");
+        Image saved;
+        ASSERT_TRUE(readPng(shot, &saved));
+        expectDrawnAs(saved, expected);
+    }
+    remove(shot.c_str());
 }
 
 TEST_F(WaylandVelmoTest, AltRightDragMovesEveryGearTheSameWay) {
     start();
     Image still = stopFrames();
     pointerAt(300, 200);
-    xdotool("keydown alt mousedown 3");
-    Image moved = frameAfter(still, motionTo(340, 200));
-    xdotool("mouseup 3 keyup alt");
+    Image moved = drawnAfter(still, "keydown alt mousedown 3 " + motionTo(340, 200) + " mouseup 3 keyup alt");
     double shift[3];
     for (int channel = 0; channel < 3; channel++) {
         SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
@@ -235,17 +262,6 @@ TEST_F(WaylandVelmoTest, AltRightDragMovesEveryGearTheSameWay) {
     quitWith("Escape");
 }
 
-TEST_F(WaylandVelmoTest, CtrlWheelTurnsAboutZ) {
-    const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20);
-    start();
-    Image drawn = stopFrames();
-    pointerAt(320, 240);
-    drawn = frameAfter(drawn, "keydown ctrl click 4 keyup ctrl");
-    expectDrawnAs(drawn, plus10);
-    expectDrawnAs(frameAfter(drawn, "keydown ctrl click 5 click 5 click 5 keyup ctrl"), minus20);
-    quitWith("Escape");
-}
-
 TEST_F(WaylandVelmoTest, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
     start();
     Image still = stopFrames();
@@ -255,9 +271,7 @@ TEST_F(WaylandVelmoTest, EventModeStopsTheFramesUntilADragAsksAndContinuousResum
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
     pointerAt(200, 200);
-    xdotool("keydown alt mousedown 1");
-    Image asked = frameAfter(still, motionTo(201, 200));
-    xdotool("mouseup 1 keyup alt");
+    Image asked = drawnAfter(still, "keydown alt mousedown 1 " + motionTo(201, 200) + " mouseup 1 keyup alt");
     EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(asked, capture(), 0), 0.0) << "and only one";
@@ -320,7 +334,6 @@ TEST_F(WaylandVelmoTest, LettersFollowTheLayoutAndNonLatinKeysTheirPlace) {
     const Case cases[] = {{"fr", "a", "q"}, {"ru", "Cyrillic_ef", "Cyrillic_shorti"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        stopWeston(&weston);
         velmo = Child();
         ASSERT_NO_FATAL_FAILURE(startCompositor(c.layout));
         ASSERT_NO_FATAL_FAILURE(start());
@@ -331,7 +344,6 @@ TEST_F(WaylandVelmoTest, LettersFollowTheLayoutAndNonLatinKeysTheirPlace) {
 }
 
 TEST_F(WaylandVelmoTest, TheTenthFrameMatchesTheReference) {
-    ASSERT_NO_FATAL_FAILURE(startCompositor());
     const std::string shot = shotPath("frame10.png");
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "10", "--screenshot", shot}, westonClientEnvironment(weston)));
     ASSERT_EQ(waitChild(&velmo, kWait), 0) << velmo.err;
@@ -347,8 +359,8 @@ TEST_F(WaylandVelmoTest, TheTenthFrameMatchesTheReference) {
 TEST_F(WaylandVelmoTest, KillingWestonEndsVelmoWithStatusOneAndOneLine) {
     for (const char* mode : {"c", "e"}) {
         SCOPED_TRACE(mode);
-        stopWeston(&weston);
         velmo = Child();
+        ASSERT_NO_FATAL_FAILURE(startCompositor());
         ASSERT_NO_FATAL_FAILURE(start());
         xdotool(std::string("key ") + mode);
         usleep(300 * 1000);
