@@ -139,6 +139,32 @@ class WaylandVelmoTest : public VelmoWindowTest {
         return settled();
     }
 
+    // The frame velmo saves at its end (read back from its own buffer) when it ends after the
+    // input: in the event mode, with the pointer at (300, 200) of its frame, the press, the
+    // pointer moved right to dragToX unless that is 0, and the release. weston shows velmo's
+    // 10-bit buffers a level darker, which moves the edges of what counts as a gear's colour from
+    // view to view, so the views are compared in these frames.
+    Image savedFrameAfter(const std::string& press, int dragToX = 0, const std::string& release = "") {
+        const std::string shot = shotPath("view.png");
+        Image saved;
+        remove(shot.c_str());
+        velmo = Child();
+        start({"--screenshot", shot});
+        Image still = stopFrames();
+        if (!press.empty()) {
+            pointerAt(300, 200);
+            std::string input = press;
+            if (dragToX != 0) {
+                input += " " + motionTo(dragToX, 200) + " " + release;
+            }
+            drawnAfter(still, input);
+        }
+        quitWith("Escape");
+        EXPECT_TRUE(readPng(shot, &saved));
+        remove(shot.c_str());
+        return saved;
+    }
+
     Weston weston;
     Rect placed; // velmo's frame on the output when it started
 };
@@ -204,9 +230,6 @@ TEST_F(WaylandVelmoTest, ButtonPressAndReleaseWithCtrlAreEchoed) {
     quitWith("Escape");
 }
 
-// The view after real input, in the frame velmo saves at its end (read back from its own buffer):
-// weston shows velmo's 10-bit buffers a level darker, which moves the edges of what counts as a
-// gear's colour, so on-screen captures are only compared with each other.
 TEST_F(WaylandVelmoTest, DragsWheelAndKeysTurnTheDrawnView) {
     struct Case {
         const char* what;
@@ -222,33 +245,16 @@ TEST_F(WaylandVelmoTest, DragsWheelAndKeysTurnTheDrawnView) {
         {"Shift + wheel up", "keydown shift click 4 keyup shift", 0, "", 20, 40, 0},
         {"X, then a wheel step with no modifier for a frame", "key x click 4", 0, "", 20, 30, 5},
     };
-    const std::string shot = shotPath("view.png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Drawn expected = expectedView(c.rotX, c.rotY, c.rotZ);
-        velmo = Child();
-        remove(shot.c_str());
-        ASSERT_NO_FATAL_FAILURE(start({"--screenshot", shot}));
-        Image still = stopFrames();
-        pointerAt(300, 200);
-        std::string input = c.press;
-        if (c.dragToX != 0) {
-            input += " " + motionTo(c.dragToX, 200) + " " + c.release;
-        }
-        drawnAfter(still, input);
-        quitWith("Escape");
-        Image saved;
-        ASSERT_TRUE(readPng(shot, &saved));
-        expectDrawnAs(saved, expected);
+        expectDrawnAs(savedFrameAfter(c.press, c.dragToX, c.release), expected);
     }
-    remove(shot.c_str());
 }
 
 TEST_F(WaylandVelmoTest, AltRightDragMovesEveryGearTheSameWay) {
-    start();
-    Image still = stopFrames();
-    pointerAt(300, 200);
-    Image moved = drawnAfter(still, "keydown alt mousedown 3 " + motionTo(340, 200) + " mouseup 3 keyup alt");
+    const Image still = savedFrameAfter("");
+    const Image moved = savedFrameAfter("keydown alt mousedown 3", 340, "mouseup 3 keyup alt");
     double shift[3];
     for (int channel = 0; channel < 3; channel++) {
         SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
@@ -259,7 +265,6 @@ TEST_F(WaylandVelmoTest, AltRightDragMovesEveryGearTheSameWay) {
     }
     EXPECT_NEAR(shift[0], shift[1], 2.0);
     EXPECT_NEAR(shift[0], shift[2], 2.0);
-    quitWith("Escape");
 }
 
 TEST_F(WaylandVelmoTest, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
