@@ -15,17 +15,21 @@ RUN_PACKAGES := g++ make cmake libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev
 HEADLESS_PACKAGES := xvfb libpng-dev
 # The cross compiler of make windows.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+# zyr's own Wayland platform (built when these are found), installed by make run in a Wayland
+# session; elsewhere make run builds velmo for X11 alone.
+WAYLAND_PACKAGES := pkg-config libwayland-dev libxkbcommon-dev libegl-dev libdecor-0-dev libdecor-0-plugin-1-cairo
 # Everything else the tests and benchmarks use.
-TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) pkg-config libgtest-dev googletest libbenchmark-dev \
+TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) $(WAYLAND_PACKAGES) libwayland-bin wayland-protocols weston pkg-config libgtest-dev googletest libbenchmark-dev \
 	xauth xdotool x11-utils x11-apps imagemagick $(WINDOWS_PACKAGES) wine64 clang clang-format \
 	libclang-rt-14-dev valgrind
-# The Wayland tests and bench row: weston nested in Xvfb, and setxkbmap for its keymap.
-TEST_PACKAGES += weston x11-xkb-utils
+# The Wayland tests and bench row: setxkbmap sets the keymap weston takes from its X server.
+TEST_PACKAGES += x11-xkb-utils
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
 	xdpyinfo >/dev/null 2>&1; } && echo yes)
-run_packages = $(RUN_PACKAGES) $(if $(have_display),,$(HEADLESS_PACKAGES))
+wayland_session = $(if $(WAYLAND_DISPLAY)$(filter wayland,$(XDG_SESSION_TYPE)),yes)
+run_packages = $(RUN_PACKAGES) $(if $(have_display),,$(HEADLESS_PACKAGES)) $(if $(wayland_session),$(WAYLAND_PACKAGES))
 
 .DEFAULT_GOAL := run
 .PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows install clean
@@ -62,7 +66,7 @@ run-build: run-deps
 SANITIZE_BUILD := $(BUILD)/sanitize
 SANITIZE_ENV := LD_PRELOAD=$(CURDIR)/$(SANITIZE_BUILD)/tests/libvelmo_keep_loaded.so \
 	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
 test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

@@ -1,11 +1,14 @@
 // A zyr client that prints every handler call, one line each, for the layer tests to read.
 // Keys: Escape quits, C and E switch the update mode, F toggles full screen, R asks for three
-// redisplays and T retitles the window.
+// redisplays and T retitles the window. On Wayland, M minimises it.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "window/zyr.h"
+#ifdef ZYR_HAVE_WAYLAND
+#include "window/wayland_window.h"
+#endif
 
 namespace {
 
@@ -59,6 +62,11 @@ void probeKey(int key, int event) {
     case 'T':
         zyrSetWindowTitle(u"zyr \u00e9\U0001D11E");
         break;
+#ifdef ZYR_HAVE_WAYLAND
+    case 'M':
+        zyrWaylandMinimize(); // the compositor then sends no more frame callbacks
+        break;
+#endif
     default:
         break;
     }

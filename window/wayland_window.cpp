@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
@@ -16,6 +17,7 @@
 #include <EGL/eglext.h>
 #include <libdecor.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <wayland-egl.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -37,6 +39,10 @@ struct WaylandState {
     uint32_t seatVersion = 0;
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
+    wl_shm* shm = nullptr;
+    wl_cursor_theme* cursorTheme = nullptr; // the arrow shown over our surface, when a theme loads
+    wl_cursor_image* arrow = nullptr;
+    wl_surface* cursorSurface = nullptr;
     bool offersWmBase = false;
     libdecor_interface decorInterface = {};
     libdecor_frame_interface frameInterface = {};
@@ -60,6 +66,8 @@ struct WaylandState {
     int floatingWidth = 0; // the size to return to from full screen or maximised
     int floatingHeight = 0;
     bool fullscreen = false;
+    bool resizePending = false; // the drawable's size changed since the EGL window was sized
+    bool swapping = false;      // a drawn frame waits for its swap
     int swapInterval = 1;
     wl_callback* frameCallback = nullptr;
     // The keyboard.
@@ -237,11 +245,29 @@ const wl_keyboard_listener keyboardListener = {keymapArrived, keyboardEntered,  
 
 // ---- Pointer.
 
-void pointerEntered(void*, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+// Over our surface the pointer shows an arrow; otherwise it would keep whatever shape the frame's
+// edges gave it last.
+void showArrow(wl_pointer* pointer, uint32_t serial) {
+    if (wayland.arrow == nullptr) {
+        return;
+    }
+    wl_buffer* buffer = wl_cursor_image_get_buffer(wayland.arrow);
+    if (buffer == nullptr) {
+        return;
+    }
+    wl_pointer_set_cursor(pointer, serial, wayland.cursorSurface, (int32_t)wayland.arrow->hotspot_x,
+                          (int32_t)wayland.arrow->hotspot_y);
+    wl_surface_attach(wayland.cursorSurface, buffer, 0, 0);
+    wl_surface_damage(wayland.cursorSurface, 0, 0, (int32_t)wayland.arrow->width, (int32_t)wayland.arrow->height);
+    wl_surface_commit(wayland.cursorSurface);
+}
+
+void pointerEntered(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     wayland.pointerInside = surface != nullptr && surface == wayland.surface;
     if (!wayland.pointerInside) {
         return;
     }
+    showArrow(pointer, serial);
     wayland.pointerX = (int)floor(wl_fixed_to_double(x));
     wayland.pointerY = (int)floor(wl_fixed_to_double(y));
     zyrInputMove(wayland.pointerX, wayland.pointerY, heldFlags());
@@ -349,6 +375,8 @@ void globalAdded(void*, wl_registry* registry, uint32_t name, const char* interf
         wayland.seatVersion = lowerVersion(version, 5);
         wayland.seat = (wl_seat*)wl_registry_bind(registry, name, &wl_seat_interface, wayland.seatVersion);
         wl_seat_add_listener(wayland.seat, &seatListener, nullptr);
+    } else if (strcmp(interface, wl_shm_interface.name) == 0 && wayland.shm == nullptr) {
+        wayland.shm = (wl_shm*)wl_registry_bind(registry, name, &wl_shm_interface, 1);
     } else if (strcmp(interface, "xdg_wm_base") == 0) {
         wayland.offersWmBase = true; // libdecor binds it for the toplevel
     }
@@ -399,22 +427,36 @@ void frameConfigured(libdecor_frame* frame, libdecor_configuration* configuratio
     libdecor_state* state = libdecor_state_new(width, height);
     libdecor_frame_commit(frame, state, configuration);
     libdecor_state_free(state);
+    // Focus and other state changes come as configures too; only a new size needs a new frame.
+    bool resized = !wayland.configured || width != wayland.width || height != wayland.height;
     wayland.width = width;
     wayland.height = height;
     wayland.configured = true;
-    if (wayland.eglWindow != nullptr) {
-        wl_egl_window_resize(wayland.eglWindow, width, height, 0, 0);
+    if (resized) {
+        wayland.resizePending = true;
+        zyrInputFramebufferSize(width, height);
     }
-    zyrInputFramebufferSize(width, height);
+}
+
+// A frame drawn at one size must be swapped at that size: EGL takes the window's size at the
+// swap, so a resize arriving while a frame waits for its swap is applied after it.
+void applyResize() {
+    if (wayland.resizePending && wayland.eglWindow != nullptr && !wayland.swapping) {
+        wl_egl_window_resize(wayland.eglWindow, wayland.width, wayland.height, 0, 0);
+        wayland.resizePending = false;
+        // Mesa's software path takes the new size at the next drawing call; a frame with none
+        // would be copied at the old size into the new buffer. Binding the surface anew makes
+        // it take the size now.
+        eglMakeCurrent(wayland.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglMakeCurrent(wayland.eglDisplay, wayland.eglSurface, wayland.eglSurface, wayland.context);
+    }
 }
 
 void frameClosed(libdecor_frame*, void*) { zyrInputClose(); }
 
-// The frame redrew its decorations: the surface has to be committed with them.
-void frameCommitted(libdecor_frame*, void*) {
-    wl_surface_commit(wayland.surface);
-    zyrInputRefresh();
-}
+// The frame redrew its decorations, which show with the surface's next commit: commit it now,
+// with the frame it shows already.
+void frameCommitted(libdecor_frame*, void*) { wl_surface_commit(wayland.surface); }
 
 void popupDismissed(libdecor_frame*, const char*, void*) {}
 
@@ -465,6 +507,7 @@ void pump(int timeoutMs) {
     if (ready > 0 && (descriptors[2].revents & POLLIN) != 0) {
         deliverRepeats();
     }
+    applyResize();
 }
 
 int elapsedMs(const timespec& since) {
@@ -520,8 +563,14 @@ const char* eglErrorName() {
         return "EGL_BAD_SURFACE";
     case EGL_CONTEXT_LOST:
         return "EGL_CONTEXT_LOST";
+    case EGL_BAD_PARAMETER:
+        return "EGL_BAD_PARAMETER";
+    case EGL_BAD_ATTRIBUTE:
+        return "EGL_BAD_ATTRIBUTE";
+    case EGL_SUCCESS:
+        return "no reason given";
     default:
-        return "EGL error";
+        return "an unknown EGL error";
     }
 }
 
@@ -529,7 +578,11 @@ bool startEgl(EGLConfig* config) {
     wayland.eglDisplay = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, wayland.display, nullptr);
     EGLint major = 0;
     EGLint minor = 0;
-    if (wayland.eglDisplay == EGL_NO_DISPLAY || !eglInitialize(wayland.eglDisplay, &major, &minor)) {
+    if (wayland.eglDisplay == EGL_NO_DISPLAY) {
+        failOpen("no EGL driver for the Wayland display: %s", eglErrorName());
+        return false;
+    }
+    if (!eglInitialize(wayland.eglDisplay, &major, &minor)) {
         failOpen("cannot start EGL on the Wayland display: %s", eglErrorName());
         wayland.eglDisplay = EGL_NO_DISPLAY;
         return false;
@@ -565,12 +618,30 @@ bool startEgl(EGLConfig* config) {
     return true;
 }
 
+// The user's cursor theme (XCURSOR_THEME, XCURSOR_SIZE), else the library's own arrow.
+void loadArrow() {
+    if (wayland.shm == nullptr) {
+        return;
+    }
+    const char* sizeText = getenv("XCURSOR_SIZE");
+    int size = sizeText != nullptr ? atoi(sizeText) : 0;
+    wayland.cursorTheme = wl_cursor_theme_load(getenv("XCURSOR_THEME"), size > 0 ? size : 24, wayland.shm);
+    wl_cursor* cursor =
+        wayland.cursorTheme != nullptr ? wl_cursor_theme_get_cursor(wayland.cursorTheme, "left_ptr") : nullptr;
+    if (cursor != nullptr && cursor->image_count > 0) {
+        wayland.arrow = cursor->images[0];
+        wayland.cursorSurface = wl_compositor_create_surface(wayland.compositor);
+    }
+}
+
 const char* applicationId() { return program_invocation_short_name[0] != '\0' ? program_invocation_short_name : "zyr"; }
 
 bool openSteps(int width, int height, ZyrTitle title) {
     wayland.display = wl_display_connect(nullptr);
     if (wayland.display == nullptr) {
-        failOpen("cannot connect to the Wayland compositor: %s", strerror(errno));
+        const char* name = getenv("WAYLAND_DISPLAY");
+        failOpen("cannot connect to the Wayland compositor %s: %s",
+                 name != nullptr && name[0] != '\0' ? name : "wayland-0", strerror(errno));
         return false;
     }
     wayland.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -592,6 +663,7 @@ bool openSteps(int width, int height, ZyrTitle title) {
                  wayland.compositor == nullptr ? "wl_compositor" : "xdg_wm_base");
         return false;
     }
+    loadArrow();
     EGLConfig config = nullptr;
     if (!startEgl(&config)) {
         return false;
@@ -682,6 +754,15 @@ void closeWindow() {
     if (wayland.surface != nullptr) {
         wl_surface_destroy(wayland.surface);
     }
+    if (wayland.cursorSurface != nullptr) {
+        wl_surface_destroy(wayland.cursorSurface);
+    }
+    if (wayland.cursorTheme != nullptr) {
+        wl_cursor_theme_destroy(wayland.cursorTheme);
+    }
+    if (wayland.shm != nullptr) {
+        wl_shm_destroy(wayland.shm);
+    }
     if (wayland.keyboard != nullptr) {
         wl_keyboard_destroy(wayland.keyboard);
     }
@@ -732,14 +813,18 @@ void swapBuffers() {
         return;
     }
     if (wayland.swapInterval > 0) {
+        wayland.swapping = true;
         waitForFrame();
+        wayland.swapping = false;
         if (wayland.lost) {
             return;
         }
         wayland.frameCallback = wl_surface_frame(wayland.surface);
         wl_callback_add_listener(wayland.frameCallback, &frameListener, nullptr);
     }
-    if (!eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface)) {
+    bool shown = eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+    applyResize();
+    if (!shown) {
         if (wl_display_get_error(wayland.display) != 0) {
             loseConnection();
         } else {

@@ -210,5 +210,9 @@ bool startPrivateXServer(const std::vector<std::string>& extraArguments, pid_t* 
         *server = pid;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    // Programs started from here draw on this server, not on the desktop's Wayland compositor.
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_SESSION_TYPE");
+    unsetenv("ZYR_PLATFORM");
     return true;
 }
