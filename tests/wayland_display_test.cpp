@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
+#include <sstream>
 
 #include "support/image.h"
+#include "support/probe_checks.h"
 #include "support/process.h"
 #include "support/velmo_window.h"
 #include "support/weston.h"
+#include "window/zyr.h"
 
 namespace {
 
@@ -375,6 +379,146 @@ TEST_F(WaylandVelmoTest, KillingWestonEndsVelmoWithStatusOneAndOneLine) {
         EXPECT_EQ(std::count(velmo.err.begin(), velmo.err.end(), '\n'), 1) << velmo.err;
         EXPECT_EQ(velmo.err.compare(0, 5, "zyr: "), 0) << velmo.err;
     }
+}
+
+// The layer itself, through the probe that prints every handler call.
+class WaylandProbeTest : public ProbeWindowTest {
+  protected:
+    WaylandProbeTest() : ProbeWindowTest(kWait) {}
+
+    void SetUp() override {
+        if (!westonInstalled()) {
+            GTEST_SKIP() << "weston is not installed: the Wayland tests run the probe on Debian's weston";
+        }
+        std::string why;
+        ASSERT_TRUE(startWeston(&weston, nullptr, &why)) << why;
+        window = weston.window;
+        westonPointerTo(weston, kWestonWidth / 2, 16); // on the panel, off the probe's window
+    }
+
+    void TearDown() override {
+        ProbeWindowTest::TearDown();
+        stopWeston(&weston);
+    }
+
+    void start(std::vector<std::string> args = {}, std::vector<std::string> env = {}) {
+        args.insert(args.begin(), ZYR_PROBE_PATH);
+        std::vector<std::string> all = westonClientEnvironment(weston);
+        all.insert(all.end(), env.begin(), env.end());
+        ASSERT_TRUE(spawnChild(&probe, args, all));
+        expectLine("init");
+        expectLine("resize 640 480");
+    }
+
+    Weston weston;
+};
+
+std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
+
+TEST_F(WaylandProbeTest, KeyCodesReleasesAndRepeats) {
+    start();
+    struct Case {
+        const char* key;
+        int code;
+    };
+    const Case cases[] = {{"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        xdotool(std::string("key ") + c.key);
+        expectLine(keyLine(c.code, ZYR_EVENT_DOWN));
+        expectLine(keyLine(c.code, ZYR_EVENT_UP));
+    }
+    // A held key repeats its press, from the platform's own timer, until the release.
+    xdotool("keydown x");
+    usleep(1200 * 1000);
+    xdotool("keyup x");
+    int presses = 0;
+    std::string line;
+    for (line = nextEvent(); line == keyLine('X', ZYR_EVENT_DOWN); line = nextEvent()) {
+        presses++;
+    }
+    EXPECT_GE(presses, 3);
+    EXPECT_EQ(line, keyLine('X', ZYR_EVENT_UP));
+    quit();
+}
+
+// Event mode waits on the connection: no updates and next to no processor time while nothing
+// asks, and a change to continuous from a handler wakes it.
+TEST_F(WaylandProbeTest, EventModeUpdatesOnlyOnRequestAndSleeps) {
+    start({"--event"});
+    std::vector<std::string> others;
+    EXPECT_GE(countUpdates(1000, &others), 1); // the first frame
+    EXPECT_TRUE(others.empty());
+    long before = cpuTicks();
+    EXPECT_EQ(countUpdates(3000, &others), 0) << "a frame must not repeat";
+    long used = cpuTicks() - before;
+    EXPECT_LT(used * 100, 3 * sysconf(_SC_CLK_TCK)) << "CPU ticks used while idle: " << used;
+    xdotool("key a");
+    EXPECT_EQ(countUpdates(500, &others), 0) << "a key alone must not update";
+    EXPECT_EQ(others.size(), 2u);
+    others.clear();
+    xdotool("key r"); // three zyrRedisplay calls
+    EXPECT_EQ(countUpdates(500, &others), 1);
+    xdotool("key c");
+    EXPECT_GT(countUpdates(500, &others), 10);
+    quit();
+}
+
+// The frame callbacks asked for in WAYLAND_DEBUG's lines from the first line holding `from` to
+// the first holding `to` (or the end), and how many of them were answered with done. A callback's
+// id is reused only once it is done.
+struct Callbacks {
+    int asked = 0;
+    int done = 0;
+};
+
+Callbacks frameCallbacksBetween(const std::string& debug, const std::string& from, const std::string& to) {
+    Callbacks callbacks;
+    size_t start = debug.find(from);
+    if (start == std::string::npos) {
+        return callbacks;
+    }
+    size_t end = debug.find(to, start);
+    std::set<std::string> pending;
+    const std::regex asked("wl_surface@[0-9]+\\.frame\\(new id (wl_callback@[0-9]+)\\)");
+    const std::regex done("\\] (wl_callback@[0-9]+)\\.done\\(");
+    std::istringstream lines(debug.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    std::string line;
+    std::smatch match;
+    while (std::getline(lines, line)) {
+        if (std::regex_search(line, match, asked)) {
+            callbacks.asked++;
+            pending.insert(match[1]);
+        } else if (std::regex_search(line, match, done) && pending.erase(match[1]) == 1) {
+            callbacks.done++;
+        }
+    }
+    return callbacks;
+}
+
+// weston sends a minimised surface no frame callbacks (and no keys): the loop must not wait for
+// them. Its updates go on, paced by the platform, and once weston's switcher (Super+Tab) brings
+// the window back, Escape ends it.
+TEST_F(WaylandProbeTest, AMinimisedWindowGetsNoFrameCallbacksAndItsLoopRunsOn) {
+    start({}, {"WAYLAND_DEBUG=1"});
+    ASSERT_TRUE(waitForLine(&probe, "update 5", nullptr, kWait));
+    xdotool("key m");
+    expectLine(keyLine('M', ZYR_EVENT_DOWN));
+    std::vector<std::string> others;
+    EXPECT_GE(countUpdates(1000, &others), 10);
+    pump(&probe, 0);
+    const std::string debug = probe.err;
+    xdotool("key super+Tab");
+    countUpdates(500, &others);
+    const Callbacks shown = frameCallbacksBetween(debug, ".set_app_id(", ".set_minimized()");
+    EXPECT_GE(shown.done, 3) << "weston answers the frame callbacks of a window on the screen";
+    const Callbacks minimised = frameCallbacksBetween(debug, ".set_minimized()", "no such line");
+    EXPECT_GE(minimised.asked, 10) << "each update asks for one";
+    EXPECT_EQ(minimised.done, 0) << "weston answered frame callbacks of the minimised window";
+    xdotool("key Escape");
+    std::string line;
+    EXPECT_TRUE(waitForLine(&probe, "end 0", &line, kWait));
+    EXPECT_EQ(waitChild(&probe, kWait), 0);
 }
 
 } // namespace
