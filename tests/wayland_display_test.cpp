@@ -191,6 +191,48 @@ TEST_F(WaylandVelmoTest, AFrameCountEndsWithZeroAndTheToplevelHasTheTitle) {
     EXPECT_TRUE(std::regex_search(velmo.err, std::regex("xdg_toplevel@[0-9]+\\.set_app_id\\(\"[^\"]+\"\\)")));
 }
 
+// zyr's choice of platform as a user meets it: velmo 3 started with each environment, on weston
+// (seen in WAYLAND_DEBUG's lines) or on the X server weston runs in. The runtime folder also
+// holds the default socket name, wayland-0, for the sessions that name no socket.
+TEST_F(WaylandVelmoTest, TheEnvironmentChoosesThePlatform) {
+    ASSERT_EQ(symlink(weston.socket.c_str(), (weston.runtimeDir + "/wayland-0").c_str()), 0);
+    const std::string display = getenv("DISPLAY");
+    enum Outcome { kWayland, kX11, kFails };
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"WAYLAND_DISPLAY and DISPLAY", {"WAYLAND_DISPLAY=" + weston.socket}, kWayland},
+        {"ZYR_PLATFORM=x11 beside them", {"WAYLAND_DISPLAY=" + weston.socket, "ZYR_PLATFORM=x11"}, kX11},
+        {"DISPLAY alone", {}, kX11},
+        {"XDG_SESSION_TYPE=wayland, the default socket", {"XDG_SESSION_TYPE=wayland"}, kWayland},
+        {"ZYR_PLATFORM=wayland, the default socket", {"ZYR_PLATFORM=wayland"}, kWayland},
+        {"no such compositor, DISPLAY: X11", {"WAYLAND_DISPLAY=no-such-socket"}, kX11},
+        {"no such compositor, no DISPLAY", {"WAYLAND_DISPLAY=no-such-socket", "DISPLAY"}, kFails},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> env = {"WAYLAND_DISPLAY",
+                                        "XDG_SESSION_TYPE",
+                                        "ZYR_PLATFORM",
+                                        "WAYLAND_DEBUG=1",
+                                        "XDG_RUNTIME_DIR=" + weston.runtimeDir,
+                                        "DISPLAY=" + display};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        velmo = Child();
+        ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "3"}, env));
+        EXPECT_EQ(waitChild(&velmo, kWait), c.outcome == kFails ? 1 : 0) << velmo.err.substr(0, 2000);
+        EXPECT_EQ(velmo.err.find("xdg_toplevel@") != std::string::npos, c.outcome == kWayland);
+        if (c.outcome == kFails) {
+            EXPECT_EQ(velmo.err.rfind("zyr: cannot connect to the Wayland compositor no-such-socket: ", 0), 0u)
+                << velmo.err;
+            EXPECT_EQ(std::count(velmo.err.begin(), velmo.err.end(), '\n'), 1) << velmo.err;
+        }
+    }
+}
+
 TEST_F(WaylandVelmoTest, EscapeAndQEachEndWithStatusZero) {
     for (const char* key : {"Escape", "q"}) {
         SCOPED_TRACE(key);
