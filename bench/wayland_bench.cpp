@@ -1,7 +1,10 @@
 // The Wayland row: frames per second of velmo on zyr's Wayland platform (on weston, nested in a
 // private Xvfb with the pixman renderer) against velmo on X11 (GLFW, on the same Xvfb) and the
-// same scene in a bare GLFW loop on X11, run interleaved at 640 x 480. Each rate is taken from a
-// run of 1 frame and a run of FRAMES, so starting and ending drop out.
+// same scene in a bare GLFW loop on X11, run interleaved at 640 x 480. Whole runs: the rate from a
+// run of 1 frame and a run of FRAMES, so starting and ending drop out. On Wayland velmo starts
+// with vertical sync, which waits for weston's frame callbacks: that row draws FRAMES / 20. With
+// V (vertical sync off), the rate is read from velmo's own frame-rate lines (A), on both
+// platforms alike (Xvfb has no vertical sync either way).
 //   wayland_bench [ROUNDS] [FRAMES]
 #include <stdio.h>
 #include <stdlib.h>
@@ -38,21 +41,70 @@ double runSeconds(const std::vector<std::string>& command, const std::vector<std
     return (nowMs() - start) / 1000.0;
 }
 
+// The median of velmo's own frame-rate lines over `seconds`, after A and V through xdotool
+// (weston and velmo's X window both take the keys under the pointer or the focus), or a negative
+// number if it failed. The first lines after V are left out: they hold frames from before it.
+double meterFps(const std::vector<std::string>& env, int seconds) {
+    Child velmo;
+    if (!spawnChild(&velmo, {VELMO_PATH}, env)) {
+        return -1.0;
+    }
+    bool on = false;
+    for (int attempt = 0; attempt < 6 && !on; attempt++) {
+        usleep(500 * 1000); // A pressed before the window has the keyboard is lost
+        xdotool("key a");
+        on = waitForLine(&velmo, "Frames per second: ", nullptr, 3000);
+        if (!on && waitForLine(&velmo, "Frames per second: ", nullptr, 0)) {
+            on = true;
+        }
+    }
+    std::vector<double> rates;
+    if (on) {
+        xdotool("key v");
+        std::string line;
+        for (int i = 0; i < seconds + 2 && waitForLine(&velmo, "Frames per second: ", &line, 5000); i++) {
+            if (i >= 2) {
+                rates.push_back(atof(line.c_str() + 19));
+            }
+        }
+    }
+    xdotool("key Escape");
+    int status = waitChild(&velmo, 10000);
+    if (!on || status != 0 || rates.empty()) {
+        fprintf(stderr, "wayland_bench: velmo's frame-rate lines: %s, status %d %s\n", on ? "on" : "never on", status,
+                velmo.err.c_str());
+        return -1.0;
+    }
+    return median(rates);
+}
+
+enum Method { kWholeRuns, kMeter };
+
 struct Program {
     const char* name;
-    const char* path; // the frame count is its one argument
+    const char* path;
     std::vector<std::string> env;
+    Method method;
+    int frames; // for whole runs
     std::vector<double> fps;
 };
 
-bool measure(Program* program, int frames) {
-    double a = runSeconds({program->path, "1"}, program->env);
-    double b = runSeconds({program->path, std::to_string(frames)}, program->env);
-    if (a < 0.0 || b < 0.0 || b <= a) {
-        fprintf(stderr, "wayland_bench: %s failed (1 frame %.2f s, %d frames %.2f s)\n", program->name, a, frames, b);
+bool measure(Program* program, int meterSeconds) {
+    double fps = -1.0;
+    if (program->method == kMeter) {
+        fps = meterFps(program->env, meterSeconds);
+    } else {
+        double a = runSeconds({program->path, "1"}, program->env);
+        double b = runSeconds({program->path, std::to_string(program->frames)}, program->env);
+        if (a >= 0.0 && b > a) {
+            fps = (program->frames - 1) / (b - a);
+        }
+    }
+    if (fps <= 0.0) {
+        fprintf(stderr, "wayland_bench: %s failed\n", program->name);
         return false;
     }
-    program->fps.push_back((frames - 1) / (b - a));
+    program->fps.push_back(fps);
     return true;
 }
 
@@ -73,24 +125,35 @@ int main(int argc, char** argv) {
     }
     // On X11 velmo must not see weston's socket; on Wayland it gets no DISPLAY.
     const std::vector<std::string> onX11 = {"WAYLAND_DISPLAY", "ZYR_PLATFORM", "XDG_SESSION_TYPE"};
-    Program programs[] = {{"velmo (Wayland)", VELMO_PATH, westonClientEnvironment(weston), {}},
-                          {"velmo (X11)", VELMO_PATH, onX11, {}},
-                          {"bare loop (X11)", BARE_GEARS_PATH, onX11, {}}};
-    printf("%d rounds of %d frames at 640 x 480: weston %dx%d (pixman) nested in Xvfb, and the same Xvfb; "
-           "%ld processors online\n",
-           rounds, frames, kWestonWidth, kWestonHeight, sysconf(_SC_NPROCESSORS_ONLN));
+    const std::vector<std::string> onWayland = westonClientEnvironment(weston);
+    const int syncFrames = std::max(frames / 20, 10);
+    const int meterSeconds = std::max(frames / 700, 3);
+    Program programs[] = {
+        {"velmo, Wayland, V", VELMO_PATH, onWayland, kMeter, 0, {}},
+        {"velmo, X11, V", VELMO_PATH, onX11, kMeter, 0, {}},
+        {"velmo, Wayland", VELMO_PATH, onWayland, kWholeRuns, syncFrames, {}},
+        {"velmo, X11", VELMO_PATH, onX11, kWholeRuns, frames, {}},
+        {"bare loop, X11", BARE_GEARS_PATH, onX11, kWholeRuns, frames, {}},
+    };
+    printf("%d rounds at 640 x 480, weston %dx%d (pixman) nested in Xvfb, X11 on the same Xvfb; whole runs of %d\n"
+           "frames (%d on Wayland with vertical sync), %d s of frame-rate lines with V; %ld processors online\n",
+           rounds, kWestonWidth, kWestonHeight, frames, syncFrames, meterSeconds, sysconf(_SC_NPROCESSORS_ONLN));
     fflush(stdout);
-    std::vector<double> overX11, overBare;
+    std::vector<double> meterRatio, syncRatio, overBare;
     bool ok = true;
     for (int round = 0; round < rounds && ok; round++) {
         for (Program& program : programs) {
-            ok = ok && measure(&program, frames);
+            ok = ok && measure(&program, meterSeconds);
         }
         if (ok) {
-            overX11.push_back(programs[0].fps.back() / programs[1].fps.back());
-            overBare.push_back(programs[0].fps.back() / programs[2].fps.back());
-            printf("round %d of %d: Wayland %.0f, X11 %.0f, bare loop %.0f frames per second\n", round + 1, rounds,
-                   programs[0].fps.back(), programs[1].fps.back(), programs[2].fps.back());
+            meterRatio.push_back(programs[0].fps.back() / programs[1].fps.back());
+            syncRatio.push_back(programs[2].fps.back() / programs[3].fps.back());
+            overBare.push_back(programs[3].fps.back() / programs[4].fps.back());
+            printf("round %d of %d:", round + 1, rounds);
+            for (const Program& program : programs) {
+                printf("  %s %.0f", program.name, program.fps.back());
+            }
+            printf("\n");
             fflush(stdout);
         }
     }
@@ -104,9 +167,10 @@ int main(int argc, char** argv) {
                *std::min_element(program.fps.begin(), program.fps.end()),
                *std::max_element(program.fps.begin(), program.fps.end()));
     }
-    printf("\nWayland / X11: %.3f (median of the per-round ratios %.3f)\n",
-           median(programs[0].fps) / median(programs[1].fps), median(overX11));
-    printf("Wayland / bare loop: %.3f (median of the per-round ratios %.3f)\n",
-           median(programs[0].fps) / median(programs[2].fps), median(overBare));
+    printf("\n(medians of the per-round ratios)\n");
+    printf("Wayland / X11, vertical sync off (V), velmo's own lines: %.3f\n", median(meterRatio));
+    printf("Wayland / X11, as velmo starts (whole runs; Wayland waits for weston's frames): %.3f\n", median(syncRatio));
+    printf("X11 / bare loop (whole runs): %.3f; so Wayland with V / bare loop: about %.3f\n", median(overBare),
+           median(meterRatio) * median(overBare));
     return 0;
 }
