@@ -154,6 +154,9 @@ class WaylandVelmoTest : public VelmoWindowTest {
         remove(shot.c_str());
         velmo = Child();
         start({"--screenshot", shot});
+        if (HasFatalFailure()) {
+            return saved;
+        }
         Image still = stopFrames();
         if (!press.empty()) {
             pointerAt(300, 200);
@@ -419,7 +422,7 @@ TEST_F(WaylandVelmoTest, KillingWestonEndsVelmoWithStatusOneAndOneLine) {
         EXPECT_EQ(waitChild(&velmo, kWait), 1);
         EXPECT_EQ(velmo.out, "");
         EXPECT_EQ(std::count(velmo.err.begin(), velmo.err.end(), '\n'), 1) << velmo.err;
-        EXPECT_EQ(velmo.err.compare(0, 5, "zyr: "), 0) << velmo.err;
+        EXPECT_EQ(velmo.err.rfind("zyr: lost the connection to the Wayland compositor: ", 0), 0u) << velmo.err;
     }
 }
 
