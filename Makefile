@@ -66,7 +66,7 @@ run-build: run-deps
 SANITIZE_BUILD := $(BUILD)/sanitize
 SANITIZE_ENV := LD_PRELOAD=$(CURDIR)/$(SANITIZE_BUILD)/tests/libvelmo_keep_loaded.so \
 	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
 test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
