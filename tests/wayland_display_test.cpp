@@ -546,17 +546,21 @@ Callbacks frameCallbacksBetween(const std::string& debug, const std::string& fro
 // the window back, Escape ends it.
 TEST_F(WaylandProbeTest, AMinimisedWindowGetsNoFrameCallbacksAndItsLoopRunsOn) {
     start({}, {"WAYLAND_DEBUG=1"});
-    ASSERT_TRUE(waitForLine(&probe, "update 5", nullptr, kWait));
+    // On the screen, weston answers the frame callbacks (a loaded machine may answer late).
+    std::vector<std::string> others;
+    long long deadline = nowMs() + kWait;
+    while (frameCallbacksBetween(probe.err, ".set_app_id(", "no such line").done < 3 && nowMs() < deadline) {
+        countUpdates(100, &others);
+    }
+    ASSERT_GE(frameCallbacksBetween(probe.err, ".set_app_id(", "no such line").done, 3);
+    ASSERT_TRUE(others.empty()) << others[0];
     xdotool("key m");
     expectLine(keyLine('M', ZYR_EVENT_DOWN));
-    std::vector<std::string> others;
     EXPECT_GE(countUpdates(1000, &others), 10);
     pump(&probe, 0);
     const std::string debug = probe.err;
     xdotool("key super+Tab");
     countUpdates(500, &others);
-    const Callbacks shown = frameCallbacksBetween(debug, ".set_app_id(", ".set_minimized()");
-    EXPECT_GE(shown.done, 3) << "weston answers the frame callbacks of a window on the screen";
     const Callbacks minimised = frameCallbacksBetween(debug, ".set_minimized()", "no such line");
     EXPECT_GE(minimised.asked, 10) << "each update asks for one";
     EXPECT_EQ(minimised.done, 0) << "weston answered frame callbacks of the minimised window";
