@@ -846,7 +846,11 @@ void toggleFullscreen() {
 } // namespace
 
 int zyrWaylandOpen(int width, int height, ZyrTitle title, int quiet) {
-    closeWindow();
+    if (wayland.display != nullptr) {
+        fprintf(stderr, "zyr: the Wayland window is open already\n");
+        return 0;
+    }
+    wayland = {};
     wayland.quiet = quiet != 0;
     wayland.opening = true;
     bool opened = openSteps(width, height, title);
