@@ -455,7 +455,26 @@ class WaylandProbeTest : public ProbeWindowTest {
         expectLine("resize 640 480");
     }
 
+    // Where the probe's surface is on the output, from where it says the pointer is: the
+    // desktop shell places a 640 x 480 window anywhere, but always over (512, 400).
+    void findSurface() {
+        westonPointerTo(weston, 512, 400);
+        xdotool(westonMotionTo(weston, 513, 400));
+        std::string line;
+        int x = -1, y = -1;
+        ASSERT_TRUE(waitForLine(&probe, "move ", &line, kWait));
+        ASSERT_EQ(sscanf(line.c_str(), "move %d %d", &x, &y), 2) << line;
+        std::vector<std::string> others;
+        countUpdates(300, &others); // the rest of the way in
+        surfaceX = 513 - x;
+        surfaceY = 400 - y;
+    }
+
+    // Once the pointers agree (after findSurface), motion within weston's window keeps them so.
+    std::string motionTo(int x, int y) override { return westonMotionTo(weston, surfaceX + x, surfaceY + y); }
+
     Weston weston;
+    int surfaceX = 0, surfaceY = 0;
 };
 
 std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
@@ -484,6 +503,14 @@ TEST_F(WaylandProbeTest, KeyCodesReleasesAndRepeats) {
     }
     EXPECT_GE(presses, 3);
     EXPECT_EQ(line, keyLine('X', ZYR_EVENT_UP));
+    quit();
+}
+
+// Positions in surface pixels, and the flags of what is held at each event.
+TEST_F(WaylandProbeTest, PointerButtonAndWheelPositionsAndFlags) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(findSurface());
+    checkPointerButtonAndWheelFlags();
     quit();
 }
 
