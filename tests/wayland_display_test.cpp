@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -334,6 +335,39 @@ TEST_F(WaylandVelmoTest, EventModeStopsTheFramesUntilADragAsksAndContinuousResum
     Image moving = capture();
     EXPECT_TRUE(changesFrom(moving)) << "and keep turning";
     quitWith("Escape");
+}
+
+// libdecor's title bar, 24 pixels above the frame, with its buttons at the right end. Minimised,
+// velmo gets no frame callbacks and no keys from weston: it draws on (its frame-rate lines go
+// on), and once weston's switcher (Super+Tab) brings it back, Q ends it. The close button ends
+// the run with status 0.
+TEST_F(WaylandVelmoTest, TheTitleBarsMinimiseAndCloseButtons) {
+    const int minimiseX = 559, closeX = 627, buttonY = -12;
+    start();
+    xdotool("key a");
+    ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", nullptr, 5000));
+    pointerAt(minimiseX, buttonY);
+    xdotool("click 1");
+    park();
+    usleep(500 * 1000);
+    EXPECT_EQ(capture().width, 0) << "velmo's frame is off the output";
+    waitForLine(&velmo, "Frames per second: ", nullptr, 1500); // one may hold frames from before
+    std::string line;
+    for (int second = 0; second < 2; second++) {
+        ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 3000)) << "frames go on while minimised";
+        EXPECT_GT(atoi(line.c_str() + 19), 5) << line;
+    }
+    xdotool("key super+Tab");
+    usleep(500 * 1000);
+    quitWith("q");
+    EXPECT_EQ(velmo.err, "");
+
+    velmo = Child();
+    ASSERT_NO_FATAL_FAILURE(start());
+    pointerAt(closeX, buttonY);
+    xdotool("click 1");
+    EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    EXPECT_EQ(velmo.err, "");
 }
 
 // In full screen the drawable is the output's size: the last frame saved is 1024 x 768.
