@@ -40,6 +40,7 @@ help:
 	@echo "make test       install the test tools, build everything (also with ASan/UBSan) and run every test"
 	@echo "make bench      the timer and gear benchmarks, the frame-rate comparison (ROUNDS, BENCH_FRAMES)"
 	@echo "                and velmo.exe under Wine against velmo (WINE_ROUNDS, WINE_FRAMES)"
+	@echo "                and velmo on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES)"
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
 	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
 	@echo "make install    install velmo and the zyr library under PREFIX (now $(PREFIX))"
