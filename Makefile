@@ -22,6 +22,8 @@ WAYLAND_PACKAGES := pkg-config libwayland-dev libxkbcommon-dev libegl-dev libdec
 TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) $(WAYLAND_PACKAGES) libwayland-bin wayland-protocols weston pkg-config libgtest-dev googletest libbenchmark-dev \
 	xauth xdotool x11-utils x11-apps imagemagick $(WINDOWS_PACKAGES) wine64 clang clang-format \
 	libclang-rt-14-dev valgrind groff-base bsdextrautils x11-xserver-utils openbox wmctrl
+# The Wayland tests and bench row: setxkbmap sets the keymap weston takes from its X server.
+TEST_PACKAGES += x11-xkb-utils
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
@@ -37,8 +39,9 @@ help:
 	@echo "                without a display: on Xvfb, saving the last frame to $(BUILD)/velmo.png)"
 	@echo "make test       install the test tools, build everything (also with ASan/UBSan) and run every test"
 	@echo "make bench      the timer and gear benchmarks, the frame-rate comparison (ROUNDS, BENCH_FRAMES),"
-	@echo "                --screenshot without a count (SHOT_ROUNDS, SHOT_SECONDS), and velmo.exe under"
-	@echo "                Wine against a bare Win32 loop and velmo (WINE_ROUNDS, WINE_FRAMES)"
+	@echo "                --screenshot without a count (SHOT_ROUNDS, SHOT_SECONDS), velmo.exe under"
+	@echo "                Wine against a bare Win32 loop and velmo (WINE_ROUNDS, WINE_FRAMES), and velmo"
+	@echo "                on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES)"
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
 	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
 	@echo "make install    install velmo and the zyr library under PREFIX (now $(PREFIX))"
@@ -65,7 +68,7 @@ run-build: run-deps
 SANITIZE_BUILD := $(BUILD)/sanitize
 SANITIZE_ENV := LD_PRELOAD=$(CURDIR)/$(SANITIZE_BUILD)/tests/libvelmo_keep_loaded.so \
 	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
 test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -91,11 +94,15 @@ WINE_ROUNDS ?= 5
 WINE_FRAMES ?= 2000
 SHOT_ROUNDS ?= 5
 SHOT_SECONDS ?= 3
+WAYLAND_ROUNDS ?= 5
+WAYLAND_FRAMES ?= 2000
 bench: build
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
 	$(BUILD)/bench/screenshot_bench $(SHOT_ROUNDS) $(SHOT_SECONDS)
 	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(WINE_FRAMES)
+	@if [ -x $(BUILD)/bench/wayland_bench ]; then $(BUILD)/bench/wayland_bench $(WAYLAND_ROUNDS) $(WAYLAND_FRAMES); \
+	else echo "No Wayland row: zyr was built without its Wayland platform"; fi
 
 # The same configuration as the Linux build's Wine tests use (tests/CMakeLists.txt), so the two share it.
 WINDOWS_BUILD := $(BUILD)/windows

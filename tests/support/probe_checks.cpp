@@ -56,6 +56,10 @@ long ProbeWindowTest::cpuTicks() {
     return utime + stime;
 }
 
+std::string ProbeWindowTest::motionTo(int x, int y) {
+    return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
 void ProbeWindowTest::quit() {
     xdotool("key Escape");
     expectLine("key 27 256");
@@ -77,7 +81,7 @@ void ProbeWindowTest::checkPointerButtonAndWheelFlags() {
     const std::string down = std::to_string(ZYR_EVENT_DOWN) + " ";
     const std::string up = std::to_string(ZYR_EVENT_UP) + " ";
     int x = 100;
-    xdotool("mousemove --window " + window + " 100 50");
+    xdotool(motionTo(100, 50));
     expectLine("move 100 50 0");
     for (const Modifier& modifier : modifiers) {
         SCOPED_TRACE(modifier.key ? modifier.key : "no modifier");
@@ -91,7 +95,7 @@ void ProbeWindowTest::checkPointerButtonAndWheelFlags() {
             xdotool("mousedown " + std::to_string(button.number));
             expectLine("button " + at + down + std::to_string(button.flag | modifier.flag));
             x += 10;
-            xdotool("mousemove --window " + window + " " + std::to_string(x) + " 50");
+            xdotool(motionTo(x, 50));
             expectLine("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
             at = std::to_string(x) + " 50 ";
             xdotool("mouseup " + std::to_string(button.number));

@@ -23,6 +23,9 @@ class ProbeWindowTest : public ::testing::Test {
     // Updates reported so far and within the next ms milliseconds; the other lines go to others.
     int countUpdates(int ms, std::vector<std::string>* others);
 
+    // The xdotool arguments that move the pointer to (x, y) of the probe's window.
+    virtual std::string motionTo(int x, int y);
+
     long cpuTicks(); // processor time the probe has used, in clock ticks
     void quit();     // Escape, and the probe ends with 0
 

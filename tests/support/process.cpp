@@ -182,7 +182,7 @@ std::string waitForWindow(const std::string& nameRegex, int timeoutMs) {
     return id;
 }
 
-bool startPrivateXServer() {
+bool startPrivateXServer(const std::vector<std::string>& extraArguments, pid_t* server) {
     int fds[2];
     if (pipe(fds) != 0) {
         return false;
@@ -200,8 +200,13 @@ bool startPrivateXServer() {
         std::string fd = std::to_string(fds[1]);
         // Without -noreset the server resets whenever its last client leaves, and a keyboard map a
         // test has just set is gone before the program under test connects.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-               (char*)nullptr);
+        std::vector<const char*> args = {"Xvfb", "-displayfd",   fd.c_str(), "-screen", "0",
+                                         "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+        for (const std::string& argument : extraArguments) {
+            args.push_back(argument.c_str());
+        }
+        args.push_back(nullptr);
+        execvp("Xvfb", const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(fds[1]);
@@ -213,6 +218,9 @@ bool startPrivateXServer() {
     close(fds[0]);
     if (number.empty()) {
         return false;
+    }
+    if (server != nullptr) {
+        *server = pid;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
     // Programs started from here draw on this server, not on the desktop's Wayland compositor.

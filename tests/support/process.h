@@ -47,9 +47,9 @@ std::string waitForWindow(const std::string& nameRegex, int timeoutMs);
 long long nowMs();
 
 // Starts a private X server and points DISPLAY at it, for this process and its children.
-// Stays up until the process ends, and keeps its state (the keyboard map) when its last client
-// leaves.
-bool startPrivateXServer();
+// Stays up until the process ends, or until the caller ends it through *server when asked for,
+// and keeps its state (the keyboard map) when its last client leaves.
+bool startPrivateXServer(const std::vector<std::string>& extraArguments = {}, pid_t* server = nullptr);
 
 // The first of these programs that is missing: a name not found on PATH, or a path that is not
 // executable; "" when every one is there.

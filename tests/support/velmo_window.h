@@ -30,7 +30,7 @@ class VelmoWindowTest : public ::testing::Test {
 
     void TearDown() override;
 
-    Image capture(); // the window's picture now
+    virtual Image capture(); // the window's picture now
 
     // The view drawn now, against the same view drawn by the scene on its own. The gears' own
     // turning moves their centres by up to about 2 pixels; 5 degrees of view move them 10 or more.

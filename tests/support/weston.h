@@ -1,0 +1,51 @@
+// A private weston for the Wayland tests and the bench: nested in an Xvfb of its own (started with
+// -noreset, so that the keymap stays when the last X client leaves), with a runtime folder of its
+// own, and driven through its X window with xdotool. Its clients get no DISPLAY, so nothing they
+// do can fall back to X unseen.
+#ifndef VELMO_TEST_WESTON_H
+#define VELMO_TEST_WESTON_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct Weston {
+    pid_t xServer = -1;
+    pid_t compositor = -1;
+    std::string runtimeDir; // XDG_RUNTIME_DIR of weston and its clients
+    std::string socket;     // WAYLAND_DISPLAY of its clients
+    std::string window;     // weston's X window, where xdotool sends the input
+    std::string log;        // weston's own messages
+};
+
+// The output's size: weston's X window, and a client in full screen.
+const int kWestonWidth = 1024;
+const int kWestonHeight = 768;
+
+// Whether weston can be run here (the tests skip without it, naming it).
+bool westonInstalled();
+
+// Starts Xvfb and points DISPLAY at it; sets the X keyboard layout when given ("fr", "ru", "us,ru"),
+// which weston takes as its keymap; starts weston with the desktop shell, which lets a window keep
+// its own size; waits for its socket and its X window. On failure, says why.
+bool startWeston(Weston* weston, const char* layout, std::string* why);
+
+// Ends weston (SIGTERM, then SIGKILL) and the X server, reaps both and removes the runtime folder.
+void stopWeston(Weston* weston);
+
+// Ends weston alone at once, as a crash would; the X server stays.
+void killCompositor(Weston* weston);
+
+// The environment entries (as spawnChild takes them) of a client of this weston.
+std::vector<std::string> westonClientEnvironment(const Weston& weston);
+
+// Puts weston's pointer at (x, y) of its output. The X backend moves its pointer by the X
+// pointer's motion, so the X pointer leaves weston's window and comes back in at that place.
+void westonPointerTo(const Weston& weston, int x, int y);
+
+// The xdotool arguments that move the X pointer to (x, y) of weston's output, once the two
+// pointers agree (after westonPointerTo): for drags, where the pointer must not leave.
+std::string westonMotionTo(const Weston& weston, int x, int y);
+
+#endif
