@@ -1,6 +1,6 @@
-// zyr's Win32 platform and velmo.exe under Wine with a real window manager (openbox). These tests
-// have an X server of their own, with openbox on it, beside the one the other Wine tests share
-// without a window manager; the Wine prefix is the same.
+// zyr's Win32 platform and velmo.exe under Wine with a real window manager (openbox). A process
+// of its own, beside the Wine tests without one: Wine's desktop stays on the X server it started
+// on, so these tests have their own server, openbox and Wine prefix from the start.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -13,39 +13,21 @@ namespace {
 
 const int kWait = 15000;
 
-struct ManagedServer {
-    std::string display; // the managed server's DISPLAY
-    std::string shared;  // the other tests' DISPLAY
+struct ManagedSession {
+    bool tried = false;
+    bool ready = false;
     WindowManager manager;
 };
 
-ManagedServer managed;
+ManagedSession managed;
 
 class WineManagedTest : public WindowManagerProbeTest {
   protected:
     WineManagedTest() : WindowManagerProbeTest(kWait) {}
 
-    static void SetUpTestSuite() {
-        std::string missing;
-        if (!haveWindowManagerTools(&missing)) {
-            return;
-        }
-        const char* shared = getenv("DISPLAY");
-        managed.shared = shared != nullptr ? shared : "";
-        if (startPrivateXServer()) {
-            managed.display = getenv("DISPLAY");
-            if (!startWindowManager(&managed.manager)) {
-                managed.display.clear();
-            }
-        }
-        setenv("DISPLAY", managed.shared.c_str(), 1);
-    }
-
     static void TearDownTestSuite() {
-        if (!managed.display.empty()) {
-            setenv("DISPLAY", managed.display.c_str(), 1);
+        if (managed.ready) {
             stopWindowManager(&managed.manager);
-            setenv("DISPLAY", managed.shared.c_str(), 1);
         }
     }
 
@@ -54,13 +36,15 @@ class WineManagedTest : public WindowManagerProbeTest {
         if (!haveWindowManagerTools(&missing)) {
             GTEST_SKIP() << missing << " is not installed";
         }
-        ASSERT_FALSE(managed.display.empty()) << "no X server with openbox";
-        setenv("DISPLAY", managed.display.c_str(), 1);
-    }
-
-    void TearDown() override {
-        WindowManagerProbeTest::TearDown();
-        setenv("DISPLAY", managed.shared.c_str(), 1);
+        missing = wineMissingProgram();
+        if (!missing.empty()) {
+            GTEST_SKIP() << missing << " is not installed: this test needs it";
+        }
+        if (!managed.tried) {
+            managed.tried = true;
+            managed.ready = startWineSession() && startWindowManager(&managed.manager);
+        }
+        ASSERT_TRUE(managed.ready) << "no X server with openbox and a Wine prefix";
     }
 
     void startProbe(const std::vector<std::string>& args) override {
