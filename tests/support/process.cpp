@@ -200,8 +200,8 @@ bool startPrivateXServer(const std::vector<std::string>& extraArguments, pid_t* 
         std::string fd = std::to_string(fds[1]);
         // Without -noreset the server resets whenever its last client leaves, and a keyboard map a
         // test has just set is gone before the program under test connects.
-        std::vector<const char*> args = {"Xvfb", "-displayfd",   fd.c_str(), "-screen", "0",
-                                         "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<const char*> args = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                                         "1280x1024x24", "-nolisten",  "tcp",      "-noreset"};
         for (const std::string& argument : extraArguments) {
             args.push_back(argument.c_str());
         }
