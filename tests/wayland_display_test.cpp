@@ -497,9 +497,15 @@ class WaylandProbeTest : public ProbeWindowTest {
         std::string line;
         int x = -1, y = -1;
         ASSERT_TRUE(waitForLine(&probe, "move ", &line, kWait));
-        ASSERT_EQ(sscanf(line.c_str(), "move %d %d", &x, &y), 2) << line;
         std::vector<std::string> others;
         countUpdates(300, &others); // the rest of the way in
+        // The pointer may arrive in more than one motion (at 512, then at 513): the last is at 513.
+        for (const std::string& other : others) {
+            if (other.compare(0, 5, "move ") == 0) {
+                line = other;
+            }
+        }
+        ASSERT_EQ(sscanf(line.c_str(), "move %d %d", &x, &y), 2) << line;
         surfaceX = 513 - x;
         surfaceY = 400 - y;
     }
