@@ -151,7 +151,7 @@ bool monitorArea(HWND window, RECT* area) {
 
 // The outer size whose client area is the whole monitor may be taken, beyond the system's usual
 // limit of the screen and the borders. Under Wine a window manager's full screen asks for that
-// size; cut to the limit, the bottom of the screen would show no frame.
+// size; cut to the limit, the client area would stop short of the screen's bottom edge.
 void allowClientOverMonitor(HWND window, MINMAXINFO* info) {
     RECT outer = {};
     if (!monitorArea(window, &outer)) {
