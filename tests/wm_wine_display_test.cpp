@@ -76,6 +76,12 @@ TEST_F(WineManagedTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) 
     quitAfterAll();
 }
 
+TEST_F(WineManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
+    startProbe({});
+    checkManagerFullScreenEndsWithF();
+    quitAfterAll();
+}
+
 TEST_F(WineManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     startProbe({});
     checkFocusAwayAndBack();

@@ -37,6 +37,10 @@ struct Win32State {
     int fullscreen;
     int inSizeMove;            // the system's modal move or size loop runs
     WINDOWPLACEMENT placement; // where the window was before full screen
+    // Another program (a window manager under Wine) made the window cover its monitor.
+    int coveredByOthers;
+    int haveWindowed;
+    WINDOWPLACEMENT windowed; // the last placement at which the window did not cover its monitor
     LONG_PTR style;
     LONG_PTR exStyle;
     SwapIntervalProc swapInterval;
@@ -135,12 +139,79 @@ void endSizeMove(HWND window) {
     }
 }
 
-void sizeChanged(WPARAM wParam, LPARAM lParam) {
+bool monitorArea(HWND window, RECT* area) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return false;
+    }
+    *area = monitor.rcMonitor;
+    return true;
+}
+
+// The outer size whose client area is the whole monitor may be taken, beyond the system's usual
+// limit of the screen and the borders. Under Wine a window manager's full screen asks for that
+// size; cut to the limit, the client area would stop short of the screen's bottom edge.
+void allowClientOverMonitor(HWND window, MINMAXINFO* info) {
+    RECT outer = {};
+    if (!monitorArea(window, &outer)) {
+        return;
+    }
+    AdjustWindowRectEx(&outer, (DWORD)GetWindowLongPtrW(window, GWL_STYLE), FALSE,
+                       (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE));
+    if (info->ptMaxTrackSize.x < outer.right - outer.left) {
+        info->ptMaxTrackSize.x = outer.right - outer.left;
+    }
+    if (info->ptMaxTrackSize.y < outer.bottom - outer.top) {
+        info->ptMaxTrackSize.y = outer.bottom - outer.top;
+    }
+}
+
+// The client area covers the whole monitor: how a window manager's full screen shows under Wine.
+// The style and the state stay those of a normal window, the frame hangs over the screen's edges
+// and the system keeps this rectangle as the window's normal placement.
+bool coversMonitor(HWND window) {
+    RECT client = {};
+    RECT area = {};
+    if (!GetClientRect(window, &client) || !monitorArea(window, &area)) {
+        return false;
+    }
+    POINT topLeft = {client.left, client.top};
+    POINT bottomRight = {client.right, client.bottom};
+    ClientToScreen(window, &topLeft);
+    ClientToScreen(window, &bottomRight);
+    return topLeft.x <= area.left && topLeft.y <= area.top && bottomRight.x >= area.right &&
+           bottomRight.y >= area.bottom;
+}
+
+// Remembers where the window was until something other than zyr or the user's own sizing made
+// it cover its monitor, since the system then forgets it.
+void placementChanged(HWND window) {
+    if (w32.fullscreen || IsIconic(window)) {
+        return;
+    }
+    if (!IsZoomed(window) && coversMonitor(window)) {
+        if (!w32.inSizeMove) {
+            w32.coveredByOthers = 1;
+        }
+        return;
+    }
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(window, &placement)) {
+        w32.windowed = placement;
+        w32.haveWindowed = 1;
+    }
+    w32.coveredByOthers = 0;
+}
+
+void sizeChanged(HWND window, WPARAM wParam, LPARAM lParam) {
     if (wParam == SIZE_MINIMIZED) {
         w32.minimised = 1;
         zyrInputIconified(1);
         return;
     }
+    placementChanged(window);
     zyrInputFramebufferSize(LOWORD(lParam), HIWORD(lParam));
     if (w32.inSizeMove) {
         zyrFrameStep(); // the new size is drawn while the border is still being dragged
@@ -205,7 +276,13 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         wheelTurned(window, wParam, lParam);
         return 0;
     case WM_SIZE:
-        sizeChanged(wParam, lParam);
+        sizeChanged(window, wParam, lParam);
+        return 0;
+    case WM_MOVE:
+        placementChanged(window);
+        return 0;
+    case WM_GETMINMAXINFO:
+        allowClientOverMonitor(window, reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
     case WM_ENTERSIZEMOVE:
         beginSizeMove(window);
@@ -414,6 +491,13 @@ void toggleFullscreen() {
         w32.fullscreen = 0;
         return;
     }
+    // Full screen by another hand: F ends it where the window was before (the window's first
+    // placement is seen as it opens). Taken for the windowed placement, the covering one would stay.
+    if (w32.coveredByOthers && w32.haveWindowed && coversMonitor(window)) {
+        w32.coveredByOthers = 0;
+        SetWindowPlacement(window, &w32.windowed);
+        return;
+    }
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
     w32.placement = WINDOWPLACEMENT{};
@@ -427,9 +511,9 @@ void toggleFullscreen() {
     SetWindowLongPtrW(window, GWL_STYLE, (w32.style & ~(LONG_PTR)WS_OVERLAPPEDWINDOW) | WS_POPUP);
     SetWindowLongPtrW(window, GWL_EXSTYLE, w32.exStyle & ~(LONG_PTR)WS_EX_APPWINDOW);
     const RECT& area = monitor.rcMonitor;
+    w32.fullscreen = 1; // before the move, so that its size and place are not taken for the windowed ones
     SetWindowPos(window, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    w32.fullscreen = 1;
 }
 
 } // namespace

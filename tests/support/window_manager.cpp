@@ -37,6 +37,18 @@ bool placementBecomes(const std::string& window, const Placement& expected, Plac
     return false;
 }
 
+// Whether the manager's full-screen state of the window becomes wanted within 5 s.
+bool managerFullScreenBecomes(const std::string& window, bool wanted) {
+    for (int attempt = 0; attempt < 50; attempt++) {
+        std::string state = runShell("xprop -id " + window + " _NET_WM_STATE 2>/dev/null");
+        if ((state.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos) == wanted) {
+            return true;
+        }
+        usleep(100 * 1000);
+    }
+    return false;
+}
+
 std::string buttonLine(int x, int y, int event, int flags) {
     return "button " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(event) + " " +
            std::to_string(flags);
@@ -45,7 +57,7 @@ std::string buttonLine(int x, int y, int event, int flags) {
 } // namespace
 
 bool haveWindowManagerTools(std::string* missing) {
-    for (const char* tool : {"openbox", "wmctrl", "xlogo", "xwininfo"}) {
+    for (const char* tool : {"openbox", "wmctrl", "xlogo", "xwininfo", "xprop"}) {
         if (pathOf(tool).empty()) {
             *missing = tool;
             return false;
@@ -211,10 +223,15 @@ void WindowManagerProbeTest::checkManagerFullScreenEndsWithF() {
     const Placement before = placementOf(window);
     Placement seen;
     runShell("wmctrl -i -r " + window + " -b add,fullscreen");
-    EXPECT_TRUE(waitForLine(&probe, "resize 1280 ", nullptr, waitMs)) << "the manager's full screen";
+    EXPECT_TRUE(waitForLine(&probe, "resize 1280 1024", nullptr, waitMs)) << "the manager's full screen";
+    EXPECT_TRUE(managerFullScreenBecomes(window, true));
     xdotool("key f");
     EXPECT_TRUE(waitForLine(&probe, "resize 640 480", nullptr, waitMs));
     EXPECT_TRUE(placementBecomes(window, before, &seen)) << "back at " << seen << ", was " << before;
+    EXPECT_TRUE(managerFullScreenBecomes(window, false)) << "the manager keeps the window full screen";
+    xdotool("key f");
+    EXPECT_TRUE(waitForLine(&probe, "resize 1280 1024", nullptr, waitMs)) << "the next F is zyr's own full screen";
+    EXPECT_TRUE(placementBecomes(window, {0, 0, 1280, 1024}, &seen)) << "full screen covers the monitor: " << seen;
 }
 
 void WindowManagerProbeTest::checkFocusAwayAndBack() {

@@ -16,7 +16,7 @@ struct WindowManager {
     std::string home; // a private HOME, so that no user's configuration is read
 };
 
-// Whether openbox, wmctrl and xlogo are installed; names the missing one in *missing.
+// Whether openbox, wmctrl, xlogo, xwininfo and xprop are installed; names the missing one in *missing.
 bool haveWindowManagerTools(std::string* missing);
 
 // Starts openbox on $DISPLAY and waits until it manages windows.
@@ -54,7 +54,8 @@ class WindowManagerProbeTest : public ProbeWindowTest {
     void checkEventModeRestoreRepaintsOnce();
     // F covers the monitor; F again puts the client area back where it was, frame and all.
     void checkFullScreenAndBack();
-    // Full screen by the manager's hand (wmctrl), and F ends it where the window was.
+    // Full screen by the manager's hand (wmctrl): F ends it where the window was, and the next F
+    // is zyr's own full screen.
     void checkManagerFullScreenEndsWithF();
     // Another window takes the focus and gives it back: keys and modifiers reach the probe again.
     void checkFocusAwayAndBack();
