@@ -31,6 +31,10 @@ bool westonInstalled();
 // its own size; waits for its socket and its X window. On failure, says why.
 bool startWeston(Weston* weston, const char* layout, std::string* why);
 
+// Starts weston again on the X server it ran on, as startWeston does: it then takes the X server's
+// keyboard map as it is now.
+bool restartCompositor(Weston* weston, std::string* why);
+
 // Ends weston (SIGTERM, then SIGKILL) and the X server, reaps both and removes the runtime folder.
 void stopWeston(Weston* weston);
 
@@ -47,5 +51,13 @@ void westonPointerTo(const Weston& weston, int x, int y);
 // The xdotool arguments that move the X pointer to (x, y) of weston's output, once the two
 // pointers agree (after westonPointerTo): for drags, where the pointer must not leave.
 std::string westonMotionTo(const Weston& weston, int x, int y);
+
+// The Wayland target of the end-to-end tests (see target.h), in wayland_target.cpp: velmo and the
+// probe on zyr's Wayland platform, each test on a weston of its own, nested in a private Xvfb.
+struct Target;
+Target waylandTarget(const char* velmoPath, const char* probePath);
+
+// The weston of the running test on the Wayland target, for the tests that act on it.
+Weston* testWeston();
 
 #endif
