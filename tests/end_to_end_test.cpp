@@ -354,8 +354,8 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
 // The key in the US Q place labelled A (as on a French keyboard) is A: a letter key counts as the
 // letter of its label.
 TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
-    const int usQ = 24, usA = 38;
-    swapKeyLabelsForTheTest(usQ, usA);
+    const int usQ = 24;
+    ASSERT_NO_FATAL_FAILURE(swapQAndAForTheTest());
     ASSERT_EQ(keycodeOf("a"), usQ) << "xdotool types a on the key in the US Q place";
     start();
     xdotool("key a"); // now keycode 24

@@ -276,14 +276,16 @@ void ProbeEndToEnd::findWindow() {
 
 std::string ProbeEndToEnd::motionTo(int x, int y) { return ProbeWindowTest::motionTo(origin.x + x, origin.y + y); }
 
-void ProbeEndToEnd::swapKeyLabelsForTheTest(int keycodeA, int keycodeB) {
-    ASSERT_EQ(swappedA, 0) << "one swap a test";
-    ASSERT_TRUE(swapKeyLabels(keycodeA, keycodeB));
-    swappedA = keycodeA;
-    swappedB = keycodeB;
-    if (target().keyboardMapChanged != nullptr) {
-        ASSERT_TRUE(target().keyboardMapChanged()) << "the display did not start again";
+void ProbeEndToEnd::swapQAndAForTheTest() {
+    if (target().frenchLayout != nullptr) {
+        ASSERT_TRUE(target().frenchLayout()) << "no display with the French layout";
+        return;
     }
+    const int usQ = 24, usA = 38;
+    ASSERT_EQ(swappedA, 0) << "one swap a test";
+    ASSERT_TRUE(swapKeyLabels(usQ, usA));
+    swappedA = usQ;
+    swappedB = usA;
 }
 
 namespace {

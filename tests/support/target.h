@@ -74,9 +74,10 @@ struct Target {
     // window, where it shows).
     const char* requestLog = nullptr;
     bool (*logAsksForTitle)(const std::string& log, const std::string& title) = nullptr;
-    // The display reads its keyboard map once, at its start: it is started again (with the
-    // programs' window gone) after the test changes the map (nullptr: it follows the map).
-    bool (*keyboardMapChanged)() = nullptr;
+    // Puts the French layout on the display for the rest of the test, which swaps the labels of
+    // the US Q and A keys, where the display would not follow a swap on the X server's map (its
+    // compositor builds its map from the layout's name, once, at its start). nullptr: the swap.
+    bool (*frenchLayout)() = nullptr;
 
     // The key codes the probe reports for keys other than letters and digits: the platform's own.
     int leftShiftCode = 0;
@@ -173,8 +174,8 @@ class ProbeEndToEnd : public ProbeWindowTest, public ::testing::WithParamInterfa
 
     bool pressCloseButton() { return target().pressCloseButton(window, origin.x, origin.y); }
 
-    // Swaps the labels of two keys on the display's map for the rest of the test.
-    void swapKeyLabelsForTheTest(int keycodeA, int keycodeB);
+    // Swaps the labels of the US Q and A keys on the display's map for the rest of the test.
+    void swapQAndAForTheTest();
 
     std::string lines(const std::string& text) const { return withLineEnds(text, target().lineEnd); }
 

@@ -83,9 +83,10 @@ bool debugAsksForTitle(const std::string& log, const std::string& title) {
            std::regex_search(log, std::regex("xdg_toplevel@[0-9]+\\.set_app_id\\(\"[^\"]+\"\\)"));
 }
 
-bool restartTestWeston() {
+bool frenchWeston() {
+    stopWeston(&current);
     std::string why;
-    if (!restartCompositor(&current, &why)) {
+    if (!startWeston(&current, "fr", &why)) {
         fprintf(stderr, "%s\n", why.c_str());
         return false;
     }
@@ -122,7 +123,7 @@ Target waylandTarget(const char* velmoPath, const char* probePath) {
     wayland.pressCloseButton = clickCloseButton;
     wayland.requestLog = "WAYLAND_DEBUG=1";
     wayland.logAsksForTitle = debugAsksForTitle;
-    wayland.keyboardMapChanged = restartTestWeston;
+    wayland.frenchLayout = frenchWeston;
     // Linux's input codes (linux/input-event-codes.h), past zyr's first other-key code.
     wayland.leftShiftCode = 0x1000 + 42;
     wayland.leftAltCode = 0x1000 + 56;

@@ -144,11 +144,6 @@ bool startWeston(Weston* weston, const char* layout, std::string* why) {
     return launchCompositor(weston, why);
 }
 
-bool restartCompositor(Weston* weston, std::string* why) {
-    endProcess(&weston->compositor); // weston takes its socket with it
-    return launchCompositor(weston, why);
-}
-
 void stopWeston(Weston* weston) {
     endProcess(&weston->compositor);
     endProcess(&weston->xServer);

@@ -31,10 +31,6 @@ bool westonInstalled();
 // its own size; waits for its socket and its X window. On failure, says why.
 bool startWeston(Weston* weston, const char* layout, std::string* why);
 
-// Starts weston again on the X server it ran on, as startWeston does: it then takes the X server's
-// keyboard map as it is now.
-bool restartCompositor(Weston* weston, std::string* why);
-
 // Ends weston (SIGTERM, then SIGKILL) and the X server, reaps both and removes the runtime folder.
 void stopWeston(Weston* weston);
 
