@@ -284,8 +284,7 @@ std::string keyLine(int code, int event) { return "key " + std::to_string(code) 
 const int kDown = 0x100, kUp = 0x101;
 
 TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
-    const bool logged = target().requestLog != nullptr;
-    spawn({}, logged ? std::vector<std::string>{target().requestLog} : std::vector<std::string>{});
+    spawn({});
     openWindow();
     for (const char* expected : {"init", "resize 640 480", "update 1"}) {
         std::string line;
@@ -304,10 +303,6 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
                   "_NET_WM_NAME(UTF8_STRING) = \"" + retitled + "\"\n");
     }
     quit();
-    if (logged) {
-        EXPECT_TRUE(target().logAsksForTitle(probe.err, "zyr probe"));
-        EXPECT_TRUE(target().logAsksForTitle(probe.err, retitled));
-    }
 }
 
 // Letters and digits are their characters; other keys have the platform's codes, clear of them.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "image.h"
+#include "window/zyr.h"
 #include "x11_acts.h"
 #include "x11_keymap.h"
 
@@ -233,12 +234,23 @@ void ProbeEndToEnd::spawn(const std::vector<std::string>& args, const std::vecto
     if (target().parkPointer != nullptr) {
         target().parkPointer();
     }
+    if (target().compositorWindow != nullptr) {
+        ASSERT_TRUE(captureWindow(target().compositorWindow(), &outputBefore));
+    }
     ASSERT_TRUE(spawnChild(&probe, target().command(target().probePath, args), environmentOf(target(), env)));
 }
 
 void ProbeEndToEnd::openWindow() {
     if (target().compositorWindow != nullptr) {
-        window = target().compositorWindow(); // the probe's init line says its window is there
+        window = target().compositorWindow();
+        long long deadline = nowMs() + waitMs;
+        Image output;
+        while (!(captureWindow(window, &output) && differingShare(outputBefore, output, 0) > 0.3) &&
+               nowMs() < deadline) {
+            usleep(50 * 1000);
+        }
+        ASSERT_GT(differingShare(outputBefore, output, 0), 0.3) << "the probe's window is not shown; " << probe.err;
+        waitForKeyboard();
         return;
     }
     window = waitForWindow("^zyr probe$", waitMs);
@@ -246,6 +258,36 @@ void ProbeEndToEnd::openWindow() {
     if (target().focusNewWindows) {
         xdotool("windowfocus --sync " + window);
     }
+}
+
+// A compositor may give a new window the keyboard a while after it shows it. Shift is pressed until
+// the probe reports it, and those lines are then taken out of what the scenario reads.
+void ProbeEndToEnd::waitForKeyboard() {
+    const size_t mark = probe.consumed;
+    const std::string shift = "key " + std::to_string(target().leftShiftCode) + " ";
+    const std::string down = shift + std::to_string(ZYR_EVENT_DOWN), up = shift + std::to_string(ZYR_EVENT_UP);
+    bool pressed = false;
+    for (long long deadline = nowMs() + waitMs; !pressed && nowMs() < deadline;) {
+        xdotool("key shift");
+        std::string line;
+        for (long long until = nowMs() + 500; !pressed && nowMs() < until;) {
+            pressed = nextLine(&probe, &line, (int)(until - nowMs())) && line == down;
+        }
+    }
+    const bool released = pressed && waitForLine(&probe, up, nullptr, waitMs);
+    std::string kept = probe.out.substr(0, mark);
+    size_t at = mark;
+    for (size_t end = probe.out.find('\n', at); end != std::string::npos; end = probe.out.find('\n', at)) {
+        const std::string line = probe.out.substr(at, end - at);
+        if (line != down && line != up) {
+            kept += line + "\n";
+        }
+        at = end + 1;
+    }
+    probe.out = kept + probe.out.substr(at);
+    probe.consumed = mark;
+    ASSERT_TRUE(pressed) << "the probe's window never got the keyboard";
+    ASSERT_TRUE(released);
 }
 
 void ProbeEndToEnd::start(const std::vector<std::string>& args) {
@@ -267,9 +309,20 @@ void ProbeEndToEnd::findWindow() {
     std::string line;
     int seenX = -1, seenY = -1;
     ASSERT_TRUE(waitForLine(&probe, "move ", &line, waitMs));
-    ASSERT_EQ(sscanf(line.c_str(), "move %d %d", &seenX, &seenY), 2) << line;
+    // The entry may come as a move of its own: the last move, once no more come, is at (x + 1, y).
     std::vector<std::string> others;
-    countUpdates(300, &others); // the rest of the way in
+    for (bool moved = true; moved;) {
+        others.clear();
+        countUpdates(300, &others);
+        moved = false;
+        for (const std::string& other : others) {
+            if (other.compare(0, 5, "move ") == 0) {
+                line = other;
+                moved = true;
+            }
+        }
+    }
+    ASSERT_EQ(sscanf(line.c_str(), "move %d %d", &seenX, &seenY), 2) << line;
     origin.x = x + 1 - seenX;
     origin.y = y - seenY;
 }

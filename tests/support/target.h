@@ -166,6 +166,7 @@ class ProbeEndToEnd : public ProbeWindowTest, public ::testing::WithParamInterfa
     void start(const std::vector<std::string>& args = {});
     void spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
     void openWindow(); // waits for the started probe's window, and gives it the focus if need be
+    void waitForKeyboard();
 
     // Finds where the probe's window is on a compositor's output, from where it says the pointer
     // is (the pointer is left at its (1, 0)); on a window of its own there is nothing to find.
@@ -180,6 +181,7 @@ class ProbeEndToEnd : public ProbeWindowTest, public ::testing::WithParamInterfa
     std::string lines(const std::string& text) const { return withLineEnds(text, target().lineEnd); }
 
     Origin origin;
+    Image outputBefore; // a compositor's output before the probe started
 
   private:
     int swappedA = 0, swappedB = 0;
