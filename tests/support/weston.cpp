@@ -87,32 +87,6 @@ bool fail(Weston* weston, std::string* why, const std::string& what) {
     return false;
 }
 
-// Starts weston on the X server of DISPLAY, and waits for its socket and its X window.
-bool launchCompositor(Weston* weston, std::string* why) {
-    weston->window.clear();
-    weston->compositor = spawnWeston(*weston);
-    if (weston->compositor < 0) {
-        return fail(weston, why, "cannot start weston");
-    }
-    struct stat socketStat;
-    const std::string socketPath = weston->runtimeDir + "/" + weston->socket;
-    long long deadline = nowMs() + 20000; // a loaded two-processor machine is slow to start it
-    while (stat(socketPath.c_str(), &socketStat) != 0 || weston->window.empty()) {
-        if (waitpid(weston->compositor, nullptr, WNOHANG) == weston->compositor) {
-            weston->compositor = -1;
-            return fail(weston, why, "weston ended at start");
-        }
-        if (nowMs() > deadline) {
-            return fail(weston, why, "no socket or no X window from weston within 20 s");
-        }
-        usleep(20 * 1000);
-        if (weston->window.empty()) {
-            weston->window = findWindow();
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool westonInstalled() {
@@ -141,7 +115,27 @@ bool startWeston(Weston* weston, const char* layout, std::string* why) {
     weston->runtimeDir = dir;
     weston->socket = "velmo-" + std::to_string(getpid());
     weston->log = dir + "/weston.log";
-    return launchCompositor(weston, why);
+    weston->compositor = spawnWeston(*weston);
+    if (weston->compositor < 0) {
+        return fail(weston, why, "cannot start weston");
+    }
+    struct stat socketStat;
+    const std::string socketPath = dir + "/" + weston->socket;
+    long long deadline = nowMs() + 20000; // a loaded two-processor machine is slow to start it
+    while (stat(socketPath.c_str(), &socketStat) != 0 || weston->window.empty()) {
+        if (waitpid(weston->compositor, nullptr, WNOHANG) == weston->compositor) {
+            weston->compositor = -1;
+            return fail(weston, why, "weston ended at start");
+        }
+        if (nowMs() > deadline) {
+            return fail(weston, why, "no socket or no X window from weston within 20 s");
+        }
+        usleep(20 * 1000);
+        if (weston->window.empty()) {
+            weston->window = findWindow();
+        }
+    }
+    return true;
 }
 
 void stopWeston(Weston* weston) {
