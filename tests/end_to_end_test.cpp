@@ -209,14 +209,9 @@ TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes)
 // saved in full screen, has the screen's size too.
 TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
     const int width = target().screenWidth, height = target().screenHeight;
-    std::string shot;
-    if (target().readsSavedFrames) {
-        shot = makeTemporaryFile("velmo-full", ".png");
-        remove(shot.c_str()); // velmo makes it
-        start({"--screenshot", shot});
-    } else {
-        start();
-    }
+    const std::string shot = makeTemporaryFile("velmo-full", ".png");
+    remove(shot.c_str()); // velmo makes it
+    start({"--screenshot", shot});
     Image windowed = stopFrames();
     const Geometry before = geometryOf(window);
     xdotool("key f"); // the new size draws a frame even in the event mode
@@ -243,10 +238,6 @@ TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
         EXPECT_EQ(after.width, before.width);
         EXPECT_EQ(after.height, before.height);
     }
-    if (shot.empty()) {
-        quitWith("Escape");
-        return;
-    }
     xdotool("key f");
     settledAtWidth(width);
     quitWith("Escape");
@@ -271,6 +262,9 @@ TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
 }
 
 TEST_P(VelmoEndToEnd, TheCloseButtonEndsTheRunWithStatusZero) {
+    if (target().pressCloseButton == nullptr) {
+        GTEST_SKIP() << target().name << " has no close button the tests can press";
+    }
     start();
     ASSERT_TRUE(pressCloseButton());
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
@@ -401,6 +395,9 @@ TEST_P(ProbeEndToEnd, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
 }
 
 TEST_P(ProbeEndToEnd, CloseButtonEndsTheLoopWithStatusZero) {
+    if (target().pressCloseButton == nullptr) {
+        GTEST_SKIP() << target().name << " has no close button the tests can press";
+    }
     start();
     ASSERT_NO_FATAL_FAILURE(findWindow());
     ASSERT_TRUE(pressCloseButton());

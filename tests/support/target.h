@@ -56,8 +56,6 @@ struct Target {
     // Views are compared in the frame velmo saves at its end (--screenshot), one run a view,
     // because what the output shows differs from what velmo drew.
     bool viewsFromSavedFrames = false;
-    // The tests can read the picture velmo saves (a PNG at a path of this system).
-    bool readsSavedFrames = true;
     // The screen's size, which full screen covers.
     int screenWidth = 1280;
     int screenHeight = 1024;
