@@ -1,7 +1,7 @@
 // velmo and the zyr probe end to end on each target, driven by real keys, pointer and wheel from
 // xdotool: every scenario here runs on every target the executable is built for. Tests that only
 // one target can run are in that target's file (velmo_display_test.cpp, zyr_display_test.cpp,
-// wine_display_test.cpp).
+// wine_display_test.cpp, wayland_display_test.cpp).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -18,12 +18,16 @@
 #ifdef VELMO_TARGET_WINE
 #include "support/wine.h"
 #endif
+#ifdef VELMO_TARGET_WAYLAND
+#include "support/weston.h"
+#endif
 
 namespace {
 
 // The targets this executable runs the scenarios on. A target is one entry here, under a compile
 // definition of its own (VELMO_TARGET_...), and one function that describes it: x11Target in
-// support/target.cpp, wineTarget in support/wine_target.cpp. The description holds the programs'
+// support/target.cpp, wineTarget in support/wine_target.cpp, waylandTarget in
+// support/wayland_target.cpp. The description holds the programs'
 // paths, the command that starts them, what to prepare before each test, the line end, the waits,
 // the platform's key codes and what the target cannot show (see Target in support/target.h). To
 // add a target: write its function in tests/support, add its entry here, and in
@@ -36,6 +40,9 @@ const Target kTargets[] = {
 #endif
 #ifdef VELMO_TARGET_WINE
     wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH),
+#endif
+#ifdef VELMO_TARGET_WAYLAND
+    waylandTarget(VELMO_PATH, ZYR_PROBE_PATH),
 #endif
 };
 
@@ -74,11 +81,18 @@ TEST_P(VelmoEndToEnd, TheTitleAndSizeAreTheProgramsAndEscapeAndQEachEndWithStatu
     }
 }
 
+// Where the title cannot be read from the window, the platform's log of its requests shows it.
 TEST_P(VelmoEndToEnd, AFrameCountEndsTheRunWithStatusZero) {
     spawn({"5"});
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
     EXPECT_EQ(velmo.out, "");
     EXPECT_EQ(velmo.err, "");
+    if (target().requestLog != nullptr) {
+        velmo = Child();
+        spawn({"5"}, {target().requestLog});
+        EXPECT_EQ(waitChild(&velmo, waitMs), 0);
+        EXPECT_TRUE(target().logAsksForTitle(velmo.err, kVelmoTitle)) << velmo.err.substr(0, 4000);
+    }
 }
 
 TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
@@ -107,8 +121,7 @@ TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
 
 TEST_P(VelmoEndToEnd, ButtonPressAndReleaseWithCtrlAreEchoed) {
     start();
-    xdotool("mousemove --window " + window + " 100 100");
-    xdotool("keydown ctrl click 1 keyup ctrl");
+    act("at 100 100 | keydown ctrl click 1 keyup ctrl");
     std::string line;
     ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, waitMs));
     ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, waitMs));
@@ -117,17 +130,17 @@ TEST_P(VelmoEndToEnd, ButtonPressAndReleaseWithCtrlAreEchoed) {
     quitWith("Escape");
 }
 
+// In the event mode a key alone draws nothing: a wheel step with no modifier asks for the frame
+// and changes nothing.
+const char* const kKeyXThenAFrame = "key x | at 320 240 | click 4";
+
 TEST_P(VelmoEndToEnd, XAndZTurnTheDrawnViewAboutZ) {
     const Drawn start0 = expectedView(20, 30, 0), plus5 = expectedView(20, 30, 5), minus10 = expectedView(20, 30, -10);
-    start();
-    Image drawn = stopFrames();
-    expectDrawnAs(drawn, start0);
-    xdotool("key x");
-    drawn = oneFrame(drawn);
-    expectDrawnAs(drawn, plus5);
-    xdotool("key z z z");
-    expectDrawnAs(oneFrame(drawn), minus10);
-    quitWith("q");
+    const std::vector<Image> views = viewsAfter({kKeyXThenAFrame, "key z z z | at 320 240 | click 4"});
+    ASSERT_EQ(views.size(), 3u);
+    expectDrawnAs(views[0], start0);
+    expectDrawnAs(views[1], plus5);
+    expectDrawnAs(views[2], minus10);
 }
 
 // Ten pixels right turn the view ten degrees about X. Under Win32 Alt comes as WM_SYSKEYDOWN and
@@ -135,26 +148,19 @@ TEST_P(VelmoEndToEnd, XAndZTurnTheDrawnViewAboutZ) {
 // turn the view afterwards.
 TEST_P(VelmoEndToEnd, AltLeftDragTurnsAboutXAndTheNextKeyStillArrives) {
     const Drawn start0 = expectedView(20, 30, 0), turned = expectedView(30, 30, 0), thenX = expectedView(30, 30, 5);
-    start();
-    Image still = stopFrames();
-    expectDrawnAs(still, start0);
-    xdotool("mousemove --window " + window + " 300 200");
-    xdotool("keydown alt mousedown 1");
-    Image drawn = frameAfter(still, "mousemove --window " + window + " 310 200");
-    xdotool("mouseup 1 keyup alt");
-    expectDrawnAs(drawn, turned);
-    xdotool("key x");
-    expectDrawnAs(oneFrame(drawn), thenX);
-    quitWith("Escape");
+    const std::vector<Image> views =
+        viewsAfter({"at 300 200 | keydown alt mousedown 1 | to 310 200 | mouseup 1 keyup alt", kKeyXThenAFrame});
+    ASSERT_EQ(views.size(), 3u);
+    expectDrawnAs(views[0], start0);
+    expectDrawnAs(views[1], turned);
+    expectDrawnAs(views[2], thenX);
 }
 
 TEST_P(VelmoEndToEnd, AltRightDragMovesEveryGearTheSameWay) {
-    start();
-    Image still = stopFrames();
-    xdotool("mousemove --window " + window + " 300 200");
-    xdotool("keydown alt mousedown 3");
-    Image moved = frameAfter(still, "mousemove --window " + window + " 340 200");
-    xdotool("mouseup 3 keyup alt");
+    const std::vector<Image> views =
+        viewsAfter({"at 300 200 | keydown alt mousedown 3 | to 340 200 | mouseup 3 keyup alt"});
+    ASSERT_EQ(views.size(), 2u);
+    const Image &still = views[0], &moved = views[1];
     double shift[3];
     for (int channel = 0; channel < 3; channel++) {
         SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
@@ -165,18 +171,19 @@ TEST_P(VelmoEndToEnd, AltRightDragMovesEveryGearTheSameWay) {
     }
     EXPECT_NEAR(shift[0], shift[1], 2.0);
     EXPECT_NEAR(shift[0], shift[2], 2.0);
-    quitWith("Escape");
 }
 
-TEST_P(VelmoEndToEnd, CtrlWheelTurnsAboutZ) {
-    const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20);
-    start();
-    Image drawn = stopFrames();
-    xdotool("mousemove --window " + window + " 320 240");
-    drawn = frameAfter(drawn, "keydown ctrl click 4 keyup ctrl");
-    expectDrawnAs(drawn, plus10);
-    expectDrawnAs(frameAfter(drawn, "keydown ctrl click 5 click 5 click 5 keyup ctrl"), minus20);
-    quitWith("Escape");
+// Steps add up: one up, then three down.
+TEST_P(VelmoEndToEnd, CtrlWheelTurnsAboutZAndShiftWheelAboutY) {
+    const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20),
+                shiftUp = expectedView(20, 40, -20);
+    const std::vector<Image> views = viewsAfter({"at 320 240 | keydown ctrl click 4 keyup ctrl",
+                                                 "at 320 240 | keydown ctrl click 5 click 5 click 5 keyup ctrl",
+                                                 "at 320 240 | keydown shift click 4 keyup shift"});
+    ASSERT_EQ(views.size(), 4u);
+    expectDrawnAs(views[1], plus10);
+    expectDrawnAs(views[2], minus20);
+    expectDrawnAs(views[3], shiftUp);
 }
 
 TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
@@ -187,10 +194,7 @@ TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes)
     xdotool("key x"); // a key alone draws nothing
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
-    xdotool("mousemove --window " + window + " 200 200");
-    xdotool("keydown alt mousedown 1");
-    Image asked = frameAfter(still, "mousemove --window " + window + " 201 200");
-    xdotool("mouseup 1 keyup alt");
+    Image asked = frameAfterActs(still, "at 200 200 | keydown alt mousedown 1 | to 201 200 | mouseup 1 keyup alt");
     EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(asked, capture(), 0), 0.0) << "and only one";
@@ -201,23 +205,28 @@ TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes)
     quitWith("Escape");
 }
 
-// The horizontal field stays fixed, so the gears are drawn twice as large on the whole screen.
+// The horizontal field stays fixed, so the gears grow with the screen's width. The last frame,
+// saved in full screen, has the screen's size too.
 TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
-    start();
+    const int width = target().screenWidth, height = target().screenHeight;
+    const std::string shot = makeTemporaryFile("velmo-full", ".png");
+    remove(shot.c_str()); // velmo makes it
+    start({"--screenshot", shot});
     Image windowed = stopFrames();
     const Geometry before = geometryOf(window);
     xdotool("key f"); // the new size draws a frame even in the event mode
-    Image full = settledAtWidth(1280);
-    EXPECT_EQ(full.width, 1280);
-    EXPECT_EQ(full.height, 1024);
+    Image full = settledAtWidth(width);
+    EXPECT_EQ(full.width, width);
+    EXPECT_EQ(full.height, height);
     if (target().showsPlacement) {
         Geometry covering = geometryOf(window);
         EXPECT_EQ(covering.x, 0);
         EXPECT_EQ(covering.y, 0);
     }
+    const double grown = (width / 640.0) * (width / 640.0);
     double ratio = (double)centroidOf(full, 0).pixels / (double)centroidOf(windowed, 0).pixels;
-    EXPECT_GT(ratio, 3.0);
-    EXPECT_LT(ratio, 5.0);
+    EXPECT_GT(ratio, 0.75 * grown);
+    EXPECT_LT(ratio, 1.25 * grown);
     xdotool("key f");
     Image back = settledAtWidth(640);
     EXPECT_EQ(back.width, 640);
@@ -229,7 +238,14 @@ TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
         EXPECT_EQ(after.width, before.width);
         EXPECT_EQ(after.height, before.height);
     }
+    xdotool("key f");
+    settledAtWidth(width);
     quitWith("Escape");
+    Image saved;
+    ASSERT_TRUE(readPng(shot, &saved));
+    EXPECT_EQ(saved.width, width);
+    EXPECT_EQ(saved.height, height);
+    remove(shot.c_str());
 }
 
 // Mesa under Xvfb has no swap control, so V can only be seen not to disturb anything.
@@ -246,11 +262,11 @@ TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
 }
 
 TEST_P(VelmoEndToEnd, TheCloseButtonEndsTheRunWithStatusZero) {
-    if (!target().takesCloseRequest) {
-        GTEST_SKIP() << target().name << " takes no close request from the tests";
+    if (target().pressCloseButton == nullptr) {
+        GTEST_SKIP() << target().name << " has no close button the tests can press";
     }
     start();
-    ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
+    ASSERT_TRUE(pressCloseButton());
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
     EXPECT_EQ(velmo.err, "");
 }
@@ -275,9 +291,10 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
     xdotool("key t"); // sets a title with a two-byte and a four-byte character
     expectLine(keyLine('T', kDown));
     expectLine(keyLine('T', kUp));
+    const std::string retitled = "zyr \xC3\xA9\xF0\x9D\x84\x9E";
     if (target().showsTitle) {
         EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"),
-                  "_NET_WM_NAME(UTF8_STRING) = \"zyr \xC3\xA9\xF0\x9D\x84\x9E\"\n");
+                  "_NET_WM_NAME(UTF8_STRING) = \"" + retitled + "\"\n");
     }
     quit();
 }
@@ -326,8 +343,8 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
 // The key in the US Q place labelled A (as on a French keyboard) is A: a letter key counts as the
 // letter of its label.
 TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
-    const int usQ = 24, usA = 38;
-    swapKeyLabelsForTheTest(usQ, usA);
+    const int usQ = 24;
+    ASSERT_NO_FATAL_FAILURE(swapQAndAForTheTest());
     ASSERT_EQ(keycodeOf("a"), usQ) << "xdotool types a on the key in the US Q place";
     start();
     xdotool("key a"); // now keycode 24
@@ -343,6 +360,7 @@ TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
 // coordinates), and the flags show what is held after the event.
 TEST_P(ProbeEndToEnd, PointerButtonAndWheelPositionsAndFlags) {
     start();
+    ASSERT_NO_FATAL_FAILURE(findWindow());
     checkPointerButtonAndWheelFlags();
     quit();
 }
@@ -377,11 +395,12 @@ TEST_P(ProbeEndToEnd, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
 }
 
 TEST_P(ProbeEndToEnd, CloseButtonEndsTheLoopWithStatusZero) {
-    if (!target().takesCloseRequest) {
-        GTEST_SKIP() << target().name << " takes no close request from the tests";
+    if (target().pressCloseButton == nullptr) {
+        GTEST_SKIP() << target().name << " has no close button the tests can press";
     }
     start();
-    ASSERT_TRUE(sendCloseRequest(std::stoul(window)));
+    ASSERT_NO_FATAL_FAILURE(findWindow());
+    ASSERT_TRUE(pressCloseButton());
     std::string line;
     EXPECT_TRUE(waitForLine(&probe, "end", &line, waitMs));
     EXPECT_EQ(line + "\n", lines("end 0\n"));

@@ -2,7 +2,16 @@
 // of the process on one private X server and one Wine prefix.
 #include "wine.h"
 
+#include "process.h"
 #include "target.h"
+
+namespace {
+
+// Every test shares the one display: the pointer goes where no new window opens, so that nothing
+// moves under it before a test moves it.
+void parkPointerOffWindows() { xdotool("mousemove 1200 1000"); }
+
+} // namespace
 
 Target wineTarget(const char* velmoExePath, const char* probeExePath) {
     Target wine;
@@ -15,7 +24,8 @@ Target wineTarget(const char* velmoExePath, const char* probeExePath) {
     wine.prepare = startWineSession;
     wine.command = wineCommand;
     wine.focusNewWindows = true;
-    wine.sharedDisplay = true;
+    wine.parkPointer = parkPointerOffWindows;
+    wine.pressCloseButton = sendCloseButtonRequest;
     // Windows virtual keys, past zyr's first other-key code.
     wine.leftShiftCode = 0x1000 + 0x10;
     wine.leftAltCode = 0x1000 + 0x12;
