@@ -582,7 +582,7 @@ EGLint configValue(EGLConfig config, EGLint attribute) {
 }
 
 // EGL sorts deeper colour first, so its first pick can be 10 bits a channel (XRGB2101010), which
-// the compositor shows one level darker than the frame we read back, and composites on a slower
+// the compositor shows a level off from the frame we read back, and composites on a slower
 // path. Of the configurations it offers, the one with exactly 8 bits of red, green and blue wins;
 // among those no alpha (the compositor need not blend an opaque window), then a depth of exactly
 // 24. Without any 8-bit one, EGL's own first choice stays.
