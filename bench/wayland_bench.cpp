@@ -19,6 +19,8 @@
 
 namespace {
 
+const int kWestonRefreshHz = 60; // the mode of weston's X11 output
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t n = values.size();
@@ -172,5 +174,10 @@ int main(int argc, char** argv) {
     printf("Wayland / X11, as velmo starts (whole runs; Wayland waits for weston's frames): %.3f\n", median(syncRatio));
     printf("X11 / bare loop (whole runs): %.3f; so Wayland with V / bare loop: about %.3f\n", median(overBare),
            median(meterRatio) * median(overBare));
+    // weston's X11 backend ends each repaint with a 10 ms timer and then waits for its repaint
+    // window (7 ms before the next 60 Hz refresh), so a client paced by its frame callbacks gets
+    // about 50 frames a second there at most, not 60.
+    printf("Wayland with vertical sync / the output's %d Hz: %.3f (%.1f frames a second)\n", kWestonRefreshHz,
+           median(programs[2].fps) / kWestonRefreshHz, median(programs[2].fps));
     return 0;
 }
