@@ -6,7 +6,10 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "support/image.h"
 #include "support/process.h"
@@ -72,6 +75,26 @@ Image crop(const Image& image, int atX, int atY, int width, int height) {
     return part;
 }
 
+// How many surface commits velmo's WAYLAND_DEBUG lines show so far, and whether its keyboard got
+// the press of E (evdev code 18).
+size_t commitsIn(const std::string& log) {
+    static const std::regex commit("wl_surface@[0-9]+\\.commit\\(\\)");
+    return (size_t)std::distance(std::sregex_iterator(log.begin(), log.end(), commit), std::sregex_iterator());
+}
+
+bool hasPressOfE(const std::string& log) {
+    static const std::regex press("wl_keyboard@[0-9]+\\.key\\([0-9]+, [0-9]+, 18, 1\\)");
+    return std::regex_search(log, press);
+}
+
+// Everything the child writes for the next ms milliseconds.
+void readFor(Child* child, int ms) {
+    long long end = nowMs() + ms;
+    for (long long now = nowMs(); now < end && (child->outFd >= 0 || child->errFd >= 0); now = nowMs()) {
+        pump(child, (int)(end - now));
+    }
+}
+
 class WaylandColourTest : public VelmoWindowTest {
   protected:
     WaylandColourTest() : VelmoWindowTest(kWait) {}
@@ -90,6 +113,29 @@ class WaylandColourTest : public VelmoWindowTest {
         stopWeston(&weston);
     }
 
+    // E, until velmo's keyboard has it, and then until velmo commits no more frames: a settled
+    // picture alone can be the turning gears seen a whole number of teeth apart.
+    bool framesStopped() {
+        for (int attempt = 0; attempt < 5 && !hasPressOfE(velmo.err); attempt++) {
+            xdotool("key e");
+            readFor(&velmo, 1000);
+        }
+        if (!hasPressOfE(velmo.err)) {
+            return false;
+        }
+        long long deadline = nowMs() + kWait;
+        size_t commits = commitsIn(velmo.err);
+        do {
+            readFor(&velmo, 500);
+            size_t now = commitsIn(velmo.err);
+            if (now == commits) {
+                return true;
+            }
+            commits = now;
+        } while (nowMs() < deadline);
+        return false;
+    }
+
     Weston weston;
 };
 
@@ -97,19 +143,18 @@ TEST_F(WaylandColourTest, TheOutputShowsTheFrameVelmoReadsBack) {
     const std::string shot = makeTemporaryFile("velmo-wayland-colour", ".png");
     ASSERT_FALSE(shot.empty());
     westonPointerTo(weston, kWestonWidth / 2, 16); // on the panel, off velmo's frame
-    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--screenshot", shot}, westonClientEnvironment(weston)));
+    std::vector<std::string> env = westonClientEnvironment(weston);
+    env.push_back("WAYLAND_DEBUG=1"); // every request on stderr: the commits show when the frames stop
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--screenshot", shot}, env));
     long long deadline = nowMs() + kWait;
     Image output;
-    while (!(captureWindow(weston.window, &output) && showsAFrame(output) && centroidOf(output, 0).pixels > 2000) &&
-           nowMs() < deadline) {
-        usleep(100 * 1000);
+    while (!(captureWindow(weston.window, &output) && showsAFrame(output)) && nowMs() < deadline) {
+        pump(&velmo, 100);
     }
-    ASSERT_TRUE(showsAFrame(output)) << "no frame of velmo's on weston's output; velmo said: " << velmo.err;
+    ASSERT_TRUE(showsAFrame(output)) << "no frame of velmo's on weston's output";
     // With the frames stopped, the frame on the output is the one velmo saves at its end.
-    // The gears turning on the output: velmo is mapped, drawing, and has had the keyboard's focus.
-    ASSERT_TRUE(changesFrom(output)) << "velmo's frame does not move";
-    ASSERT_TRUE(changesFrom(capture())) << "velmo's frame does not move";
-    Image shown = stopFrames();
+    ASSERT_TRUE(framesStopped()) << "E did not stop velmo's frames";
+    Image shown = settled();
     quitWith("q");
     Image saved;
     ASSERT_TRUE(readPng(shot, &saved));
