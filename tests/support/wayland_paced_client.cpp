@@ -1,6 +1,6 @@
 // The fastest a client paced by frame callbacks can go on a compositor: a 640 x 480 toplevel
 // that commits one of two ready shared-memory buffers as soon as each callback arrives, and
-// draws nothing. For the Wayland row of the bench, beside velmo with vertical sync.
+// draws nothing. For the Wayland pacing test and the bench, beside velmo with vertical sync.
 //   wayland_paced_client [SECONDS]
 // prints "Frames per second: R" (the callbacks after the first second, which holds the start).
 #include <poll.h>
