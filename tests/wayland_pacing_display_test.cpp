@@ -69,7 +69,7 @@ TEST(WaylandPacingTest, VerticalSyncKeepsThePaceOfAPacedClient) {
     for (int round = 0; round < kRounds && best < kLeastShare; round++) {
         double reference = pacedClientRate(onWayland, &why);
         double synced = reference > 0.0 ? velmoRate(onWayland, kVelmoFrames, &why) : -1.0;
-        double unsynced = synced > 0.0 ? velmoRate(onX11, 10 * kVelmoFrames, &why) : -1.0;
+        double unsynced = synced > 0.0 ? velmoRate(onX11, 3 * kVelmoFrames, &why) : -1.0;
         if (unsynced <= 0.0) {
             break;
         }

@@ -25,6 +25,7 @@ struct PacedClient {
     wl_shm* shm = nullptr;
     xdg_wm_base* wmBase = nullptr;
     wl_surface* surface = nullptr;
+    wl_callback* pending = nullptr; // the frame callback asked for last
     wl_buffer* buffers[2] = {};
     int next = 0;
     bool configured = false;
@@ -73,6 +74,7 @@ void commitNext();
 
 void frameDone(void*, wl_callback* callback, uint32_t) {
     wl_callback_destroy(callback);
+    client.pending = nullptr;
     client.callbacks++;
     commitNext();
 }
@@ -80,7 +82,8 @@ const wl_callback_listener frameListener = {frameDone};
 
 // The frame callback is asked for in the same commit as the buffer it paces.
 void commitNext() {
-    wl_callback_add_listener(wl_surface_frame(client.surface), &frameListener, nullptr);
+    client.pending = wl_surface_frame(client.surface);
+    wl_callback_add_listener(client.pending, &frameListener, nullptr);
     wl_surface_attach(client.surface, client.buffers[client.next], 0, 0);
     wl_surface_damage(client.surface, 0, 0, kWidth, kHeight);
     wl_surface_commit(client.surface);
@@ -173,6 +176,19 @@ int main(int argc, char** argv) {
     }
     double counted = seconds() - countFrom;
     printf("Frames per second: %.1f\n", countFrom > 0.0 ? (double)(client.callbacks - countedFrom) / counted : 0.0);
+    if (client.pending != nullptr) {
+        wl_callback_destroy(client.pending);
+    }
+    for (wl_buffer* buffer : client.buffers) {
+        wl_buffer_destroy(buffer);
+    }
+    xdg_toplevel_destroy(toplevel);
+    xdg_surface_destroy(shellSurface);
+    wl_surface_destroy(client.surface);
+    xdg_wm_base_destroy(client.wmBase);
+    wl_shm_destroy(client.shm);
+    wl_compositor_destroy(client.compositor);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }
