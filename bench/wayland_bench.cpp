@@ -19,6 +19,8 @@
 
 namespace {
 
+const int kWestonRefreshHz = 60; // the mode of weston's X11 output
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t n = values.size();
@@ -78,7 +80,21 @@ double meterFps(const std::vector<std::string>& env, int seconds) {
     return median(rates);
 }
 
-enum Method { kWholeRuns, kMeter };
+// The rate a bare client paced by frame callbacks gets from weston over `seconds`, or a negative
+// number if it failed.
+double pacedClientFps(const char* path, const std::vector<std::string>& env, int seconds) {
+    Child client;
+    std::string line;
+    if (!spawnChild(&client, {path, std::to_string(seconds)}, env) ||
+        !waitForLine(&client, "Frames per second: ", &line, (seconds + 10) * 1000)) {
+        fprintf(stderr, "wayland_bench: the paced client: %s\n", client.err.c_str());
+        waitChild(&client, 10000);
+        return -1.0;
+    }
+    return waitChild(&client, 10000) == 0 ? atof(line.c_str() + 19) : -1.0;
+}
+
+enum Method { kWholeRuns, kMeter, kPaced };
 
 struct Program {
     const char* name;
@@ -93,6 +109,8 @@ bool measure(Program* program, int meterSeconds) {
     double fps = -1.0;
     if (program->method == kMeter) {
         fps = meterFps(program->env, meterSeconds);
+    } else if (program->method == kPaced) {
+        fps = pacedClientFps(program->path, program->env, meterSeconds);
     } else {
         double a = runSeconds({program->path, "1"}, program->env);
         double b = runSeconds({program->path, std::to_string(program->frames)}, program->env);
@@ -134,12 +152,13 @@ int main(int argc, char** argv) {
         {"velmo, Wayland", VELMO_PATH, onWayland, kWholeRuns, syncFrames, {}},
         {"velmo, X11", VELMO_PATH, onX11, kWholeRuns, frames, {}},
         {"bare loop, X11", BARE_GEARS_PATH, onX11, kWholeRuns, frames, {}},
+        {"paced client, Wayland", PACED_CLIENT_PATH, onWayland, kPaced, 0, {}},
     };
     printf("%d rounds at 640 x 480, weston %dx%d (pixman) nested in Xvfb, X11 on the same Xvfb; whole runs of %d\n"
            "frames (%d on Wayland with vertical sync), %d s of frame-rate lines with V; %ld processors online\n",
            rounds, kWestonWidth, kWestonHeight, frames, syncFrames, meterSeconds, sysconf(_SC_NPROCESSORS_ONLN));
     fflush(stdout);
-    std::vector<double> meterRatio, syncRatio, overBare;
+    std::vector<double> meterRatio, syncRatio, overBare, overPaced;
     bool ok = true;
     for (int round = 0; round < rounds && ok; round++) {
         for (Program& program : programs) {
@@ -149,6 +168,7 @@ int main(int argc, char** argv) {
             meterRatio.push_back(programs[0].fps.back() / programs[1].fps.back());
             syncRatio.push_back(programs[2].fps.back() / programs[3].fps.back());
             overBare.push_back(programs[3].fps.back() / programs[4].fps.back());
+            overPaced.push_back(programs[2].fps.back() / programs[5].fps.back());
             printf("round %d of %d:", round + 1, rounds);
             for (const Program& program : programs) {
                 printf("  %s %.0f", program.name, program.fps.back());
@@ -161,9 +181,9 @@ int main(int argc, char** argv) {
     if (!ok) {
         return 1;
     }
-    printf("\n%-18s %10s %10s %10s\n", "program", "fps median", "fps min", "fps max");
+    printf("\n%-21s %10s %10s %10s\n", "program", "fps median", "fps min", "fps max");
     for (const Program& program : programs) {
-        printf("%-18s %10.0f %10.0f %10.0f\n", program.name, median(program.fps),
+        printf("%-21s %10.0f %10.0f %10.0f\n", program.name, median(program.fps),
                *std::min_element(program.fps.begin(), program.fps.end()),
                *std::max_element(program.fps.begin(), program.fps.end()));
     }
@@ -172,5 +192,9 @@ int main(int argc, char** argv) {
     printf("Wayland / X11, as velmo starts (whole runs; Wayland waits for weston's frames): %.3f\n", median(syncRatio));
     printf("X11 / bare loop (whole runs): %.3f; so Wayland with V / bare loop: about %.3f\n", median(overBare),
            median(meterRatio) * median(overBare));
+    // weston's X11 backend ends each repaint with a 10 ms timer and then waits for its repaint
+    // window (7 ms before the next 60 Hz refresh): the paced client shows what that leaves.
+    printf("Wayland with vertical sync / a bare client paced by frame callbacks: %.3f; / the output's %d Hz: %.3f\n",
+           median(overPaced), kWestonRefreshHz, median(programs[2].fps) / kWestonRefreshHz);
     return 0;
 }

@@ -30,6 +30,7 @@ namespace {
 const int kFrameWaitMs = 40;       // longest wait for the compositor's go-ahead before a swap
 const int kConfigureWaitMs = 5000; // longest wait for the first configure
 const uint64_t kMostRepeatsAtOnce = 8;
+const int kMostConfigs = 64; // EGL configurations looked at for the best colour format
 
 struct WaylandState {
     wl_display* display = nullptr;
@@ -574,6 +575,36 @@ const char* eglErrorName() {
     }
 }
 
+EGLint configValue(EGLConfig config, EGLint attribute) {
+    EGLint value = 0;
+    eglGetConfigAttrib(wayland.eglDisplay, config, attribute, &value);
+    return value;
+}
+
+// EGL sorts deeper colour first, so its first pick can be 10 bits a channel (XRGB2101010), which
+// the compositor shows a level off from the frame we read back, and composites on a slower
+// path. Of the configurations it offers, the one with exactly 8 bits of red, green and blue wins;
+// among those no alpha (the compositor need not blend an opaque window), then a depth of exactly
+// 24. Without any 8-bit one, EGL's own first choice stays.
+int bestConfig(const EGLConfig* configs, int count) {
+    int best = 0;
+    int bestScore = -1;
+    for (int i = 0; i < count; i++) {
+        bool eightBits = configValue(configs[i], EGL_RED_SIZE) == 8 && configValue(configs[i], EGL_GREEN_SIZE) == 8 &&
+                         configValue(configs[i], EGL_BLUE_SIZE) == 8;
+        if (!eightBits) {
+            continue;
+        }
+        int score = (configValue(configs[i], EGL_ALPHA_SIZE) == 0 ? 2 : 0) +
+                    (configValue(configs[i], EGL_DEPTH_SIZE) == 24 ? 1 : 0);
+        if (score > bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 bool startEgl(EGLConfig* config) {
     wayland.eglDisplay = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, wayland.display, nullptr);
     EGLint major = 0;
@@ -604,11 +635,13 @@ bool startEgl(EGLConfig* config) {
                              EGL_DEPTH_SIZE,
                              24,
                              EGL_NONE};
+    EGLConfig candidates[kMostConfigs];
     EGLint count = 0;
-    if (!eglChooseConfig(wayland.eglDisplay, wanted, config, 1, &count) || count < 1) {
+    if (!eglChooseConfig(wayland.eglDisplay, wanted, candidates, kMostConfigs, &count) || count < 1) {
         failOpen("EGL has no double-buffered OpenGL configuration with a 24-bit depth buffer");
         return false;
     }
+    *config = candidates[bestConfig(candidates, count)];
     // No profile asked for: the compatibility profile, which the fixed-function drawing needs.
     wayland.context = eglCreateContext(wayland.eglDisplay, *config, EGL_NO_CONTEXT, nullptr);
     if (wayland.context == EGL_NO_CONTEXT) {
