@@ -113,8 +113,8 @@ Target waylandTarget(const char* velmoPath, const char* probePath) {
     wayland.frameOnOutput = velmoFrameOnOutput;
     wayland.pointerTo = pointerOnOutput;
     wayland.pointerInFrame = true; // it would hide part of the gears
-    // weston shows velmo's 10-bit buffers a level darker, which moves the edges of what counts as a
-    // gear's colour from view to view.
+    // The views are read from velmo's own saved frames, which hold only what velmo drew: weston's
+    // picture is the compositor's, pointer and all.
     wayland.viewsFromSavedFrames = true;
     wayland.screenWidth = kWestonWidth;
     wayland.screenHeight = kWestonHeight;
