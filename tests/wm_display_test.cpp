@@ -79,15 +79,6 @@ TEST_F(GlfwManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
     checkManagerClose();
 }
 
-TEST_F(GlfwManagedTest, TheManagersCloseEndsVelmoWithStatusZero) {
-    Child velmo;
-    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
-    const std::string velmoWindow = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
-    ASSERT_FALSE(velmoWindow.empty());
-    ASSERT_TRUE(waitUntilManaged(velmoWindow));
-    runShell("wmctrl -i -c " + velmoWindow);
-    EXPECT_EQ(waitChild(&velmo, kWait), 0);
-    EXPECT_EQ(velmo.err, "");
-}
+TEST_F(GlfwManagedTest, TheManagersCloseEndsVelmoWithStatusZero) { checkManagerCloseEndsVelmo({VELMO_PATH}); }
 
 } // namespace

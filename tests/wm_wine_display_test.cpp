@@ -94,14 +94,7 @@ TEST_F(WineManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
 }
 
 TEST_F(WineManagedTest, TheManagersCloseEndsVelmoWithStatusZero) {
-    Child velmo;
-    ASSERT_TRUE(spawnChild(&velmo, wineCommand(VELMO_EXE_PATH)));
-    const std::string velmoWindow = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
-    ASSERT_FALSE(velmoWindow.empty());
-    ASSERT_TRUE(waitUntilManaged(velmoWindow));
-    runShell("wmctrl -i -c " + velmoWindow);
-    EXPECT_EQ(waitChild(&velmo, kWait), 0);
-    EXPECT_EQ(velmo.err, "");
+    checkManagerCloseEndsVelmo(wineCommand(VELMO_EXE_PATH));
 }
 
 } // namespace

@@ -260,3 +260,14 @@ void WindowManagerProbeTest::checkManagerClose() {
     EXPECT_EQ(line.substr(0, 5), "end 0");
     EXPECT_EQ(waitChild(&probe, waitMs), 0);
 }
+
+void WindowManagerProbeTest::checkManagerCloseEndsVelmo(const std::vector<std::string>& command) {
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, command));
+    const std::string velmoWindow = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
+    ASSERT_FALSE(velmoWindow.empty());
+    ASSERT_TRUE(waitUntilManaged(velmoWindow));
+    runShell("wmctrl -i -c " + velmoWindow);
+    EXPECT_EQ(waitChild(&velmo, waitMs), 0);
+    EXPECT_EQ(velmo.err, "");
+}

@@ -61,6 +61,8 @@ class WindowManagerProbeTest : public ProbeWindowTest {
     void checkFocusAwayAndBack();
     // The manager's close ends the loop with status 0.
     void checkManagerClose();
+    // The manager's close ends velmo, started with command, with status 0 and nothing on stderr.
+    void checkManagerCloseEndsVelmo(const std::vector<std::string>& command);
 
     // Escape, whatever lines are still to come before its key, and the probe ends with 0.
     void quitAfterAll();
