@@ -63,8 +63,7 @@ struct ZyrState {
     char title[1024] = "zyr";          // UTF-8
     char16_t titleWide[1024] = u"zyr"; // the same title as the program gave it
     const ZyrPlatform* platform = nullptr;
-    int inMainLoop = 0; // from the start of zyrMainLoop to its return
-    int running = 0;    // the window is open: handlers may run
+    int running = 0; // the window is open: handlers may run, and a second loop is refused
     ZyrRun run;
 };
 
@@ -329,7 +328,7 @@ int zyrFrameStep(void) {
 }
 
 int zyrMainLoop(void) {
-    if (state.inMainLoop) {
+    if (state.running) {
         // The running loop owns the window; a second one would close it under the first.
         fprintf(stderr, "zyr: zyrMainLoop called while the loop is running\n");
         return 1;
@@ -339,7 +338,6 @@ int zyrMainLoop(void) {
     if (!system.open(kStartWidth, kStartHeight, currentTitle())) {
         return 1;
     }
-    state.inMainLoop = 1;
     state.running = 1;
     beginHandler(); // what the window reports from here on reaches the program after init
     system.setSwapInterval(state.swapInterval);
@@ -369,7 +367,6 @@ int zyrMainLoop(void) {
     }
     state.running = 0;
     system.close();
-    state.inMainLoop = 0;
     return state.run.exitStatus;
 }
 
