@@ -92,16 +92,6 @@ Image VelmoWindowTest::stopFrames() {
     return settled();
 }
 
-Image VelmoWindowTest::frameAfter(const Image& before, const std::string& xdotoolCommands) {
-    xdotool(xdotoolCommands);
-    EXPECT_TRUE(changesFrom(before)) << "no frame after: " << xdotoolCommands;
-    return settled();
-}
-
-Image VelmoWindowTest::oneFrame(const Image& before) {
-    return frameAfter(before, "mousemove --window " + window + " 320 240 click 4");
-}
-
 void VelmoWindowTest::quitWith(const char* key) {
     xdotool(std::string("key ") + key);
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);

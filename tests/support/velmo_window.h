@@ -40,9 +40,7 @@ class VelmoWindowTest : public ::testing::Test {
     Image settledAtWidth(int width);       // the settled picture once the window is that wide (5 s at most)
     bool changesFrom(const Image& before); // waits up to 5 s for the picture to differ
     Image stopFrames();                    // E, and the last continuous frame
-    Image frameAfter(const Image& before, const std::string& xdotoolCommands); // one frame asked for
-    Image oneFrame(const Image& before); // a wheel step with no modifier: one frame, no change
-    void quitWith(const char* key);      // the key, then exit status 0
+    void quitWith(const char* key);        // the key, then exit status 0
 
     const int waitMs;
     Child velmo;
