@@ -5,6 +5,7 @@
 
 #include "support/process.h"
 #include "support/window_manager.h"
+#include "window/zyr.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(GlfwManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
 
 TEST_F(GlfwManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     startProbe({});
-    checkFocusAwayAndBack();
+    checkFocusAwayAndBack(ZYR_KEY_OTHER + 340); // GLFW_KEY_LEFT_SHIFT
     quitAfterAll();
 }
 

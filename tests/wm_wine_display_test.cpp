@@ -8,6 +8,7 @@
 #include "support/process.h"
 #include "support/window_manager.h"
 #include "support/wine.h"
+#include "window/zyr.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(WineManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
 
 TEST_F(WineManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     startProbe({});
-    checkFocusAwayAndBack();
+    checkFocusAwayAndBack(ZYR_KEY_OTHER + 0x10); // VK_SHIFT
     quitAfterAll();
 }
 

@@ -47,6 +47,34 @@ int ProbeWindowTest::countUpdates(int ms, std::vector<std::string>* others) {
     return updates;
 }
 
+void ProbeWindowTest::waitForKeyboard(int shiftCode) {
+    const size_t mark = probe.consumed;
+    const std::string shift = "key " + std::to_string(shiftCode) + " ";
+    const std::string down = shift + std::to_string(ZYR_EVENT_DOWN), up = shift + std::to_string(ZYR_EVENT_UP);
+    bool pressed = false;
+    for (long long deadline = nowMs() + waitMs; !pressed && nowMs() < deadline;) {
+        xdotool("key shift");
+        std::string line;
+        for (long long until = nowMs() + 500; !pressed && nowMs() < until;) {
+            pressed = nextLine(&probe, &line, (int)(until - nowMs())) && withoutCr(line) == down;
+        }
+    }
+    const bool released = pressed && waitForLine(&probe, up, nullptr, waitMs);
+    std::string kept = probe.out.substr(0, mark);
+    size_t at = mark;
+    for (size_t end = probe.out.find('\n', at); end != std::string::npos; end = probe.out.find('\n', at)) {
+        const std::string line = probe.out.substr(at, end - at);
+        if (withoutCr(line) != down && withoutCr(line) != up) {
+            kept += line + "\n";
+        }
+        at = end + 1;
+    }
+    probe.out = kept + probe.out.substr(at);
+    probe.consumed = mark;
+    ASSERT_TRUE(pressed) << "the probe's window never got the keyboard";
+    ASSERT_TRUE(released);
+}
+
 long ProbeWindowTest::cpuTicks() {
     std::string stat = runShell("cat /proc/" + std::to_string(probe.pid) + "/stat");
     // utime and stime are fields 14 and 15, counted after the command name in parentheses.

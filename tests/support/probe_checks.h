@@ -26,6 +26,10 @@ class ProbeWindowTest : public ::testing::Test {
     // The xdotool arguments that move the pointer to (x, y) of the probe's window.
     virtual std::string motionTo(int x, int y);
 
+    // Presses Shift (whose key code is shiftCode) until the probe reports it, then takes those lines
+    // out of what is read next: the window has the keyboard from then on.
+    void waitForKeyboard(int shiftCode);
+
     long cpuTicks(); // processor time the probe has used, in clock ticks
     void quit();     // Escape, and the probe ends with 0
 

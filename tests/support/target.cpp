@@ -260,35 +260,8 @@ void ProbeEndToEnd::openWindow() {
     }
 }
 
-// A compositor may give a new window the keyboard a while after it shows it. Shift is pressed until
-// the probe reports it, and those lines are then taken out of what the scenario reads.
-void ProbeEndToEnd::waitForKeyboard() {
-    const size_t mark = probe.consumed;
-    const std::string shift = "key " + std::to_string(target().leftShiftCode) + " ";
-    const std::string down = shift + std::to_string(ZYR_EVENT_DOWN), up = shift + std::to_string(ZYR_EVENT_UP);
-    bool pressed = false;
-    for (long long deadline = nowMs() + waitMs; !pressed && nowMs() < deadline;) {
-        xdotool("key shift");
-        std::string line;
-        for (long long until = nowMs() + 500; !pressed && nowMs() < until;) {
-            pressed = nextLine(&probe, &line, (int)(until - nowMs())) && line == down;
-        }
-    }
-    const bool released = pressed && waitForLine(&probe, up, nullptr, waitMs);
-    std::string kept = probe.out.substr(0, mark);
-    size_t at = mark;
-    for (size_t end = probe.out.find('\n', at); end != std::string::npos; end = probe.out.find('\n', at)) {
-        const std::string line = probe.out.substr(at, end - at);
-        if (line != down && line != up) {
-            kept += line + "\n";
-        }
-        at = end + 1;
-    }
-    probe.out = kept + probe.out.substr(at);
-    probe.consumed = mark;
-    ASSERT_TRUE(pressed) << "the probe's window never got the keyboard";
-    ASSERT_TRUE(released);
-}
+// A compositor may give a new window the keyboard a while after it shows it.
+void ProbeEndToEnd::waitForKeyboard() { ProbeWindowTest::waitForKeyboard(target().leftShiftCode); }
 
 void ProbeEndToEnd::start(const std::vector<std::string>& args) {
     spawn(args);
@@ -361,9 +334,9 @@ Target x11Target(const char* velmoPath, const char* probePath) {
     x11.prepare = x11Prepare;
     x11.command = nativeCommand;
     x11.pressCloseButton = sendCloseButtonRequest;
-    // GLFW's key codes of other keys, past zyr's first other-key code.
-    x11.leftShiftCode = 0x1000 + 340;
-    x11.leftAltCode = 0x1000 + 342;
-    x11.spaceCode = 0x1000 + 32;
+    // GLFW's key codes of other keys, past ZYR_KEY_OTHER.
+    x11.leftShiftCode = ZYR_KEY_OTHER + 340;
+    x11.leftAltCode = ZYR_KEY_OTHER + 342;
+    x11.spaceCode = ZYR_KEY_OTHER + 32;
     return x11;
 }

@@ -9,6 +9,7 @@
 #include "process.h"
 #include "target.h"
 #include "weston.h"
+#include "window/zyr.h"
 
 namespace {
 
@@ -124,9 +125,9 @@ Target waylandTarget(const char* velmoPath, const char* probePath) {
     wayland.requestLog = "WAYLAND_DEBUG=1";
     wayland.logAsksForTitle = debugAsksForTitle;
     wayland.frenchLayout = frenchWeston;
-    // Linux's input codes (linux/input-event-codes.h), past zyr's first other-key code.
-    wayland.leftShiftCode = 0x1000 + 42;
-    wayland.leftAltCode = 0x1000 + 56;
-    wayland.spaceCode = 0x1000 + 57;
+    // Linux's input codes (linux/input-event-codes.h), past ZYR_KEY_OTHER.
+    wayland.leftShiftCode = ZYR_KEY_OTHER + 42;
+    wayland.leftAltCode = ZYR_KEY_OTHER + 56;
+    wayland.spaceCode = ZYR_KEY_OTHER + 57;
     return wayland;
 }

@@ -234,13 +234,15 @@ void WindowManagerProbeTest::checkManagerFullScreenEndsWithF() {
     EXPECT_TRUE(placementBecomes(window, {0, 0, 1280, 1024}, &seen)) << "full screen covers the monitor: " << seen;
 }
 
-void WindowManagerProbeTest::checkFocusAwayAndBack() {
+void WindowManagerProbeTest::checkFocusAwayAndBack(int shiftCode) {
     ASSERT_TRUE(spawnChild(&other, {runShell("command -v xlogo | tr -d '\\n'")}));
     const std::string otherWindow = xdotool("search --sync --onlyvisible --name '^xlogo$'");
     ASSERT_FALSE(otherWindow.empty());
     xdotool("windowactivate --sync " + otherWindow);
     xdotool("key b"); // xlogo's
     xdotool("windowactivate --sync " + window);
+    // The window system may pass the keyboard on a while after the window is active (Wine does).
+    waitForKeyboard(shiftCode);
     std::string line;
     xdotool("key a");
     ASSERT_TRUE(waitForLine(&probe, "key ", &line, waitMs));

@@ -4,6 +4,7 @@
 
 #include "process.h"
 #include "target.h"
+#include "window/zyr.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ Target wineTarget(const char* velmoExePath, const char* probeExePath) {
     wine.focusNewWindows = true;
     wine.parkPointer = parkPointerOffWindows;
     wine.pressCloseButton = sendCloseButtonRequest;
-    // Windows virtual keys, past zyr's first other-key code.
-    wine.leftShiftCode = 0x1000 + 0x10;
-    wine.leftAltCode = 0x1000 + 0x12;
-    wine.spaceCode = 0x1000 + 0x20;
+    // Windows virtual keys, past ZYR_KEY_OTHER.
+    wine.leftShiftCode = ZYR_KEY_OTHER + 0x10;
+    wine.leftAltCode = ZYR_KEY_OTHER + 0x12;
+    wine.spaceCode = ZYR_KEY_OTHER + 0x20;
     return wine;
 }
