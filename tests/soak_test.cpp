@@ -44,7 +44,8 @@ TEST(Soak, RandomInputKeepsItDrawingWithFlatMemory) {
     SKIP_WITHOUT("xdotool");
     START_PRIVATE_X_SERVER();
     Child velmo;
-    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "40000"}));
+    // No frame count: a fast machine draws any fixed count before the minute is up.
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
     const std::string window = xdotool("search --sync --name '^Velmo 1 - '");
     ASSERT_FALSE(window.empty());
 
@@ -122,7 +123,7 @@ TEST(Soak, RandomInputKeepsItDrawingWithFlatMemory) {
             EXPECT_TRUE(changed) << "still drawing after " << elapsed / 1000 << " s";
         }
     }
-    xdotool("key c"); // continuous again, so that the frame limit is reached
+    xdotool("key Escape");
     EXPECT_EQ(waitChild(&velmo, 300000), 0) << velmo.err;
     EXPECT_EQ(velmo.err, "");
     ASSERT_GE(baseline, 0) << "ended within the first seconds";
