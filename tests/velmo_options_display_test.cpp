@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -215,6 +216,73 @@ TEST_F(VelmoOptionsTest, TheCountAfterTwoDashesEndsTheRunAndTheJoinedFormSavesIt
     Image saved;
     ASSERT_TRUE(readPng(shot, &saved));
     EXPECT_LT(differingShare(saved, last, 2), 0.001);
+}
+
+// Root passes every permission check, so these run velmo as nobody, in folders made for that user.
+// A refusal comes before the window opens; a target that passes is saved.
+TEST_F(VelmoOptionsTest, AFolderOrFileTheUserMayNotReplaceIsRefusedBeforeAnyWindowOpens) {
+    const std::string setpriv = runShell("command -v setpriv | tr -d '\\n'");
+    if (geteuid() != 0 || setpriv.empty()) {
+        GTEST_SKIP() << "needs root and setpriv to run velmo as another user";
+    }
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(folder.path.c_str(), real), nullptr);
+    const std::string inside = real;
+    const std::string nobody = setpriv + " --reuid=65534 --regid=65534 --clear-groups ";
+    const std::string setUp = "cd '" + inside +
+                              "' && chmod 755 . && mkdir rodir sticky own ownsticky && chmod 755 rodir && "
+                              "touch rodir/a.png && chmod 666 rodir/a.png && "
+                              "chmod 1777 sticky && touch sticky/other.png && chmod 666 sticky/other.png && "
+                              "chown 65534:65534 own ownsticky && chmod 1777 ownsticky && "
+                              "touch ownsticky/roots.png && chmod 666 ownsticky/roots.png && " +
+                              nobody + "sh -c 'touch own/keep.png own/plain.png sticky/mine.png' && " +
+                              "chmod 444 own/keep.png && ln -s '" + inside + "/rodir/a.png' own/torodir.png && " +
+                              "ln -s ../own/plain.png rodir/toown.png && echo done";
+    ASSERT_EQ(runShell(setUp), "done\n");
+    if (runShell(nobody + "test -x '" + VELMO_PATH + "' -a -w '" + inside + "/own' && echo yes") != "yes\n") {
+        GTEST_SKIP() << "nobody cannot run velmo or reach " << inside;
+    }
+    const std::string denied = "no new file can be made in the folder ";
+    struct Case {
+        std::string name;
+        std::string refusal; // "" where the picture is saved
+    };
+    const Case cases[] = {
+        {"rodir/a.png", denied + inside + "/rodir (Permission denied)"},
+        {"rodir/new.png", denied + inside + "/rodir (Permission denied)"},
+        {"nodir/x.png", "the folder " + inside + "/nodir does not exist"},
+        {"sticky/other.png", "the folder " + inside + "/sticky is sticky and the file belongs to another user"},
+        {"sticky/mine.png", ""},
+        {"sticky/new.png", ""},
+        {"ownsticky/roots.png", ""}, // the folder's owner may replace any file in it
+        {"own/keep.png", "it is write-protected (Permission denied)"},
+        {"own/plain.png", ""},
+        {"own/new.png", ""},
+        // The file a link leads to is replaced, so its folder counts, not the link's.
+        {"own/torodir.png", denied + inside + "/rodir (Permission denied)"},
+        {"rodir/toown.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = inside + "/" + c.name;
+        velmo = Child();
+        ASSERT_TRUE(spawnChild(
+            &velmo,
+            {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", VELMO_PATH, "--screenshot", path, "3"},
+            {"WAYLAND_DISPLAY", "MESA_SHADER_CACHE_DISABLE=true"}));
+        waitChild(&velmo, kWait);
+        EXPECT_EQ(velmo.out, "");
+        if (c.refusal.empty()) {
+            EXPECT_EQ(velmo.status, 0);
+            EXPECT_EQ(velmo.err, "");
+            Image saved;
+            EXPECT_TRUE(readPng(path, &saved)) << "the picture is saved";
+        } else {
+            EXPECT_EQ(velmo.status, 2);
+            EXPECT_EQ(velmo.err, "velmo: cannot save the screenshot as " + path + ": " + c.refusal + "\n");
+        }
+    }
+    EXPECT_EQ(namesIn(inside + "/own"), std::set<std::string>({"keep.png", "new.png", "plain.png", "torodir.png"}));
 }
 
 // A write that fails part way (here past a file-size limit, as on a full disk) loses nothing: the
