@@ -287,8 +287,8 @@ TEST_F(VelmoOptionsTest, AFolderOrFileTheUserMayNotReplaceIsRefusedBeforeAnyWind
 }
 
 // The new file's name never grows with the target's: names up to the system's 255 bytes are saved,
-// and nothing else is left in the folder.
-TEST_F(VelmoOptionsTest, ATargetNameOfUpTo255BytesIsSaved) {
+// and nothing else is left in the folder; a longer one is refused at once.
+TEST_F(VelmoOptionsTest, ATargetNameOfUpTo255BytesIsSavedAndALongerOneRefused) {
     for (size_t length : {249u, 250u, 255u}) {
         SCOPED_TRACE(length);
         velmo = Child();
@@ -302,6 +302,13 @@ TEST_F(VelmoOptionsTest, ATargetNameOfUpTo255BytesIsSaved) {
         EXPECT_EQ(namesIn(folder.path), std::set<std::string>({name}));
         remove(shot.c_str());
     }
+    // One byte more is a name the system cannot take: refused before the window opens.
+    velmo = Child();
+    const std::string tooLong = folder / (std::string(252, 'p') + ".png");
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--screenshot", tooLong, "3"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 2);
+    EXPECT_EQ(velmo.err, "velmo: cannot save the screenshot as " + tooLong + ": File name too long\n");
+    EXPECT_TRUE(namesIn(folder.path).empty());
 }
 
 // Replacing is a new file renamed over the name: another hard link to the old file keeps the old
