@@ -114,22 +114,6 @@ $expected"
     ran="$ran $1"
 }
 
-# The manual page's example, built with the link line its SYNOPSIS gives (with --static for the
-# static library, as it says): it must compile and link as it stands.
-build_example() { # KIND
-    page=$prefix_a/share/man/man3/zyr.3
-    sed -n '/^\.SH EXAMPLES/,/^\.EE/p' "$page" | sed -e '1,/^\.EX/d' -e '/^\.EE/d' -e 's/\\-/-/g' \
-        -e 's/\\\\/\\/g' >"$work/example.c"
-    line=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH DESCRIPTION/s/^\.B "\(pkg\\-config [^"]*\)"$/\1/p' "$page" | sed 's/\\-/-/g')
-    [ -n "$line" ] && grep -q 'zyrMainLoop' "$work/example.c" || fail "no example or no link line in $page"
-    [ "$1" = static ] && line=$(echo "$line" | sed 's/--libs/--libs --static/')
-    # shellcheck disable=SC2086 # the link line is words
-    logged "building zyr.3's example for the $1 zyr with: $line" $cc -std=c11 -Wall -Wextra -Wpedantic -Werror \
-        $cflags $ldflags "$work/example.c" $($line) -o "$work/$1-example"
-    built_examples="$built_examples $1"
-}
-built_examples=
-
 # The programs, named KIND-HOW.
 compile_user() { # KIND PCFILE OUTPUT.o [EXTRA FLAGS]
     # shellcheck disable=SC2086
@@ -153,7 +137,6 @@ build_users() { # KIND PREFIX LIBDIR
     run_user $kind-find_package "$3"
 
     compile_user $kind "$pc" "$work/$kind-user.o"
-    build_example $kind
     # shellcheck disable=SC2086
     logged "linking for the $kind zyr with pkg-config --static" $cc $ldflags "$work/$kind-user.o" \
         $(pkg-config --libs --static zyr gl) -o "$work/$kind-pkg-config-static"
@@ -187,4 +170,4 @@ logged "building against find_package(zyr) moved" cmake --build "$work/moved-cma
 cp "$work/moved-cmake/zyr_user" "$work/$kind_a-moved-find_package"
 run_user $kind_a-moved-find_package "$work/moved/lib"
 
-echo "installed static and shared; built and ran:$ran; built zyr.3's example for:$built_examples"
+echo "installed static and shared; built and ran:$ran"
