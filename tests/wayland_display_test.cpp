@@ -154,8 +154,6 @@ TEST_P(WaylandVelmo, LettersFollowTheLayoutAndNonLatinKeysTheirPlace) {
     }
 }
 
-std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
-
 // The frame callbacks asked for in WAYLAND_DEBUG's lines from the first line holding `from` to
 // the first holding `to` (or the end), and how many of them were answered with done. A callback's
 // id is reused only once it is done.
@@ -189,13 +187,14 @@ Callbacks frameCallbacksBetween(const std::string& debug, const std::string& fro
 }
 
 // weston sends a minimised surface no frame callbacks (and no keys): the loop must not wait for
-// them. Its updates go on, paced by the platform, and once weston's switcher (Super+Tab) brings
-// the window back, Escape ends it.
+// them. Minimised with the title bar's button, its updates go on, paced by the platform, and once
+// weston's switcher (Super+Tab) brings the window back, Escape ends it.
 TEST_P(WaylandProbe, AMinimisedWindowGetsNoFrameCallbacksAndItsLoopRunsOn) {
     spawn({}, {"WAYLAND_DEBUG=1"});
     openWindow();
     expectLine("init");
     expectLine("resize 640 480");
+    ASSERT_NO_FATAL_FAILURE(findWindow());
     // On the screen, weston answers the frame callbacks (a loaded machine may answer late).
     std::vector<std::string> others;
     long long deadline = nowMs() + waitMs;
@@ -204,8 +203,9 @@ TEST_P(WaylandProbe, AMinimisedWindowGetsNoFrameCallbacksAndItsLoopRunsOn) {
     }
     ASSERT_GE(frameCallbacksBetween(probe.err, ".set_app_id(", "no such line").done, 3);
     ASSERT_TRUE(others.empty()) << others[0];
-    xdotool("key m");
-    expectLine(keyLine('M', ZYR_EVENT_DOWN));
+    const int minimiseX = 559, buttonY = -12; // libdecor's button, as in TheTitleBarsMinimiseButton
+    target().pointerTo(window, origin.x + minimiseX, origin.y + buttonY);
+    xdotool("click 1");
     EXPECT_GE(countUpdates(1000, &others), 10);
     pump(&probe, 0);
     const std::string debug = probe.err;

@@ -55,9 +55,6 @@ void zyrWaylandFailOpen(const char* format, ...) {
     va_start(arguments, format);
     vsnprintf(zyrWayland.openFailure, sizeof zyrWayland.openFailure, format, arguments);
     va_end(arguments);
-    if (!zyrWayland.quiet) {
-        fprintf(stderr, "zyr: %s\n", zyrWayland.openFailure);
-    }
 }
 
 void zyrWaylandLoseConnection() {
