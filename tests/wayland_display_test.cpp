@@ -54,25 +54,34 @@ TEST_P(WaylandVelmo, TheEnvironmentChoosesThePlatform) {
         const char* what;
         std::vector<std::string> env;
         Outcome outcome;
+        std::string err; // on X11 all of standard error; on failure how its one line starts
     };
+    const std::string unknown = "zyr: ZYR_PLATFORM names no platform zyr knows (x11, wayland, win32, web): "
+                                "choosing from the session\n";
+    const std::string noSocket = "zyr: cannot connect to the Wayland compositor no-such-socket: ";
     const Case cases[] = {
-        {"WAYLAND_DISPLAY and DISPLAY", {"WAYLAND_DISPLAY=" + weston.socket}, kWayland},
-        {"ZYR_PLATFORM=x11 beside them", {"WAYLAND_DISPLAY=" + weston.socket, "ZYR_PLATFORM=x11"}, kX11},
-        {"DISPLAY alone", {}, kX11},
-        {"XDG_SESSION_TYPE=wayland, the default socket", {"XDG_SESSION_TYPE=wayland"}, kWayland},
-        {"ZYR_PLATFORM=wayland, the default socket", {"ZYR_PLATFORM=wayland"}, kWayland},
-        {"no such compositor, DISPLAY: X11", {"WAYLAND_DISPLAY=no-such-socket"}, kX11},
-        {"no such compositor, no DISPLAY", {"WAYLAND_DISPLAY=no-such-socket", "DISPLAY"}, kFails},
+        {"WAYLAND_DISPLAY and DISPLAY", {"WAYLAND_DISPLAY=" + weston.socket}, kWayland, ""},
+        {"ZYR_PLATFORM=x11 beside them", {"WAYLAND_DISPLAY=" + weston.socket, "ZYR_PLATFORM=x11"}, kX11, ""},
+        {"DISPLAY alone", {}, kX11, ""},
+        {"XDG_SESSION_TYPE=wayland, the default socket", {"XDG_SESSION_TYPE=wayland"}, kWayland, ""},
+        {"ZYR_PLATFORM=wayland, the default socket", {"ZYR_PLATFORM=wayland"}, kWayland, ""},
+        {"ZYR_PLATFORM names no platform", {"ZYR_PLATFORM=mir"}, kX11, unknown},
+        {"ZYR_PLATFORM names one this build lacks", {"ZYR_PLATFORM=win32"}, kFails, "zyr: ZYR_PLATFORM=win32, but "},
+        {"no such compositor, DISPLAY: X11", {"WAYLAND_DISPLAY=no-such-socket"}, kX11, ""},
+        {"no such compositor, no DISPLAY", {"WAYLAND_DISPLAY=no-such-socket", "DISPLAY"}, kFails, noSocket},
         // libwayland looks for a relative name in XDG_RUNTIME_DIR, and for an absolute one there only.
         {"no XDG_RUNTIME_DIR, a relative name, DISPLAY: X11",
          {"WAYLAND_DISPLAY=" + weston.socket, "XDG_RUNTIME_DIR"},
-         kX11},
+         kX11,
+         ""},
         {"no XDG_RUNTIME_DIR, a relative name, no DISPLAY",
          {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR", "DISPLAY"},
-         kFails},
+         kFails,
+         noSocket + "XDG_RUNTIME_DIR is not set"},
         {"no XDG_RUNTIME_DIR, an absolute name",
          {"WAYLAND_DISPLAY=" + weston.runtimeDir + "/" + weston.socket, "XDG_RUNTIME_DIR"},
-         kWayland},
+         kWayland,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,12 +97,11 @@ TEST_P(WaylandVelmo, TheEnvironmentChoosesThePlatform) {
         EXPECT_EQ(waitChild(&velmo, waitMs), c.outcome == kFails ? 1 : 0) << velmo.err.substr(0, 2000);
         EXPECT_EQ(velmo.err.find("xdg_toplevel@") != std::string::npos, c.outcome == kWayland);
         if (c.outcome == kFails) {
-            EXPECT_EQ(velmo.err.rfind("zyr: cannot connect to the Wayland compositor no-such-socket: ", 0), 0u)
-                << velmo.err;
+            EXPECT_EQ(velmo.err.rfind(c.err, 0), 0u) << velmo.err;
             EXPECT_EQ(std::count(velmo.err.begin(), velmo.err.end(), '\n'), 1) << velmo.err;
         }
         if (c.outcome == kX11) {
-            EXPECT_EQ(velmo.err.find("XDG_RUNTIME_DIR"), std::string::npos) << "a word about Wayland: " << velmo.err;
+            EXPECT_EQ(velmo.err, c.err) << "nothing of Wayland's on X11";
         }
     }
 }
