@@ -52,7 +52,8 @@ help:
 	@echo "                on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES)"
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
 	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
-	@echo "make install    install velmo and the zyr library under PREFIX (now $(PREFIX))"
+	@echo "make install    configure $(BUILD)/ for PREFIX (now $(PREFIX)), build velmo and install it and the"
+	@echo "                zyr library there (no packages installed, no -Werror)"
 	@echo "make clean      remove $(BUILD)/"
 	@echo "JOBS=n sets the parallel jobs (now $(JOBS))."
 
