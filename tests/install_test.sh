@@ -208,6 +208,29 @@ logged "building against find_package(zyr) moved" cmake --build "$work/moved-cma
 cp "$work/moved-cmake/zyr_user" "$work/$kind_a-moved-find_package"
 run_user $kind_a-moved-find_package "$work/moved/lib"
 
+# velmo on a shared zyr carries a RUNPATH to the library folder where the system does not search
+# it, and none under /usr, where a new prefix also gives the multiarch library folder.
+runpath_of() {
+    readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'
+}
+# shellcheck disable=SC2086
+logged "configuring velmo on a shared zyr" cmake -S "$source" -B "$work/runpath" $cmake_args -DBUILD_TESTING=OFF \
+    -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$work/runpath-prefix"
+logged "building velmo on a shared zyr" cmake --build "$work/runpath" --target velmo
+logged "installing velmo on a shared zyr" env DESTDIR="$work/runpath-stage" cmake --install "$work/runpath"
+[ "$(runpath_of "$work/runpath-stage$work/runpath-prefix/bin/velmo")" = '$ORIGIN/../lib' ] ||
+    fail "velmo's RUNPATH in $work/runpath-prefix: $(readelf -d "$work/runpath-stage$work/runpath-prefix/bin/velmo")"
+logged "configuring velmo on a shared zyr for /usr" cmake "$work/runpath" -DCMAKE_INSTALL_PREFIX=/usr
+logged "building velmo on a shared zyr for /usr" cmake --build "$work/runpath" --target velmo
+logged "installing velmo on a shared zyr for /usr" env DESTDIR="$work/usr-stage" cmake --install "$work/runpath"
+[ -z "$(runpath_of "$work/usr-stage/usr/bin/velmo")" ] ||
+    fail "velmo has a RUNPATH under /usr: $(runpath_of "$work/usr-stage/usr/bin/velmo")"
+multiarch=$(cc -print-multiarch 2>/dev/null)
+if [ -n "$multiarch" ] && [ -d "/usr/lib/$multiarch" ]; then
+    [ -f "$work/usr-stage/usr/lib/$multiarch/libzyr.so.1" ] ||
+        fail "under /usr the library is not in lib/$multiarch: $(find "$work/usr-stage" -name 'libzyr*')"
+fi
+
 # The Windows builds, cross-built with MinGW-w64: both kinds in one prefix, the same consumers,
 # run under Wine with a private prefix (zyr.dll beside the program that needs it).
 mingw_cc=$(command -v x86_64-w64-mingw32-gcc)
