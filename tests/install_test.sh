@@ -209,7 +209,8 @@ cp "$work/moved-cmake/zyr_user" "$work/$kind_a-moved-find_package"
 run_user $kind_a-moved-find_package "$work/moved/lib"
 
 # velmo on a shared zyr carries a RUNPATH to the library folder where the system does not search
-# it, and none under /usr, where a new prefix also gives the multiarch library folder.
+# it, and none under /usr, where a new prefix also gives the multiarch library folder. There a
+# packager leaves LICENSE out.
 runpath_of() {
     readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'
 }
@@ -220,11 +221,14 @@ logged "building velmo on a shared zyr" cmake --build "$work/runpath" --target v
 logged "installing velmo on a shared zyr" env DESTDIR="$work/runpath-stage" cmake --install "$work/runpath"
 [ "$(runpath_of "$work/runpath-stage$work/runpath-prefix/bin/velmo")" = '$ORIGIN/../lib' ] ||
     fail "velmo's RUNPATH in $work/runpath-prefix: $(readelf -d "$work/runpath-stage$work/runpath-prefix/bin/velmo")"
-logged "configuring velmo on a shared zyr for /usr" cmake "$work/runpath" -DCMAKE_INSTALL_PREFIX=/usr
+logged "configuring velmo on a shared zyr for /usr" cmake "$work/runpath" -DCMAKE_INSTALL_PREFIX=/usr \
+    -DVELMO_INSTALL_LICENSE=OFF
 logged "building velmo on a shared zyr for /usr" cmake --build "$work/runpath" --target velmo
 logged "installing velmo on a shared zyr for /usr" env DESTDIR="$work/usr-stage" cmake --install "$work/runpath"
 [ -z "$(runpath_of "$work/usr-stage/usr/bin/velmo")" ] ||
     fail "velmo has a RUNPATH under /usr: $(runpath_of "$work/usr-stage/usr/bin/velmo")"
+[ -f "$work/runpath-stage$work/runpath-prefix/share/doc/velmo/LICENSE" ] || fail "LICENSE is not installed by default"
+[ ! -e "$work/usr-stage/usr/share/doc/velmo/LICENSE" ] || fail "VELMO_INSTALL_LICENSE=OFF installed LICENSE"
 multiarch=$(cc -print-multiarch 2>/dev/null)
 if [ -n "$multiarch" ] && [ -d "/usr/lib/$multiarch" ]; then
     [ -f "$work/usr-stage/usr/lib/$multiarch/libzyr.so.1" ] ||
