@@ -108,12 +108,12 @@ chmod -R a-w "$build_b"
 pc_b=zyr
 [ $kind_b = static ] && pc_b=zyr-static
 staged_pc=$stage$lib/pkgconfig/$pc_b.pc
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # the flags are words
 logged "a staged install from a read-only build tree" $as_other env DESTDIR="$stage" \
     cmake --install "$build_b" --component zyr
 grep -q "^prefix=$prefix\$" "$staged_pc" || fail "the staged $pc_b.pc: $(cat "$staged_pc")"
 [ -f "$stage$prefix/include/zyr.h" ] || fail "the staged install has no zyr.h"
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # the flags are words
 logged "a staged install to /usr from a read-only build tree" $as_other env DESTDIR="$stage" \
     cmake --install "$build_b" --component zyr --prefix /usr
 grep -q '^prefix=/usr$' "$staged_pc" || fail "the staged $pc_b.pc for /usr: $(cat "$staged_pc")"
@@ -148,10 +148,10 @@ $expected"
 # unfindable. A shared zyr brings what it links, so its users need neither GLFW's package nor X11's.
 build_with_cmake() { # PREFIX LIBDIR
     while IFS='|' read -r name components target kind hidden; do
-        # shellcheck disable=SC2086
+        # shellcheck disable=SC2046,SC2086 # the flags are words
         logged "building $name against find_package(zyr)" env CC="$cc" CFLAGS="$cflags" LDFLAGS="$ldflags" \
             cmake -S "$user" -B "$work/$name-cmake" -DCMAKE_PREFIX_PATH="$1" -Dzyr_DIR="$2/cmake/zyr" \
-            -DZYR_COMPONENTS="$components" -DZYR_TARGET="$target" -DEXPECTED_ZYR_KIND=$kind $hidden
+            -DZYR_COMPONENTS="$components" -DZYR_TARGET="$target" -DEXPECTED_ZYR_KIND="$kind" $hidden
         logged "building $name against find_package(zyr)" cmake --build "$work/$name-cmake"
         cp "$work/$name-cmake/zyr_user" "$work/$name"
         run_user "$name" "$2"
@@ -165,14 +165,14 @@ CASES
 build_with_cmake "$prefix" "$lib"
 
 # Through pkg-config: the one file of each kind, the shared one with and without --static.
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # the flags are words
 logged "compiling for the shared zyr with pkg-config" $cc -std=c11 -Wall -Wextra -Wpedantic -Werror $cflags \
     $(pkg-config --cflags zyr) -c "$user/zyr_user.c" -o "$work/shared-user.o"
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # the flags are words
 logged "compiling for the static zyr with pkg-config" $cc -std=c11 -Wall -Wextra -Wpedantic -Werror $cflags \
     $(pkg-config --cflags --static zyr-static) -c "$user/zyr_user.c" -o "$work/static-user.o"
 while IFS='|' read -r name object arguments; do
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2046,SC2086 # the flags are words
     logged "linking $name" $cc $ldflags "$work/$object" $(pkg-config $arguments) -o "$work/$name"
     run_user "$name" "$lib"
 done <<CASES
@@ -184,16 +184,16 @@ objdump -p "$work/static-pkg-config" | grep -q 'NEEDED *libzyr' && fail "zyr-sta
 
 # The static library in a shared object, loaded by a program that knows nothing of zyr: the object
 # exports none of zyr's functions.
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # the flags are words
 logged "compiling the shared object" $cc -std=c11 -Wall -Wextra -Wpedantic -Werror $cflags \
     $(pkg-config --cflags --static zyr-static) -fPIC -Dmain=zyr_user_main -c "$user/zyr_user.c" -o "$work/plugin.o"
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # the flags are words
 logged "linking the static zyr into a shared object" $cc $ldflags -shared "$work/plugin.o" \
     $(pkg-config --libs --static zyr-static) -o "$work/libzyr_user.so"
 exported=$(nm -D --defined-only "$work/libzyr_user.so" | awk '$3 ~ /^zyr[A-Z]/ { print $3 }')
 [ -z "$exported" ] || fail "the shared object with the static zyr in it exports: $exported"
 nm -D --defined-only "$work/libzyr_user.so" | grep -q ' zyr_user_main$' || fail "the shared object exports no zyr_user_main"
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # the flags are words
 logged "building the program that loads it" $cc -std=c11 -Wall -Wextra -Wpedantic -Werror $cflags $ldflags \
     "$user/load_user.c" -ldl -o "$work/static-shared-object"
 run_user static-shared-object "$lib" "$work/libzyr_user.so"
@@ -214,11 +214,12 @@ run_user $kind_a-moved-find_package "$work/moved/lib"
 runpath_of() {
     readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'
 }
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # the flags are words
 logged "configuring velmo on a shared zyr" cmake -S "$source" -B "$work/runpath" $cmake_args -DBUILD_TESTING=OFF \
     -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$work/runpath-prefix"
 logged "building velmo on a shared zyr" cmake --build "$work/runpath" --target velmo
 logged "installing velmo on a shared zyr" env DESTDIR="$work/runpath-stage" cmake --install "$work/runpath"
+# shellcheck disable=SC2016 # $ORIGIN is the loader's, not the shell's
 [ "$(runpath_of "$work/runpath-stage$work/runpath-prefix/bin/velmo")" = '$ORIGIN/../lib' ] ||
     fail "velmo's RUNPATH in $work/runpath-prefix: $(readelf -d "$work/runpath-stage$work/runpath-prefix/bin/velmo")"
 logged "configuring velmo on a shared zyr for /usr" cmake "$work/runpath" -DCMAKE_INSTALL_PREFIX=/usr \
@@ -274,7 +275,7 @@ cp "$windows/bin/zyr.dll" "$work/"
 while IFS='|' read -r name components target kind; do
     logged "building $name against find_package(zyr)" cmake -S "$user" -B "$work/$name-cmake" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -Dzyr_DIR="$windows/lib/cmake/zyr" -DZYR_COMPONENTS="$components" \
-        -DZYR_TARGET="$target" -DEXPECTED_ZYR_KIND=$kind
+        -DZYR_TARGET="$target" -DEXPECTED_ZYR_KIND="$kind"
     logged "building $name against find_package(zyr)" cmake --build "$work/$name-cmake"
     cp "$work/$name-cmake/zyr_user.exe" "$work/$name.exe"
     run_windows "$name.exe"
@@ -283,7 +284,7 @@ windows-shared-find_package||zyr::zyr|shared
 windows-static-find_package|static|zyr::zyr|static
 CASES
 while IFS='|' read -r name arguments; do
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2046,SC2086 # the flags are words
     logged "building $name" "$mingw_cc" -std=c11 -Wall -Wextra -Wpedantic -Werror \
         $(PKG_CONFIG_LIBDIR="$windows/lib/pkgconfig" pkg-config --cflags $arguments) "$user/zyr_user.c" \
         $(PKG_CONFIG_LIBDIR="$windows/lib/pkgconfig" pkg-config --libs $arguments) -o "$work/$name.exe"
