@@ -2,15 +2,19 @@
 # every test. make bench: the benchmarks. make windows: cross-build build/windows/velmo.exe. make
 # help: every target. Each first installs the Debian packages it needs: make run only the few that
 # building and running velmo takes.
+# The folders are those of CMakePresets.json: build, build/sanitize, build/windows.
 BUILD := build
 FRAMES ?=
 JOBS := $(shell nproc)
 PREFIX ?= /usr/local
+# Warnings fail the builds that make run, make test and make windows configure (not make install's).
+WERROR := -DVELMO_WERROR=ON
 
 # The sub-makes of CMake's build say nothing about the directories they enter.
 MAKEFLAGS += --no-print-directory
 
-# Building and running velmo; without a display also Xvfb, and libpng for velmo's own screenshot.
+# Building and running velmo; with neither an X11 nor a Wayland display also Xvfb, and libpng for
+# velmo's own screenshot.
 RUN_PACKAGES := g++ make cmake libglfw3-dev libgl-dev libgl1-mesa-dri libx11-dev
 HEADLESS_PACKAGES := xvfb libpng-dev
 # The cross compiler of make windows.
@@ -29,7 +33,11 @@ TEST_PACKAGES += x11-xkb-utils
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
 	xdpyinfo >/dev/null 2>&1; } && echo yes)
 wayland_session = $(if $(WAYLAND_DISPLAY)$(filter wayland,$(XDG_SESSION_TYPE)),yes)
-run_packages = $(RUN_PACKAGES) $(if $(have_display),,$(HEADLESS_PACKAGES)) $(if $(wayland_session),$(WAYLAND_PACKAGES))
+# A Wayland display counts when its socket is there (tools/run.sh checks the same).
+have_wayland = $(shell [ -n "$$WAYLAND_DISPLAY" ] && { [ -S "$$WAYLAND_DISPLAY" ] || \
+	[ -S "$${XDG_RUNTIME_DIR:-/nonexistent}/$$WAYLAND_DISPLAY" ]; } && echo yes)
+run_packages = $(RUN_PACKAGES) $(if $(have_display)$(have_wayland),,$(HEADLESS_PACKAGES)) \
+	$(if $(wayland_session),$(WAYLAND_PACKAGES))
 
 .DEFAULT_GOAL := run
 .PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows install clean
@@ -44,7 +52,8 @@ help:
 	@echo "                on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES)"
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
 	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
-	@echo "make install    install velmo and the zyr library under PREFIX (now $(PREFIX))"
+	@echo "make install    configure $(BUILD)/ for PREFIX (now $(PREFIX)), build velmo and install it and the"
+	@echo "                zyr library there (no packages installed, no -Werror)"
 	@echo "make clean      remove $(BUILD)/"
 	@echo "JOBS=n sets the parallel jobs (now $(JOBS))."
 
@@ -57,35 +66,29 @@ run-deps:
 # A build folder made here first has no tests, so that it needs none of their packages; one that
 # exists keeps its options.
 run-build: run-deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DVELMO_WERROR=ON -DBUILD_TESTING=OFF
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset dev $(WERROR) -DBUILD_TESTING=OFF -DVELMO_BENCH=OFF
 	@cmake -S . -B $(BUILD) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS) --target velmo
 
 # The suite runs twice: as built, and built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang), where any finding fails the test that made it. The runtime's tracking of dynamic TLS
-# (intercept_tls_get_addr) makes LeakSanitizer crash at exit while Mesa's render threads live, most
-# often on two processors; without it leaks are still found.
-SANITIZE_BUILD := $(BUILD)/sanitize
-SANITIZE_ENV := LD_PRELOAD=$(CURDIR)/$(SANITIZE_BUILD)/tests/libvelmo_keep_loaded.so \
-	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
-
+# (clang), where any finding fails the test that made it; the sanitize test preset carries the
+# sanitizers' settings.
 test: build sanitize-build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS)
+	ctest --preset dev -j$(JOBS)
+	ctest --preset sanitize -j$(JOBS)
 
 test-deps:
 	@tools/install_packages.sh $(TEST_PACKAGES)
 
 configure: test-deps
-	cmake -S . -B $(BUILD) -DVELMO_WERROR=ON -DBUILD_TESTING=ON -DVELMO_BENCH=ON
+	cmake --preset dev $(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 sanitize-build: test-deps
-	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON
-	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	cmake --preset sanitize $(WERROR)
+	cmake --build --preset sanitize -j$(JOBS)
 
 # Figures, not pass or fail: the machine is shared, so the programs are compared side by side.
 ROUNDS ?= 5
@@ -104,15 +107,19 @@ bench: build
 	@if [ -x $(BUILD)/bench/wayland_bench ]; then $(BUILD)/bench/wayland_bench $(WAYLAND_ROUNDS) $(WAYLAND_FRAMES); \
 	else echo "No Wayland row: zyr was built without its Wayland platform"; fi
 
-# The same configuration as the Linux build's Wine tests use (tests/CMakeLists.txt), so the two share it.
-WINDOWS_BUILD := $(BUILD)/windows
+# The folder the Linux build's Wine tests cross-build into (tests/CMakeLists.txt), so the two share it.
 windows:
 	@tools/install_packages.sh make cmake $(WINDOWS_PACKAGES)
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DVELMO_WERROR=ON
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target velmo
+	cmake --preset windows $(WERROR)
+	cmake --build --preset windows -j$(JOBS)
 
-install: run-build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# PREFIX is part of the configuration: a new one configures the build again, which works out the
+# library folder and velmo's RUNPATH for it. Then it installs what was built, as it was configured.
+install:
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset dev -DBUILD_TESTING=OFF -DVELMO_BENCH=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target velmo
+	cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # What the Makefile's targets would do, read from make -n: make run on a machine without a
-# display installs no test tool and builds only velmo; make test installs every test tool.
+# display installs no test tool and builds only velmo, on a Wayland desktop no Xvfb either; make
+# test installs every test tool; make install configures its prefix and installs nothing else.
 #   make_packages_test.sh SOURCE_DIR
 set -u
 source=$1
@@ -34,4 +35,35 @@ for target in test bench; do
         echo " $all " | grep -q " $package " || fail "make $target does not install $package"
     done
 done
+
+# make install configures the prefix it is given and installs what was built: no package
+# installer, no warnings as errors.
+install=$(env -u MAKEFLAGS -u MAKELEVEL make -n -C "$source" --no-print-directory install PREFIX=/opt/velmo-test)
+echo "$install" | grep -q 'install_packages' && fail "make install runs the package installer: $install"
+echo "$install" | grep -q 'WERROR' && fail "make install turns warnings into errors: $install"
+echo "$install" | grep -q -- '-DCMAKE_INSTALL_PREFIX=/opt/velmo-test' || fail "make install does not configure PREFIX: $install"
+echo "$install" | grep -q '^cmake --install build$' || fail "make install does not install the build: $install"
+
+# On a Wayland desktop (a private headless weston's socket, no DISPLAY) make run installs what
+# velmo needs there, zyr's Wayland platform included, and no Xvfb.
+weston=$(command -v weston)
+if [ -n "$weston" ]; then
+    runtime=$(mktemp -d) || fail "no temporary folder"
+    XDG_RUNTIME_DIR=$runtime timeout 120 "$weston" --backend=headless-backend.so --use-pixman --idle-time=0 \
+        --socket=velmo-make >"$runtime.log" 2>&1 &
+    compositor=$!
+    trap 'kill $compositor 2>/dev/null; rm -rf "$runtime" "$runtime.log"' EXIT
+    for _ in $(seq 100); do
+        [ -S "$runtime/velmo-make" ] && break
+        sleep 0.1
+    done
+    [ -S "$runtime/velmo-make" ] || fail "weston did not start: $(cat "$runtime.log")"
+    wayland=$(XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=velmo-make packages_of run)
+    for package in xvfb libpng-dev; do
+        echo " $wayland " | grep -q " $package " && fail "make run on a Wayland desktop installs $package: $wayland"
+    done
+    for package in g++ cmake libwayland-dev libdecor-0-dev libxkbcommon-dev; do
+        echo " $wayland " | grep -q " $package " || fail "make run on a Wayland desktop does not install $package: $wayland"
+    done
+fi
 echo "make run installs:$run"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # make run without a display (tools/run.sh): velmo gets every option given, on a private Xvfb, for
-# a bounded run, and saves its last frame beside the program unless told another file.
+# a bounded run, and saves its last frame beside the program unless told another file. On a Wayland
+# desktop it runs there.
 #   run_script_test.sh SOURCE_DIR VELMO
 set -u
 source=$1
@@ -39,4 +40,46 @@ done <<CASES
 --stats 0|1000 frames|Drew 1000 frames in |velmo.png
 --screenshot=$folder/own.png 2|2 frames|-|own.png
 CASES
-echo "make run without a display passed every case"
+
+# On a Wayland desktop (WAYLAND_DISPLAY naming a compositor's socket, no DISPLAY) velmo runs there
+# as it is, with no Xvfb and no picture; a WAYLAND_DISPLAY with no socket behind it is no display.
+# The desktop is a private headless weston.
+weston=$(command -v weston)
+if [ -z "$weston" ]; then
+    echo "make run without a display passed every case (weston not installed: no Wayland cases)"
+    exit 0
+fi
+runtime=$folder/runtime
+mkdir -m 700 "$runtime"
+XDG_RUNTIME_DIR=$runtime timeout 300 "$weston" --backend=headless-backend.so --use-pixman --idle-time=0 \
+    --socket=velmo-run >"$folder/weston.log" 2>&1 &
+compositor=$!
+trap 'kill $compositor 2>/dev/null; rm -rf "$folder"' EXIT
+for _ in $(seq 100); do
+    [ -S "$runtime/velmo-run" ] && break
+    sleep 0.1
+done
+[ -S "$runtime/velmo-run" ] || fail "weston did not start: $(cat "$folder/weston.log")"
+
+# WAYLAND_DISPLAY | XDG_RUNTIME_DIR | where velmo runs
+while IFS='|' read -r wayland_display runtime_dir where; do
+    rm -f "$folder"/*.png
+    output=$(env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY="$wayland_display" \
+        ${runtime_dir:+XDG_RUNTIME_DIR="$runtime_dir"} timeout 120 sh "$source/tools/run.sh" "$folder/velmo" --stats 5 2>&1)
+    status=$?
+    case="[$wayland_display in ${runtime_dir:-no runtime folder}]"
+    [ "$status" = 0 ] || fail "$case ended with status $status: $output"
+    echo "$output" | grep -q '^Drew 5 frames in ' || fail "$case velmo did not draw its 5 frames: $output"
+    if [ "$where" = wayland ]; then
+        echo "$output" | grep -q 'Xvfb' && fail "$case started Xvfb on a Wayland desktop: $output"
+        [ ! -e "$folder/velmo.png" ] || fail "$case saved a picture on a Wayland desktop: $output"
+    else
+        echo "$output" | grep -qx "No display: running 5 frames on a virtual display (Xvfb) and saving the last one." ||
+            fail "$case did not fall back to Xvfb: $output"
+    fi
+done <<CASES
+velmo-run|$runtime|wayland
+$runtime/velmo-run||wayland
+velmo-gone|$runtime|xvfb
+CASES
+echo "make run without a display passed every case, on a Wayland desktop too"

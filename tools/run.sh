@@ -1,7 +1,7 @@
 #!/bin/sh
-# Starts velmo on the user's display with the given arguments. Without one, runs it with the same
-# arguments on a private virtual display for a bounded number of frames and has it save its last
-# frame next to the program as well.
+# Starts velmo on the user's display, X11 or Wayland, with the given arguments. Without one, runs
+# it with the same arguments on a private virtual display for a bounded number of frames and has it
+# save its last frame next to the program as well.
 set -u
 program=$1
 shift
@@ -9,6 +9,15 @@ shift
 # xdpyinfo (x11-utils) tells a dead DISPLAY from a live one where it is installed.
 if [ -n "${DISPLAY:-}" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || xdpyinfo >/dev/null 2>&1; }; then
     exec "$program" "$@"
+fi
+# A Wayland desktop's compositor listens on WAYLAND_DISPLAY, a socket in XDG_RUNTIME_DIR or an
+# absolute path; zyr opens its window there when WAYLAND_DISPLAY is set.
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    case $WAYLAND_DISPLAY in
+    /*) socket=$WAYLAND_DISPLAY ;;
+    *) socket=${XDG_RUNTIME_DIR:-/nonexistent}/$WAYLAND_DISPLAY ;;
+    esac
+    [ -S "$socket" ] && exec "$program" "$@"
 fi
 
 # Without a screen nobody can quit it, so the run is always bounded. The count is what velmo takes

@@ -29,12 +29,13 @@
 #define ZYR_VERSION_MINOR 0
 #define ZYR_VERSION_PATCH 0
 
-/* Marks zyr's functions. A program using a static zyr on Windows defines ZYR_STATIC (zyr's CMake
- * package and zyr.pc do so for it); zyr's own sources define ZYR_BUILDING. */
-#if defined(_WIN32) || defined(__CYGWIN__)
+/* Marks zyr's functions. A program using the static zyr defines ZYR_STATIC (zyr's CMake package and
+ * zyr-static.pc do so for it): a static zyr exports nothing, not even from its user's shared
+ * object. zyr's own sources define ZYR_BUILDING. */
 #if defined(ZYR_STATIC)
 #define ZYR_API
-#elif defined(ZYR_BUILDING)
+#elif defined(_WIN32) || defined(__CYGWIN__)
+#if defined(ZYR_BUILDING)
 #define ZYR_API __declspec(dllexport)
 #else
 #define ZYR_API __declspec(dllimport)
