@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 #include <string.h>
 
+#include <map>
 #include <string>
 
 #include "window/glfw_keys.h"
@@ -140,16 +141,21 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
         {"an upper-case name", &kUs, GLFW_KEY_B, "B", 'B'},
         {"digit", &kUs, GLFW_KEY_7, "7", '7'},
         {"French number row prints a symbol", &kFrench, GLFW_KEY_1, "&", '1'},
-        {"keypad digit", &kUs, GLFW_KEY_KP_3, "3", '3'},
+        {"keypad digit: its own code, not the number row's", &kUs, GLFW_KEY_KP_3, "3", ZYR_KEY_KP_3},
+        {"keypad digit with NumLock off, named by its other symbol", &kUs, GLFW_KEY_KP_3, nullptr, ZYR_KEY_KP_3},
         {"letter key without a layout name", &kUs, GLFW_KEY_X, nullptr, 'X'},
         {"Turkish: dotless i on the US I place stays clear, i has a key of its own", &kTurkish, GLFW_KEY_I, "\xC4\xB1",
          ZYR_KEY_OTHER + GLFW_KEY_I},
         {"Turkish: the i on the US quote place is I", &kTurkish, GLFW_KEY_APOSTROPHE, "i", 'I'},
         {"Escape", &kUs, GLFW_KEY_ESCAPE, nullptr, ZYR_KEY_ESCAPE},
-        {"space", &kUs, GLFW_KEY_SPACE, nullptr, ZYR_KEY_OTHER + GLFW_KEY_SPACE},
+        {"space", &kUs, GLFW_KEY_SPACE, " ", ZYR_KEY_SPACE},
         {"minus", &kUs, GLFW_KEY_MINUS, "-", ZYR_KEY_OTHER + GLFW_KEY_MINUS},
-        {"left shift", &kUs, GLFW_KEY_LEFT_SHIFT, nullptr, ZYR_KEY_OTHER + GLFW_KEY_LEFT_SHIFT},
-        {"F12", &kUs, GLFW_KEY_F12, nullptr, ZYR_KEY_OTHER + GLFW_KEY_F12},
+        {"left shift", &kUs, GLFW_KEY_LEFT_SHIFT, nullptr, ZYR_KEY_LEFT_SHIFT},
+        {"F12", &kUs, GLFW_KEY_F12, nullptr, ZYR_KEY_F12},
+        {"F13 has no portable code", &kUs, GLFW_KEY_F13, nullptr, ZYR_KEY_OTHER + GLFW_KEY_F13},
+        {"a label of several characters", &kUs, GLFW_KEY_WORLD_1, "ab", ZYR_KEY_OTHER + GLFW_KEY_WORLD_1},
+        {"a label that is no UTF-8", &kUs, GLFW_KEY_WORLD_1, "\xC3(", ZYR_KEY_OTHER + GLFW_KEY_WORLD_1},
+        {"a three-byte label on a letter place", &kGreek, GLFW_KEY_E, "\xE2\x82\xAC", 'E'},
         {"unknown", &kUs, GLFW_KEY_UNKNOWN, nullptr, ZYR_KEY_OTHER},
     };
     for (const Case& c : cases) {
@@ -177,15 +183,20 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
     layoutInUse = &kUs;
 }
 
-TEST(KeyCodes, NoOtherKeyCollidesWithEscapeALetterOrADigit) {
+// Without labels every GLFW key gives a code of its own, a letter or digit only from a letter or
+// digit place, and every code stays positive in 16 bits.
+TEST(KeyCodes, EveryKeyHasItsOwnCodeAndOnlyLetterAndDigitPlacesGiveTheirs) {
+    std::map<int, int> keyOf;
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
         int code = zyrGlfwKeyCode(key, nullptr, layoutLabel);
         bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
         bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
-        if (!letter && !digit && key != GLFW_KEY_ESCAPE) {
-            EXPECT_GE(code, ZYR_KEY_OTHER) << "GLFW key " << key;
-            EXPECT_LT(code, 0x8000) << "must stay positive in 16 bits";
-        }
+        bool codeIsLetterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+        EXPECT_EQ(codeIsLetterOrDigit, letter || digit) << "GLFW key " << key;
+        EXPECT_TRUE(keyOf.emplace(code, key).second)
+            << "GLFW keys " << key << " and " << keyOf[code] << " give " << code;
+        EXPECT_GT(code, 0) << "GLFW key " << key;
+        EXPECT_LT(code, 0x8000) << "must stay positive in 16 bits";
     }
 }
 
