@@ -8,6 +8,7 @@
 #include <string>
 
 #include "window/glfw_keys.h"
+#include "window/zyr_keys.h"
 #include "window/zyr_internal.h"
 
 namespace {
@@ -67,6 +68,35 @@ TEST(WheelSteps, AddsFractionsUpToWholeStepsAndDropsThemOnReversal) {
         for (int i = 0; i < 5; i++) {
             EXPECT_EQ(zyrWheelAdd(&wheel, c.offsets[i]), c.expected[i]) << "offset " << i;
         }
+    }
+}
+
+// The shared rule alone, in the order it weighs the facts.
+TEST(KeyRule, NamedPlaceThenLabelThenDigitPlaceThenLetterPlaceThenOther) {
+    struct Case {
+        const char* what;
+        ZyrKeyFacts facts; // place, label, letterElsewhere, platformNumber
+        int expected;
+    };
+    const Case cases[] = {
+        {"a named place wins over its label", {ZYR_KEY_KP_1, '1', 0, 79}, ZYR_KEY_KP_1},
+        {"Escape by place", {ZYR_KEY_ESCAPE, 0x1B, 0, 1}, ZYR_KEY_ESCAPE},
+        {"a lower-case label", {'Q', 'a', 0, 16}, 'A'},
+        {"an upper-case label", {'Q', 'A', 0, 16}, 'A'},
+        {"a letter label on a place of no letter", {0, 'm', 0, 39}, 'M'},
+        {"a letter label wins over the number row's place", {'2', 'z', 0, 3}, 'Z'},
+        {"a digit label", {0, '7', 0, 99}, '7'},
+        {"the number row under a symbol", {'1', '&', 0, 2}, '1'},
+        {"a letter place under punctuation", {'Q', ';', 0, 16}, 'Q'},
+        {"a letter place under another script", {'F', 0x430, 0, 33}, 'F'},
+        {"a letter place without a label", {'X', 0, 0, 45}, 'X'},
+        {"a letter place whose letter another key prints", {'M', ',', 1, 50}, ZYR_KEY_OTHER + 50},
+        {"a non-ASCII Latin letter is no letter", {0, 0xE9, 0, 12}, ZYR_KEY_OTHER + 12},
+        {"no place, no label", {0, 0, 0, 200}, ZYR_KEY_OTHER + 200},
+        {"no platform number", {0, 0, 0, 0}, ZYR_KEY_OTHER},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zyrKeyDecide(&c.facts), c.expected) << c.what;
     }
 }
 
