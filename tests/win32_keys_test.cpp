@@ -306,6 +306,8 @@ TEST(Win32KeyCodes, KeysWithoutAPlaceOrAVirtualKey) {
         {"VK_VOLUME_UP, extended, off the main block", 0xAF, 0x30, 1, ZYR_KEY_OTHER + 0xAF},
         {"VK_APPS", 0x5D, 0x5D, 1, ZYR_KEY_OTHER + 0x5D},
         {"F13 is no portable key", 0x7C, 0x64, 0, ZYR_KEY_OTHER + 0x7C},
+        {"a digit key off the main block (Wine's French 2)", '2', 0x60, 0, '2'},
+        {"a letter key on another letter's place: the place counts", 'Q', 0x1E, 0, 'A'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zyrWin32KeyCode(c.virtualKey, c.scanCode, c.extended, labelInUse), c.expected) << c.what;

@@ -178,8 +178,17 @@ int placeOf(unsigned virtualKey, unsigned scanCode, int extended) {
     case kVkDelete:
         return navigation(ZYR_KEY_DELETE, scanCode, extended);
     default:
-        return extended ? 0 : mainBlockPlace(scanCode);
+        break;
     }
+    int place = extended ? 0 : mainBlockPlace(scanCode);
+    // Wine, when the X layout matches none of its own tables exactly, gives some keys scan codes
+    // off the main block (0x60 for the French 2 key); their letter or digit virtual key still
+    // names the place.
+    bool letterOrDigitKey = (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+    if (place == 0 && letterOrDigitKey && mainBlockPlace(scanCode) == 0) {
+        place = (int)virtualKey;
+    }
+    return place;
 }
 
 bool letterElsewhere(int letter, unsigned scanCode, ZyrWin32Label labelOf) {
