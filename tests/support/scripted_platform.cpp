@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <sstream>
@@ -235,9 +236,13 @@ void playBatch() {
     }
 }
 
-int platformOpen(int width, int height, ZyrTitle title) {
+int platformOpen(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     note("open " + std::to_string(width) + " " + std::to_string(height) + " " + titleText(title));
-    return !script.options.openFails;
+    if (script.options.openFails) {
+        snprintf(reason, reasonSize, "the scripted window cannot open");
+        return 0;
+    }
+    return 1;
 }
 void platformClose() { note("close"); }
 void platformSetTitle(ZyrTitle title) {
