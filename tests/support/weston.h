@@ -16,6 +16,7 @@ struct Weston {
     std::string runtimeDir; // XDG_RUNTIME_DIR of weston and its clients
     std::string socket;     // WAYLAND_DISPLAY of its clients
     std::string window;     // weston's X window, where xdotool sends the input
+    std::string window2;    // the second output's X window, when weston has two
     std::string log;        // weston's own messages
 };
 
@@ -30,6 +31,12 @@ bool westonInstalled();
 // which weston takes as its keymap; starts weston with the desktop shell, which lets a window keep
 // its own size; waits for its socket and its X window. On failure, says why.
 bool startWeston(Weston* weston, const char* layout, std::string* why);
+
+// A weston of scaled outputs, each kWestonWidth x kWestonHeight in window units: one of
+// outputScales[0], or, given two, a second output right of the first (its X window is moved
+// there). An output of scale 2 has an X window twice as wide and high; the Xvfb is made large
+// enough for them.
+bool startScaledWeston(Weston* weston, const std::vector<int>& outputScales, std::string* why);
 
 // Ends weston (SIGTERM, then SIGKILL) and the X server, reaps both and removes the runtime folder.
 void stopWeston(Weston* weston);
