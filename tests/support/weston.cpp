@@ -76,7 +76,7 @@ pid_t spawnWeston(const Weston& weston, const std::string& config, int outputs) 
     std::string socket = "--socket=" + weston.socket;
     std::string configFile = "--config=" + config;
     std::string outputCount = "--output-count=" + std::to_string(outputs);
-    std::vector<const char*> args = {"weston",       "--backend=x11-backend.so", "--width=1024", "--height=768",
+    std::vector<const char*> args = {"weston",       "--backend=x11-backend.so", "--width=1024",  "--height=768",
                                      "--use-pixman", "--shell=desktop-shell.so", "--idle-time=0", socket.c_str()};
     if (outputs > 1) {
         args.push_back(outputCount.c_str());
