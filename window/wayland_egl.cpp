@@ -236,7 +236,11 @@ void zyrWaylandSwapBuffers() {
         wl_surface_set_buffer_scale(zyrWayland.surface, zyrWayland.eglScale);
         zyrWayland.bufferScale = zyrWayland.eglScale;
     }
+    const bool atConfiguredSize = !zyrWayland.resizePending;
     bool shown = eglSwapBuffers(zyrWayland.eglDisplay, zyrWayland.eglSurface);
+    if (shown && atConfiguredSize) {
+        zyrWaylandFullscreenShown();
+    }
     zyrWayland.swappedOnce = true;
     zyrWayland.refreshesSinceSwap = 0;
     if (callbackOverdue()) {

@@ -72,6 +72,7 @@ struct ZyrWaylandState {
     bool fullscreenWanted = false;
     bool fullscreenAsked = false; // the state of the request in flight, or of the last one
     bool fullscreenInFlight = false;
+    bool fullscreenAnswered = false;       // a configure answered it; its frame is still to be shown
     wl_callback* fullscreenSync = nullptr; // its round trip; once done, any configure answers it
     // The outputs and the scale: the drawable is the window's size (in window units, as the
     // configures give it) times the highest scale of the outputs the surface is on.
@@ -135,6 +136,10 @@ void zyrWaylandLoadArrow();
 void zyrWaylandDeliverRepeats();
 // Frees the seat, its devices, the keymap and the arrow.
 void zyrWaylandReleaseInput();
+
+// wayland_window.cpp
+// A frame of the configured size was swapped: the next full-screen request may go out.
+void zyrWaylandFullscreenShown();
 
 // wayland_outputs.cpp
 // Binds an output the registry offers, and forgets one it takes away.

@@ -24,9 +24,10 @@ void decorFailed(libdecor*, libdecor_error, const char* message) {
     zyrInputWindowLost(cause);
 }
 
-// ---- Full screen. weston drops an unset_fullscreen sent before it has answered the
-// set_fullscreen before it, so F's requests go out one at a time: the next once a configure has
-// answered the last (one in its state, or any after a round trip behind the request).
+// ---- Full screen. weston drops an unset_fullscreen sent before the surface has shown the full
+// screen that the set_fullscreen before it brought, so F's requests go out one at a time: the
+// next once a configure has answered the last (one in its state, or any after a round trip
+// behind the request) and a frame of that configure's size has been swapped.
 
 void sendFullscreenRequest();
 
@@ -58,8 +59,8 @@ void sendFullscreenRequest() {
 void fullscreenAnswered() {
     bool answered = zyrWayland.fullscreen == zyrWayland.fullscreenAsked || zyrWayland.fullscreenSync == nullptr;
     if (zyrWayland.fullscreenInFlight && answered) {
-        zyrWayland.fullscreenInFlight = false;
-        sendFullscreenRequest();
+        zyrWayland.fullscreenAnswered = true;
+        zyrInputRefresh(); // the frame that shows it, also in the event mode
     }
 }
 
@@ -222,6 +223,14 @@ int zyrWaylandOpen(int width, int height, ZyrTitle title, int quiet) {
         return 0;
     }
     return 1;
+}
+
+void zyrWaylandFullscreenShown() {
+    if (zyrWayland.fullscreenInFlight && zyrWayland.fullscreenAnswered) {
+        zyrWayland.fullscreenInFlight = false;
+        zyrWayland.fullscreenAnswered = false;
+        sendFullscreenRequest();
+    }
 }
 
 int zyrWaylandMinimize(void) {

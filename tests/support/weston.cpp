@@ -181,6 +181,8 @@ bool startScaledWeston(Weston* weston, const std::vector<int>& outputScales, std
     if (!startWestonOn(weston, {"-screen", "0", screen}, nullptr, outputScales, why)) {
         return false;
     }
+    weston->outsideX = width + 32;
+    weston->outsideY = height + 32;
     if (!weston->window2.empty()) {
         xdotool("windowmove --sync " + weston->window2 + " " + std::to_string(kWestonWidth * outputScales[0]) + " 0");
     }
@@ -215,11 +217,12 @@ std::vector<std::string> westonClientEnvironment(const Weston& weston) {
             "XDG_RUNTIME_DIR=" + weston.runtimeDir};
 }
 
-void westonPointerTo(const Weston& weston, int x, int y) {
-    xdotool("mousemove " + std::to_string(kWestonWidth + 100) + " " + std::to_string(kWestonHeight + 100));
-    xdotool(westonMotionTo(weston, x, y));
+void westonPointerTo(const Weston& weston, int x, int y, int output) {
+    xdotool("mousemove " + std::to_string(weston.outsideX) + " " + std::to_string(weston.outsideY));
+    xdotool(westonMotionTo(weston, x, y, output));
 }
 
-std::string westonMotionTo(const Weston& weston, int x, int y) {
-    return "mousemove --window " + weston.window + " " + std::to_string(x) + " " + std::to_string(y);
+std::string westonMotionTo(const Weston& weston, int x, int y, int output) {
+    return "mousemove --window " + (output == 0 ? weston.window : weston.window2) + " " + std::to_string(x) + " " +
+           std::to_string(y);
 }

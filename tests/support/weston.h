@@ -17,6 +17,8 @@ struct Weston {
     std::string socket;     // WAYLAND_DISPLAY of its clients
     std::string window;     // weston's X window, where xdotool sends the input
     std::string window2;    // the second output's X window, when weston has two
+    int outsideX = 1124;    // a place on the X screen off weston's windows
+    int outsideY = 868;
     std::string log;        // weston's own messages
 };
 
@@ -47,13 +49,14 @@ void killCompositor(Weston* weston);
 // The environment entries (as spawnChild takes them) of a client of this weston.
 std::vector<std::string> westonClientEnvironment(const Weston& weston);
 
-// Puts weston's pointer at (x, y) of its output. The X backend moves its pointer by the X
-// pointer's motion, so the X pointer leaves weston's window and comes back in at that place.
-void westonPointerTo(const Weston& weston, int x, int y);
+// Puts weston's pointer at (x, y) of an output's X window (its device pixels; output 1 is the
+// second). The X backend moves its pointer by the X pointer's motion, so the X pointer leaves
+// weston's windows and comes back in at that place.
+void westonPointerTo(const Weston& weston, int x, int y, int output = 0);
 
-// The xdotool arguments that move the X pointer to (x, y) of weston's output, once the two
+// The xdotool arguments that move the X pointer to (x, y) of an output's X window, once the two
 // pointers agree (after westonPointerTo): for drags, where the pointer must not leave.
-std::string westonMotionTo(const Weston& weston, int x, int y);
+std::string westonMotionTo(const Weston& weston, int x, int y, int output = 0);
 
 // The Wayland target of the end-to-end tests (see target.h), in wayland_target.cpp: velmo and the
 // probe on zyr's Wayland platform, each test on a weston of its own, nested in a private Xvfb.
