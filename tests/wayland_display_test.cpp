@@ -127,8 +127,9 @@ long cpuTicksOf(pid_t pid) {
     return utime + stime;
 }
 
-// At most this much processor time in the seconds a window is hidden: the loop sleeps.
-const long kMostTicksWhileHidden = 10; // 0.1 s in 2 s; drawing on at 25 frames a second took more
+// At most this much processor time (in ticks of 10 ms) in the seconds a window is hidden: the loop
+// sleeps. Here a hidden velmo took 0 in 2 s; one drawing on at 25 frames a second took 10 to 12.
+const long kMostTicksWhileHidden = 3;
 
 // libdecor's title bar, 24 pixels above the frame, with its minimise button near the right end
 // (the close button's scenario is in end_to_end_test.cpp). Minimised, velmo gets no frame

@@ -154,6 +154,24 @@ TEST(ZyrLoop, NoUpdatesWhileMinimisedAndOneOnRestore) {
         {"update", "wait", "poll"});
 }
 
+// A minimised or hidden window (on Wayland, one the compositor sends no frame callbacks) draws
+// nothing, but its keys, pointer and wheel still reach the program, and its close button ends
+// the loop: nothing after it is delivered.
+TEST(ZyrLoop, InputAndTheCloseButtonStillWorkWhileMinimised) {
+    checkTable(
+        {
+            {"continuous",
+             {"minimise", "|", "key A down", "move 3 4 0", "|", "wheel 1 2 1 8", "button 1 2 down 1", "|", "close",
+              "key B down"},
+             {"update 1", "key 65 256", "move 3 4 0", "wheel 1 2 1 8", "button 1 2 256 1", "close"}},
+            {"event mode, a redisplay asked",
+             {"minimise", "|", "key R down", "|", "close", "move 5 5 0"},
+             {"update 1", "key 82 256", "close"},
+             eventMode()},
+        },
+        {"update", "key", "move", "wheel", "button", "close"});
+}
+
 TEST(ZyrLoop, EventModeUpdatesOnlyOnRedisplayRepaintOrResizeAndOnceForMany) {
     checkTable(
         {
