@@ -2,7 +2,7 @@
 // Keys: Escape quits, C and E switch the update mode, F toggles full screen (then prints "after
 // toggle"), R asks for three redisplays, T retitles the window, L calls zyrMainLoop from inside the
 // loop and prints "reentry N" with what it returned. M and S start the system's modal move and
-// size loops on Windows, as the window menu's Move and Size do; on Wayland M minimises the window.
+// size loops on Windows, as the window menu's Move and Size do, and nothing elsewhere.
 // The digits 0 to 3 set vertical sync to that interval.
 // A handler that starts while another one runs prints "NESTED <inner> inside <outer>" first.
 #ifdef _WIN32
@@ -14,9 +14,6 @@
 #include <string.h>
 
 #include "window/zyr.h"
-#ifdef ZYR_HAVE_WAYLAND
-#include "window/wayland_window.h"
-#endif
 
 namespace {
 
@@ -52,15 +49,6 @@ void leave() { probe.depth--; }
 #ifdef _WIN32
 void startModalLoop(WPARAM command) { PostMessageW(GetActiveWindow(), WM_SYSCOMMAND, command, 0); }
 const WPARAM kMove = SC_MOVE, kSize = SC_SIZE;
-#elif defined(ZYR_HAVE_WAYLAND)
-// Wayland has no modal loop; Move minimises instead, after which the compositor sends no frame
-// callbacks.
-void startModalLoop(int command) {
-    if (command == 1) {
-        zyrWaylandMinimize();
-    }
-}
-const int kMove = 1, kSize = 0;
 #else
 void startModalLoop(int) {}
 const int kMove = 0, kSize = 0;

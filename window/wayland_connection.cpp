@@ -44,6 +44,46 @@ void drainWake() {
     }
 }
 
+const int kAnswerWaitMs = 5000; // longest wait for the compositor's first answers
+
+bool isSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+
+// The socket libwayland connects to, for the messages.
+const char* socketName() {
+    const char* name = getenv("WAYLAND_DISPLAY");
+    return isSet(name) ? name : "wayland-0";
+}
+
+void roundTripDone(void* done, wl_callback* callback, uint32_t) {
+    *(bool*)done = true;
+    wl_callback_destroy(callback);
+}
+
+const wl_callback_listener roundTripListener = {roundTripDone};
+
+// wl_display_roundtrip, but giving up kAnswerWaitMs after start.
+bool boundedRoundTrip(const timespec& start, const char* name) {
+    bool done = false;
+    wl_callback* callback = wl_display_sync(zyrWayland.display);
+    wl_callback_add_listener(callback, &roundTripListener, &done);
+    while (!done && !zyrWayland.lost) {
+        int left = kAnswerWaitMs - zyrWaylandElapsedMs(start);
+        if (left <= 0) {
+            wl_callback_destroy(callback);
+            zyrWaylandFailOpen("the Wayland compositor %s did not answer within %d s", name, kAnswerWaitMs / 1000);
+            return false;
+        }
+        zyrWaylandPump(left);
+    }
+    if (!done) { // the connection broke first
+        wl_callback_destroy(callback);
+        zyrWaylandFailOpen("the Wayland compositor broke the connection: %s",
+                           strerror(wl_display_get_error(zyrWayland.display)));
+        return false;
+    }
+    return true;
+}
+
 void closeFd(int fd) {
     if (fd >= 0) {
         close(fd);
@@ -57,9 +97,6 @@ void zyrWaylandFailOpen(const char* format, ...) {
     va_start(arguments, format);
     vsnprintf(zyrWayland.openFailure, sizeof zyrWayland.openFailure, format, arguments);
     va_end(arguments);
-    if (!zyrWayland.quiet) {
-        fprintf(stderr, "zyr: %s\n", zyrWayland.openFailure);
-    }
 }
 
 void zyrWaylandLoseConnection() {
@@ -75,11 +112,16 @@ void zyrWaylandLoseConnection() {
 }
 
 bool zyrWaylandConnect() {
+    const char* name = socketName();
+    // libwayland finds a relative name in XDG_RUNTIME_DIR and, without it, prints a line of its
+    // own: the same failure, told here instead.
+    if (!isSet(getenv("WAYLAND_SOCKET")) && !isSet(getenv("XDG_RUNTIME_DIR")) && name[0] != '/') {
+        zyrWaylandFailOpen("cannot connect to the Wayland compositor %s: XDG_RUNTIME_DIR is not set", name);
+        return false;
+    }
     zyrWayland.display = wl_display_connect(nullptr);
     if (zyrWayland.display == nullptr) {
-        const char* name = getenv("WAYLAND_DISPLAY");
-        zyrWaylandFailOpen("cannot connect to the Wayland compositor %s: %s",
-                           name != nullptr && name[0] != '\0' ? name : "wayland-0", strerror(errno));
+        zyrWaylandFailOpen("cannot connect to the Wayland compositor %s: %s", name, strerror(errno));
         return false;
     }
     zyrWayland.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -91,10 +133,12 @@ bool zyrWaylandConnect() {
     }
     zyrWayland.registry = wl_display_get_registry(zyrWayland.display);
     wl_registry_add_listener(zyrWayland.registry, &registryListener, nullptr);
-    // The first round trip lists the globals, the second the seat's devices and the keymap.
-    if (wl_display_roundtrip(zyrWayland.display) < 0 || wl_display_roundtrip(zyrWayland.display) < 0) {
-        zyrWaylandFailOpen("the Wayland compositor broke the connection: %s",
-                           strerror(wl_display_get_error(zyrWayland.display)));
+    // The first round trip lists the globals, the second the seat's devices and the keymap. A
+    // compositor that takes the connection and never answers (stopped, or hung) must not hold
+    // the start for ever, so both share one bound.
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    if (!boundedRoundTrip(start, name) || !boundedRoundTrip(start, name)) {
         return false;
     }
     if (zyrWayland.compositor == nullptr || !zyrWayland.offersWmBase) {

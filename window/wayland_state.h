@@ -54,8 +54,7 @@ struct ZyrWaylandState {
     int wakeFd = -1;   // written by wake, read by the wait
     int repeatFd = -1; // the held key's repeat timer
     bool opening = false;
-    bool quiet = false;
-    char openFailure[256] = "";
+    char openFailure[256] = ""; // why the open failed, for the platform's caller to print
     bool lost = false;
     // The window.
     bool configured = false;
@@ -112,7 +111,7 @@ struct ZyrWaylandState {
 extern ZyrWaylandState zyrWayland;
 
 // wayland_connection.cpp
-// A failure to open: one line, unless the caller tries another platform next.
+// A failure to open: kept as the one line the open returns.
 void zyrWaylandFailOpen(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The connection broke while the loop runs: ends it with one line.
 void zyrWaylandLoseConnection();

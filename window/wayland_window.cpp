@@ -5,9 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "platform_choice.h"
 #include "wayland_state.h"
-#include "wayland_window.h"
 
 namespace {
 
@@ -165,8 +163,6 @@ bool openSteps(int width, int height, ZyrTitle title) {
     return zyrWaylandStartEgl() && makeFrame(width, height, title) && waitForConfigure() && zyrWaylandStartDrawing();
 }
 
-int openWindow(int width, int height, ZyrTitle title) { return zyrWaylandOpen(width, height, title, 0); }
-
 void closeWindow() {
     if (zyrWayland.fullscreenSync != nullptr) {
         wl_callback_destroy(zyrWayland.fullscreenSync);
@@ -206,24 +202,20 @@ void toggleFullscreen() {
 
 double scale() { return zyrWayland.scale; }
 
-} // namespace
-
-int zyrWaylandOpen(int width, int height, ZyrTitle title, int quiet) {
-    if (zyrWayland.display != nullptr) {
-        fprintf(stderr, "zyr: the Wayland window is open already\n");
-        return 0;
-    }
+int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     zyrWayland = {};
-    zyrWayland.quiet = quiet != 0;
     zyrWayland.opening = true;
     bool opened = openSteps(width, height, title);
     zyrWayland.opening = false;
     if (!opened) {
+        snprintf(reason, reasonSize, "%s", zyrWayland.openFailure);
         closeWindow();
         return 0;
     }
     return 1;
 }
+
+} // namespace
 
 void zyrWaylandFullscreenShown() {
     if (zyrWayland.fullscreenInFlight && zyrWayland.fullscreenAnswered) {
@@ -231,15 +223,6 @@ void zyrWaylandFullscreenShown() {
         zyrWayland.fullscreenAnswered = false;
         sendFullscreenRequest();
     }
-}
-
-int zyrWaylandMinimize(void) {
-    if (zyrWayland.frame == nullptr) {
-        return 0;
-    }
-    libdecor_frame_set_minimized(zyrWayland.frame);
-    wl_display_flush(zyrWayland.display);
-    return 1;
 }
 
 const ZyrPlatform zyrWaylandPlatform = {
