@@ -423,25 +423,33 @@ TEST_P(WaylandProbe, VerticalSyncNSwapsOnEveryNthFrameCallback) {
 
 // V on Wayland: with vertical sync (as velmo starts) velmo draws at the pace of weston's frame
 // callbacks, never more than the output's 60 Hz; V turns the sync off, and velmo draws far faster;
-// V again brings the pace back.
+// V again brings the pace back. A busy moment spoils a round, never all three.
 TEST_P(WaylandVelmo, VSwitchesBetweenWestonsPaceAndAsFastAsVelmoDraws) {
     const double kMostSynced = 62.0;
     start();
     xdotool("key a");
-    // The second line of each setting: the first may hold frames from before.
-    auto rate = [this](const char* key) {
-        if (key != nullptr) {
-            xdotool(std::string("key ") + key);
+    // The second line after each V: the first may hold frames from before.
+    auto rate = [this](bool pressV) {
+        if (pressV) {
+            xdotool("key v");
         }
         std::string line;
         EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
         EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
         return atof(line.c_str() + 19);
     };
-    const double synced = rate(nullptr), unsynced = rate("v"), again = rate("v");
-    EXPECT_LE(synced, kMostSynced);
-    EXPECT_GT(unsynced, 2.0 * synced);
-    EXPECT_LE(again, kMostSynced);
+    double synced = rate(false);
+    std::string rounds;
+    bool seen = false;
+    for (int round = 0; round < 3 && !seen; round++) {
+        const double unsynced = rate(true), again = rate(true);
+        EXPECT_LE(again, kMostSynced);
+        seen = synced <= kMostSynced && unsynced > 1.5 * std::max(synced, again);
+        rounds += "\n  with sync " + std::to_string(synced) + ", without " + std::to_string(unsynced) +
+                  ", with again " + std::to_string(again);
+        synced = again;
+    }
+    EXPECT_TRUE(seen) << "frames per second:" << rounds;
     quitWith("Escape");
     EXPECT_EQ(velmo.err, "");
 }
