@@ -82,7 +82,7 @@ struct ZyrWaylandState {
     int eglScale = 1;    // the scale the EGL window's size was made for
     int bufferScale = 1; // the scale told to the compositor with the last buffer
     // Pacing: a frame callback rides on every commit of a frame (one waits at a time). Vertical
-    // sync n waits for n of them between swaps. None for kZyrWaylandHiddenAfterMs while one waits:
+    // sync n waits for n of them between swaps. None for 100 ms while one waits:
     // the surface is hidden, and the loop draws nothing until the next one comes.
     wl_callback* frameCallback = nullptr;
     timespec callbackAskedAt = {};
