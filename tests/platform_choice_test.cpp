@@ -39,7 +39,7 @@ void noSize(int*, int*) {}
 void nothing() {}
 
 ZyrPlatform recording(const char* name, int (*open)(int, int, ZyrTitle, char*, size_t)) {
-    return {name, open, nothing, noTitle, noInterval, noSize, nothing, nothing, nothing, nothing, nothing};
+    return {name, open, nothing, noTitle, noInterval, noSize, nothing, nothing, nothing, nothing, nothing, nullptr};
 }
 
 const ZyrPlatform wayland = recording("wayland", openWayland);

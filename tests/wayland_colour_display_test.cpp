@@ -1,6 +1,8 @@
 // What weston shows of velmo's frame against what velmo reads back from its own buffer: the same
 // pixels, to the level. A buffer format with other than 8 bits a channel is converted by the
-// compositor, and the picture on the output is then a level off in a quarter of its pixels.
+// compositor, and the picture on the output is then a level off in a quarter of its pixels. On an
+// output of scale 2 the buffer is twice as wide and high and weston shows it unmagnified: a
+// buffer of window units, magnified, would be blurred and found nowhere.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -103,14 +105,19 @@ class WaylandColourTest : public VelmoWindowTest {
         if (!westonInstalled()) {
             GTEST_SKIP() << "weston is not installed: the Wayland tests run velmo on Debian's weston";
         }
-        std::string why;
-        ASSERT_TRUE(startWeston(&weston, nullptr, &why)) << why;
-        window = weston.window;
     }
 
     void TearDown() override {
         VelmoWindowTest::TearDown();
         stopWeston(&weston);
+    }
+
+    // A weston of one output of this scale, in place of the one before.
+    void startWestonAt(int scale) {
+        stopWeston(&weston);
+        std::string why;
+        ASSERT_TRUE(startScaledWeston(&weston, {scale}, &why)) << why;
+        window = weston.window;
     }
 
     // E, until velmo's keyboard has it, and then until velmo commits no more frames: a settled
@@ -136,10 +143,22 @@ class WaylandColourTest : public VelmoWindowTest {
         return false;
     }
 
+    // velmo's saved frame is width x height, and weston shows exactly its pixels.
+    void expectShownAsSaved(int width, int height);
+
     Weston weston;
 };
 
 TEST_F(WaylandColourTest, TheOutputShowsTheFrameVelmoReadsBack) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        velmo = Child();
+        ASSERT_NO_FATAL_FAILURE(startWestonAt(scale));
+        ASSERT_NO_FATAL_FAILURE(expectShownAsSaved(640 * scale, 480 * scale));
+    }
+}
+
+void WaylandColourTest::expectShownAsSaved(int width, int height) {
     const std::string shot = makeTemporaryFile("velmo-wayland-colour", ".png");
     ASSERT_FALSE(shot.empty());
     westonPointerTo(weston, kWestonWidth / 2, 16); // on the panel, off velmo's frame
@@ -159,8 +178,8 @@ TEST_F(WaylandColourTest, TheOutputShowsTheFrameVelmoReadsBack) {
     Image saved;
     ASSERT_TRUE(readPng(shot, &saved));
     remove(shot.c_str());
-    ASSERT_EQ(saved.width, 640);
-    ASSERT_EQ(saved.height, 480);
+    ASSERT_EQ(saved.width, width);
+    ASSERT_EQ(saved.height, height);
     int atX = 0;
     int atY = 0;
     ASSERT_TRUE(locate(saved, shown, &atX, &atY))

@@ -29,10 +29,12 @@ void globalAdded(void*, wl_registry* registry, uint32_t name, const char* interf
         zyrWayland.shm = (wl_shm*)wl_registry_bind(registry, name, &wl_shm_interface, 1);
     } else if (strcmp(interface, "xdg_wm_base") == 0) {
         zyrWayland.offersWmBase = true; // libdecor binds it for the toplevel
+    } else if (strcmp(interface, wl_output_interface.name) == 0) {
+        zyrWaylandBindOutput(registry, name, version);
     }
 }
 
-void globalRemoved(void*, wl_registry*, uint32_t) {}
+void globalRemoved(void*, wl_registry*, uint32_t name) { zyrWaylandRemoveOutput(name); }
 
 const wl_registry_listener registryListener = {globalAdded, globalRemoved};
 
@@ -148,6 +150,7 @@ bool zyrWaylandConnect() {
 }
 
 void zyrWaylandDisconnect() {
+    zyrWaylandReleaseOutputs();
     if (zyrWayland.shm != nullptr) {
         wl_shm_destroy(zyrWayland.shm);
     }

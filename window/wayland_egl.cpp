@@ -1,6 +1,11 @@
 // The Wayland platform's drawing: the EGL display, context and window surface, the resize of the
-// EGL window, and the swap. EGL itself never waits for the compositor: with vertical sync the swap
-// waits for the last frame's callback, with a timeout, so a hidden surface still takes input.
+// EGL window, and the swap with its pacing. EGL's own swap interval is 0; the frame callbacks pace
+// the swaps instead. With vertical sync n, a swap waits for the n-th callback since the last one,
+// and for each no longer than kHiddenAfterMs: a surface that gets none that long (minimised,
+// hidden, or a stopped compositor) counts as hidden, so the loop draws and swaps nothing more and
+// sleeps until an event, a callback among them, comes. Without vertical sync the swaps do not
+// wait at all; a compositor that stops releasing buffers then holds Mesa's eglSwapBuffers, which
+// waits for a free one, until it goes on or goes away.
 #include <stdio.h>
 
 #include <EGL/egl.h>
@@ -10,33 +15,63 @@
 
 namespace {
 
-const int kFrameWaitMs = 40; // longest wait for the compositor's go-ahead before a swap
-const int kMostConfigs = 64; // EGL configurations looked at for the best colour format
+const int kHiddenAfterMs = 100; // a frame callback waited for this long: the surface is hidden
+const int kMostConfigs = 64;    // EGL configurations looked at for the best colour format
+
+// ---- Pacing.
+
+void hide() {
+    if (!zyrWayland.hidden) {
+        zyrWayland.hidden = true;
+        zyrInputIconified(1);
+    }
+}
 
 void frameDone(void*, wl_callback* callback, uint32_t) {
     wl_callback_destroy(callback);
-    if (callback == zyrWayland.frameCallback) {
-        zyrWayland.frameCallback = nullptr;
+    if (callback != zyrWayland.frameCallback) {
+        return;
+    }
+    zyrWayland.frameCallback = nullptr;
+    zyrWayland.refreshesSinceSwap++;
+    if (zyrWayland.hidden) {
+        zyrWayland.hidden = false;
+        zyrInputIconified(0); // and the loop draws again
     }
 }
 
 const wl_callback_listener frameListener = {frameDone};
 
-// With vertical sync, waits for the compositor's go-ahead for the last frame, but never longer
-// than kFrameWaitMs: a hidden or minimised surface gets none.
-void waitForFrame() {
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    while (zyrWayland.frameCallback != nullptr && !zyrWayland.lost) {
-        int left = kFrameWaitMs - zyrWaylandElapsedMs(start);
+// Asks for a callback with the surface's next commit, unless one is waiting already: the
+// compositor answers every waiting one at its next repaint, so one tells as much as many.
+void askForCallback() {
+    if (zyrWayland.frameCallback != nullptr) {
+        return;
+    }
+    zyrWayland.frameCallback = wl_surface_frame(zyrWayland.surface);
+    wl_callback_add_listener(zyrWayland.frameCallback, &frameListener, nullptr);
+    clock_gettime(CLOCK_MONOTONIC, &zyrWayland.callbackAskedAt);
+}
+
+bool callbackOverdue() {
+    return zyrWayland.frameCallback != nullptr && zyrWaylandElapsedMs(zyrWayland.callbackAskedAt) >= kHiddenAfterMs;
+}
+
+// Vertical sync n: waits until n refreshes have passed since the last swap. The first came with
+// that swap's commit; each further one is asked for with a commit of no new picture.
+void waitForRefreshes() {
+    while (zyrWayland.swapInterval > 0 && zyrWayland.refreshesSinceSwap < zyrWayland.swapInterval &&
+           !zyrWayland.hidden && !zyrWayland.lost) {
+        if (zyrWayland.frameCallback == nullptr) {
+            askForCallback();
+            wl_surface_commit(zyrWayland.surface);
+        }
+        int left = kHiddenAfterMs - zyrWaylandElapsedMs(zyrWayland.callbackAskedAt);
         if (left <= 0) {
-            break;
+            hide();
+            return;
         }
         zyrWaylandPump(left);
-    }
-    if (zyrWayland.frameCallback != nullptr) {
-        wl_callback_destroy(zyrWayland.frameCallback);
-        zyrWayland.frameCallback = nullptr;
     }
 }
 
@@ -150,7 +185,10 @@ bool zyrWaylandStartEgl() {
 }
 
 bool zyrWaylandStartDrawing() {
-    zyrWayland.eglWindow = wl_egl_window_create(zyrWayland.surface, zyrWayland.width, zyrWayland.height);
+    zyrWayland.eglWindow =
+        wl_egl_window_create(zyrWayland.surface, zyrWayland.drawableWidth, zyrWayland.drawableHeight);
+    zyrWayland.eglScale = zyrWayland.scale;
+    zyrWayland.resizePending = false;
     zyrWayland.eglSurface = zyrWayland.eglWindow != nullptr
                                 ? eglCreateWindowSurface(zyrWayland.eglDisplay, zyrWayland.eglConfig,
                                                          (EGLNativeWindowType)zyrWayland.eglWindow, nullptr)
@@ -169,7 +207,8 @@ bool zyrWaylandStartDrawing() {
 // swap, so a resize arriving while a frame waits for its swap is applied after it.
 void zyrWaylandApplyResize() {
     if (zyrWayland.resizePending && zyrWayland.eglWindow != nullptr && !zyrWayland.swapping) {
-        wl_egl_window_resize(zyrWayland.eglWindow, zyrWayland.width, zyrWayland.height, 0, 0);
+        wl_egl_window_resize(zyrWayland.eglWindow, zyrWayland.drawableWidth, zyrWayland.drawableHeight, 0, 0);
+        zyrWayland.eglScale = zyrWayland.scale;
         zyrWayland.resizePending = false;
         // Mesa's software path takes the new size at the next drawing call; a frame with none
         // would be copied at the old size into the new buffer. Binding the surface anew makes
@@ -183,17 +222,30 @@ void zyrWaylandSwapBuffers() {
     if (zyrWayland.lost) {
         return;
     }
-    if (zyrWayland.swapInterval > 0) {
+    if (zyrWayland.swappedOnce) {
         zyrWayland.swapping = true;
-        waitForFrame();
+        waitForRefreshes();
         zyrWayland.swapping = false;
         if (zyrWayland.lost) {
             return;
         }
-        zyrWayland.frameCallback = wl_surface_frame(zyrWayland.surface);
-        wl_callback_add_listener(zyrWayland.frameCallback, &frameListener, nullptr);
     }
+    askForCallback();
+    // The buffer's scale goes with the first buffer drawn at the size made for it.
+    if (zyrWayland.bufferScale != zyrWayland.eglScale) {
+        wl_surface_set_buffer_scale(zyrWayland.surface, zyrWayland.eglScale);
+        zyrWayland.bufferScale = zyrWayland.eglScale;
+    }
+    const bool atConfiguredSize = !zyrWayland.resizePending;
     bool shown = eglSwapBuffers(zyrWayland.eglDisplay, zyrWayland.eglSurface);
+    if (shown && atConfiguredSize) {
+        zyrWaylandFullscreenShown();
+    }
+    zyrWayland.swappedOnce = true;
+    zyrWayland.refreshesSinceSwap = 0;
+    if (callbackOverdue()) {
+        hide(); // without vertical sync the swaps went on, and still nothing came
+    }
     zyrWaylandApplyResize();
     if (!shown) {
         if (wl_display_get_error(zyrWayland.display) != 0) {

@@ -18,6 +18,16 @@
 
 #include "zyr_internal.h"
 
+// An output the compositor offers, and whether our surface is on it.
+struct ZyrWaylandOutput {
+    wl_output* output = nullptr;
+    uint32_t name = 0; // the registry's
+    int32_t scale = 1;
+    bool entered = false;
+};
+
+const int kZyrWaylandMostOutputs = 16;
+
 struct ZyrWaylandState {
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
@@ -56,7 +66,29 @@ struct ZyrWaylandState {
     bool resizePending = false; // the drawable's size changed since the EGL window was sized
     bool swapping = false;      // a drawn frame waits for its swap
     int swapInterval = 1;
+    // Full screen: F asks for the opposite of what was asked last; the next request goes out only
+    // once the compositor has answered the one before, which it may drop otherwise.
+    bool fullscreenWanted = false;
+    bool fullscreenAsked = false; // the state of the request in flight, or of the last one
+    bool fullscreenInFlight = false;
+    bool fullscreenAnswered = false;       // a configure answered it; its frame is still to be shown
+    wl_callback* fullscreenSync = nullptr; // its round trip; once done, any configure answers it
+    // The outputs and the scale: the drawable is the window's size (in window units, as the
+    // configures give it) times the highest scale of the outputs the surface is on.
+    ZyrWaylandOutput outputs[kZyrWaylandMostOutputs];
+    int scale = 1;         // of the drawable reported last
+    int drawableWidth = 0; // in device pixels
+    int drawableHeight = 0;
+    int eglScale = 1;    // the scale the EGL window's size was made for
+    int bufferScale = 1; // the scale told to the compositor with the last buffer
+    // Pacing: a frame callback rides on every commit of a frame (one waits at a time). Vertical
+    // sync n waits for n of them between swaps. None for 100 ms while one waits:
+    // the surface is hidden, and the loop draws nothing until the next one comes.
     wl_callback* frameCallback = nullptr;
+    timespec callbackAskedAt = {};
+    int refreshesSinceSwap = 0;
+    bool swappedOnce = false;
+    bool hidden = false;
     // The keyboard.
     xkb_context* xkb = nullptr;
     xkb_keymap* keymap = nullptr;
@@ -103,6 +135,21 @@ void zyrWaylandLoadArrow();
 void zyrWaylandDeliverRepeats();
 // Frees the seat, its devices, the keymap and the arrow.
 void zyrWaylandReleaseInput();
+
+// wayland_window.cpp
+// A frame of the configured size was swapped: the next full-screen request may go out.
+void zyrWaylandFullscreenShown();
+
+// wayland_outputs.cpp
+// Binds an output the registry offers, and forgets one it takes away.
+void zyrWaylandBindOutput(wl_registry* registry, uint32_t name, uint32_t version);
+void zyrWaylandRemoveOutput(uint32_t name);
+// Follows the outputs our surface enters and leaves.
+void zyrWaylandFollowSurface();
+// The window's size in units or its scale changed: reports the drawable's new size, if it is new.
+void zyrWaylandDrawableChanged();
+// Frees the outputs.
+void zyrWaylandReleaseOutputs();
 
 // wayland_egl.cpp
 // Starts EGL on the connection and makes the OpenGL context; false after zyrWaylandFailOpen.

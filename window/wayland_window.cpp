@@ -22,6 +22,48 @@ void decorFailed(libdecor*, libdecor_error, const char* message) {
     zyrInputWindowLost(cause);
 }
 
+// ---- Full screen. weston drops an unset_fullscreen sent before the surface has shown the full
+// screen that the set_fullscreen before it brought, so F's requests go out one at a time: the
+// next once a configure has answered the last (one in its state, or any after a round trip
+// behind the request) and a frame of that configure's size has been swapped.
+
+void sendFullscreenRequest();
+
+void fullscreenSynced(void*, wl_callback* callback, uint32_t) {
+    wl_callback_destroy(callback);
+    zyrWayland.fullscreenSync = nullptr;
+}
+
+const wl_callback_listener fullscreenSyncListener = {fullscreenSynced};
+
+void sendFullscreenRequest() {
+    if (zyrWayland.fullscreenInFlight || zyrWayland.fullscreenWanted == zyrWayland.fullscreen) {
+        return;
+    }
+    zyrWayland.fullscreenAsked = zyrWayland.fullscreenWanted;
+    zyrWayland.fullscreenInFlight = true;
+    if (zyrWayland.fullscreenAsked) {
+        libdecor_frame_set_fullscreen(zyrWayland.frame, nullptr);
+    } else {
+        libdecor_frame_unset_fullscreen(zyrWayland.frame);
+    }
+    if (zyrWayland.fullscreenSync != nullptr) {
+        wl_callback_destroy(zyrWayland.fullscreenSync);
+    }
+    zyrWayland.fullscreenSync = wl_display_sync(zyrWayland.display);
+    wl_callback_add_listener(zyrWayland.fullscreenSync, &fullscreenSyncListener, nullptr);
+}
+
+void fullscreenAnswered() {
+    bool answered = zyrWayland.fullscreen == zyrWayland.fullscreenAsked || zyrWayland.fullscreenSync == nullptr;
+    if (zyrWayland.fullscreenInFlight && answered) {
+        zyrWayland.fullscreenAnswered = true;
+        zyrInputRefresh(); // the frame that shows it, also in the event mode
+    }
+}
+
+// ---- The frame and its configures.
+
 bool isFloating(libdecor_window_state windowState) {
     const int fixedSize = LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN |
                           LIBDECOR_WINDOW_STATE_TILED_LEFT | LIBDECOR_WINDOW_STATE_TILED_RIGHT |
@@ -50,14 +92,11 @@ void frameConfigured(libdecor_frame* frame, libdecor_configuration* configuratio
     libdecor_frame_commit(frame, state, configuration);
     libdecor_state_free(state);
     // Focus and other state changes come as configures too; only a new size needs a new frame.
-    bool resized = !zyrWayland.configured || width != zyrWayland.width || height != zyrWayland.height;
     zyrWayland.width = width;
     zyrWayland.height = height;
     zyrWayland.configured = true;
-    if (resized) {
-        zyrWayland.resizePending = true;
-        zyrInputFramebufferSize(width, height);
-    }
+    zyrWaylandDrawableChanged();
+    fullscreenAnswered();
 }
 
 void frameClosed(libdecor_frame*, void*) { zyrInputClose(); }
@@ -72,6 +111,7 @@ const char* applicationId() { return program_invocation_short_name[0] != '\0' ? 
 
 bool makeFrame(int width, int height, ZyrTitle title) {
     zyrWayland.surface = wl_compositor_create_surface(zyrWayland.compositor);
+    zyrWaylandFollowSurface();
     zyrWayland.decorInterface.error = decorFailed;
     zyrWayland.decor = libdecor_new(zyrWayland.display, &zyrWayland.decorInterface);
     zyrWayland.frameInterface.configure = frameConfigured;
@@ -124,6 +164,9 @@ bool openSteps(int width, int height, ZyrTitle title) {
 }
 
 void closeWindow() {
+    if (zyrWayland.fullscreenSync != nullptr) {
+        wl_callback_destroy(zyrWayland.fullscreenSync);
+    }
     zyrWaylandStopEgl();
     if (zyrWayland.frame != nullptr) {
         libdecor_frame_unref(zyrWayland.frame);
@@ -142,20 +185,22 @@ void closeWindow() {
 void setTitle(ZyrTitle title) { libdecor_frame_set_title(zyrWayland.frame, title.utf8); }
 
 void framebufferSize(int* width, int* height) {
-    *width = zyrWayland.width;
-    *height = zyrWayland.height;
+    *width = zyrWayland.drawableWidth;
+    *height = zyrWayland.drawableHeight;
 }
 
 void pollEvents() { zyrWaylandPump(0); }
 void waitEvents() { zyrWaylandPump(-1); }
 
+// Every press toggles: from the state asked for while a request is on its way, else from the
+// window's own.
 void toggleFullscreen() {
-    if (zyrWayland.fullscreen) {
-        libdecor_frame_unset_fullscreen(zyrWayland.frame);
-    } else {
-        libdecor_frame_set_fullscreen(zyrWayland.frame, nullptr);
-    }
+    bool from = zyrWayland.fullscreenInFlight ? zyrWayland.fullscreenWanted : zyrWayland.fullscreen;
+    zyrWayland.fullscreenWanted = !from;
+    sendFullscreenRequest();
 }
+
+double scale() { return zyrWayland.scale; }
 
 int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     zyrWayland = {};
@@ -172,7 +217,15 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
 
 } // namespace
 
+void zyrWaylandFullscreenShown() {
+    if (zyrWayland.fullscreenInFlight && zyrWayland.fullscreenAnswered) {
+        zyrWayland.fullscreenInFlight = false;
+        zyrWayland.fullscreenAnswered = false;
+        sendFullscreenRequest();
+    }
+}
+
 const ZyrPlatform zyrWaylandPlatform = {
-    "wayland",       openWindow, closeWindow, setTitle,       zyrWaylandSetSwapInterval,
-    framebufferSize, pollEvents, waitEvents,  zyrWaylandWake, zyrWaylandSwapBuffers,
-    toggleFullscreen};
+    "wayland",        openWindow, closeWindow, setTitle,       zyrWaylandSetSwapInterval,
+    framebufferSize,  pollEvents, waitEvents,  zyrWaylandWake, zyrWaylandSwapBuffers,
+    toggleFullscreen, scale};

@@ -522,6 +522,6 @@ void toggleFullscreen() {
 
 } // namespace
 
-const ZyrPlatform zyrWin32Platform = {"win32",         openWindow, closeWindow, setTitle, setSwapInterval,
-                                      framebufferSize, pollEvents, waitEvents,  wake,     swapBuffers,
-                                      toggleFullscreen};
+const ZyrPlatform zyrWin32Platform = {"win32",          openWindow, closeWindow, setTitle, setSwapInterval,
+                                      framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
+                                      toggleFullscreen, nullptr};

@@ -45,6 +45,7 @@ struct ZyrPlatform {
     void (*wake)(void);       // ends a waitEvents from inside a handler
     void (*swapBuffers)(void);
     void (*toggleFullscreen)(void);
+    double (*scale)(void); // device pixels per window unit of the window; 1.0 where there is no scale
 };
 
 // The platforms of this build, each in its own files, in the order a session tries them; the
