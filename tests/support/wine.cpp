@@ -23,6 +23,17 @@ std::string wineserverPath() {
     return path.substr(0, path.rfind('/') + 1) + "wineserver";
 }
 
+// A copy of the prefix that CTest's fixture made once for the run (tests/make_wine_prefix.sh):
+// the system's files are linked, which no test writes, and the registry files copied, which the
+// server replaces as it saves.
+bool copyPrefix(const std::string& made, const std::string& copy) {
+    int status = -1;
+    runShell("cp -al '" + made + "/.' '" + copy + "/' && for f in '" + made + "'/* '" + made +
+                 "'/.update-timestamp; do [ ! -f \"$f\" ] || cp --remove-destination \"$f\" '" + copy + "/'; done",
+             &status);
+    return status == 0;
+}
+
 } // namespace
 
 bool startWine() {
@@ -30,6 +41,8 @@ bool startWine() {
     if (wine.prefix.empty()) {
         return false;
     }
+    const char* made = getenv("VELMO_WINE_PREFIX");
+    const bool copied = made != nullptr && made[0] != '\0' && copyPrefix(made, wine.prefix);
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     // Wine keeps its server's folder in the temporary folder: inside the prefix it goes with it.
@@ -43,6 +56,9 @@ bool startWine() {
     // The server and Wine's own services stay up between the tests' programs (a cold start takes
     // seconds), and go ten seconds after the last one, should stopWine never run.
     runShell(wineserverPath() + " -p10 >/dev/null 2>&1");
+    if (copied) {
+        return true;
+    }
     int status = -1;
     runShell(std::string(WINE64_PATH) + " wineboot -i >/dev/null 2>&1", &status);
     return status == 0;
