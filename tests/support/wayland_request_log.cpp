@@ -56,7 +56,7 @@ void passLine(const std::string& line, bool traceWanted, FILE* requests, int err
 }
 
 // Reads the client's standard error to its end.
-int sortLines(int fromClient, bool traceWanted, FILE* requests, int errFd) {
+void sortLines(int fromClient, bool traceWanted, FILE* requests, int errFd) {
     std::string pending;
     char buffer[65536];
     for (;;) {
@@ -75,7 +75,6 @@ int sortLines(int fromClient, bool traceWanted, FILE* requests, int errFd) {
     if (!pending.empty()) {
         passLine(pending, traceWanted, requests, errFd);
     }
-    return 0;
 }
 
 } // namespace
@@ -107,7 +106,9 @@ int main(int argc, char** argv) {
         // alone: its reader sees its end when the client ends.
         close(toSorter[1]);
         dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
-        return sortLines(toSorter[0], traceWanted, requests, STDERR_FILENO);
+        sortLines(toSorter[0], traceWanted, requests, STDERR_FILENO);
+        fclose(requests);
+        return 0;
     }
     fclose(requests);
     close(toSorter[0]);

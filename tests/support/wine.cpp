@@ -42,7 +42,9 @@ bool startWine() {
         return false;
     }
     const char* made = getenv("VELMO_WINE_PREFIX");
-    const bool copied = made != nullptr && made[0] != '\0' && copyPrefix(made, wine.prefix);
+    if (made != nullptr && made[0] != '\0' && !copyPrefix(made, wine.prefix)) {
+        return false;
+    }
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     // Wine keeps its server's folder in the temporary folder: inside the prefix it goes with it.
@@ -56,9 +58,9 @@ bool startWine() {
     // The server and Wine's own services stay up between the tests' programs (a cold start takes
     // seconds), and go ten seconds after the last one, should stopWine never run.
     runShell(wineserverPath() + " -p10 >/dev/null 2>&1");
-    if (copied) {
-        return true;
-    }
+    // Boots a new prefix (about 8 s), or the copy (about 1 s). Either way Wine's services start
+    // here, with no descriptor of the tests': started by a program under test, they would keep its
+    // output pipes open until the server ends.
     int status = -1;
     runShell(std::string(WINE64_PATH) + " wineboot -i >/dev/null 2>&1", &status);
     return status == 0;
