@@ -158,7 +158,44 @@ Target x11Target(const char* velmoPath, const char* probePath) {
     return x11;
 }
 
+namespace {
+
+// The first operation the target leaves empty, or "": every target fills them all.
+const char* emptyOperation(const Target& target) {
+    const DisplayKind& display = target.display;
+    const struct {
+        const char* name;
+        bool filled;
+    } operations[] = {
+        {"missingProgram", target.missingProgram != nullptr},
+        {"prepare", target.prepare != nullptr},
+        {"finish", target.finish != nullptr},
+        {"command", target.command != nullptr},
+        {"environment", target.environment != nullptr},
+        {"display.parkPointer", display.parkPointer != nullptr},
+        {"display.send", display.send != nullptr},
+        {"display.inputDone", display.inputDone != nullptr},
+        {"display.windowOf", display.windowOf != nullptr},
+        {"display.frameIn", display.frameIn != nullptr},
+        {"display.pointerTo", display.pointerTo != nullptr},
+        {"display.placement", display.placement != nullptr},
+        {"display.title", display.title != nullptr},
+        {"display.pressCloseButton", display.pressCloseButton != nullptr},
+        {"display.frenchLayout", display.frenchLayout != nullptr},
+    };
+    for (const auto& operation : operations) {
+        if (!operation.filled) {
+            return operation.name;
+        }
+    }
+    return "";
+}
+
+} // namespace
+
 void TargetTest::SetUp() {
+    const std::string empty = emptyOperation(target_);
+    ASSERT_EQ(empty, "") << "the target " << target_.name << " leaves an operation empty";
     const std::string missing = target_.missingProgram();
     if (!missing.empty()) {
         GTEST_SKIP() << missing << " is not installed: this test needs it";
