@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "image.h"
 #include "window/zyr.h"
 #include "x11_acts.h"
 #include "x11_keymap.h"
@@ -128,6 +129,7 @@ DisplayKind xWindowDisplay() {
     x.send = sendToXServer;
     x.inputDone = nothingAfterInput;
     x.windowOf = xWindowOf;
+    x.capture = captureWindow;
     x.frameIn = wholeWindow;
     x.pointerTo = pointerIntoWindow;
     x.placement = geometryOf;
@@ -176,6 +178,7 @@ const char* emptyOperation(const Target& target) {
         {"display.send", display.send != nullptr},
         {"display.inputDone", display.inputDone != nullptr},
         {"display.windowOf", display.windowOf != nullptr},
+        {"display.capture", display.capture != nullptr},
         {"display.frameIn", display.frameIn != nullptr},
         {"display.pointerTo", display.pointerTo != nullptr},
         {"display.placement", display.placement != nullptr},

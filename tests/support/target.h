@@ -67,7 +67,9 @@ struct DisplayKind {
     // shows, with the keyboard given to it where nothing else gives it; "" when it did not show
     // within waitMs.
     std::string (*windowOf)(const std::string& titleRegex, int waitMs) = nullptr;
-    // The program's frame in a capture of that window, with its (0, 0) there; an empty image
+    // The picture of that window now; false when it cannot be taken.
+    bool (*capture)(const std::string& window, Image* picture) = nullptr;
+    // The program's frame in a picture of that window, with its (0, 0) there; an empty image
     // when the frame is not in it.
     Image (*frameIn)(const Image& capture, Origin* origin) = nullptr;
     // Puts the pointer at (x, y) of the window the display acts on, coming from outside it.

@@ -75,7 +75,7 @@ void VelmoWindowTest::start(const std::vector<std::string>& args) {
         pump(&velmo, 0);
         ended = velmo.outFd < 0 && velmo.errFd < 0;
         Image shown;
-        if (captureWindow(window, &shown)) {
+        if (target().display.capture(window, &shown)) {
             frame = target().display.frameIn(shown, &origin);
         }
         if ((frame.width == 640 && showsGears(frame)) || ended || nowMs() >= deadline) {
@@ -91,7 +91,7 @@ void VelmoWindowTest::start(const std::vector<std::string>& args) {
 
 Image VelmoWindowTest::capture() {
     Image image;
-    EXPECT_TRUE(captureWindow(window, &image));
+    EXPECT_TRUE(target().display.capture(window, &image));
     Origin at;
     return target().display.frameIn(image, &at);
 }

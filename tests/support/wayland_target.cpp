@@ -160,6 +160,7 @@ DisplayKind compositorOutputDisplay() {
     output.send = sendToWeston;
     output.inputDone = parkOnPanel; // weston draws its pointer into the output, over the gears
     output.windowOf = westonWindow;
+    output.capture = captureWindow;
     output.frameIn = velmoFrameOnOutput;
     output.pointerTo = pointerOnOutput;
     output.placement = frameOnOutput;
