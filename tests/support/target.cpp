@@ -124,7 +124,6 @@ DisplayKind xWindowDisplay() {
     x.kind = "x11-window";
     x.screenWidth = 1280; // startPrivateXServer's screen
     x.screenHeight = 1024;
-    x.viewsFromSavedFrames = false;
     x.parkPointer = parkInTheCorner;
     x.send = sendToXServer;
     x.inputDone = nothingAfterInput;

@@ -52,9 +52,6 @@ struct DisplayKind {
     // The screen's size, which full screen covers.
     int screenWidth = 0;
     int screenHeight = 0;
-    // Views are compared in the frame velmo saves at its end (--screenshot), one run a view,
-    // because what the display shows differs from what velmo drew.
-    bool viewsFromSavedFrames = false;
 
     // Puts the pointer where no window opens, before each program starts.
     void (*parkPointer)() = nullptr;

@@ -157,36 +157,14 @@ Image VelmoWindowTest::frameAfterActs(const Image& before, const std::string& st
 
 std::vector<Image> VelmoWindowTest::viewsAfter(const std::vector<std::string>& inputs) {
     std::vector<Image> views;
-    if (!target().display.viewsFromSavedFrames) {
-        start();
-        if (HasFatalFailure()) {
-            return views;
-        }
-        views.push_back(stopFrames());
-        for (const std::string& input : inputs) {
-            views.push_back(frameAfterActs(views.back(), input));
-        }
-        quitWith("Escape");
+    start();
+    if (HasFatalFailure()) {
         return views;
     }
-    for (size_t shown = 0; shown <= inputs.size(); shown++) {
-        SCOPED_TRACE(testing::Message() << "the view after " << shown << " inputs");
-        const std::string shot = makeTemporaryFile("velmo-view", ".png");
-        remove(shot.c_str()); // velmo makes it
-        velmo = Child();
-        start({"--screenshot", shot});
-        if (HasFatalFailure()) {
-            return views;
-        }
-        Image drawn = stopFrames();
-        for (size_t input = 0; input < shown; input++) {
-            drawn = frameAfterActs(drawn, inputs[input]);
-        }
-        quitWith("Escape");
-        Image saved;
-        EXPECT_TRUE(readPng(shot, &saved)) << "velmo saved no frame at " << shot;
-        remove(shot.c_str());
-        views.push_back(saved);
+    views.push_back(stopFrames());
+    for (const std::string& input : inputs) {
+        views.push_back(frameAfterActs(views.back(), input));
     }
+    quitWith("Escape");
     return views;
 }

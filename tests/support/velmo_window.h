@@ -54,8 +54,7 @@ class VelmoWindowTest : public TargetTest {
     Image frameAfterActs(const Image& before, const std::string& steps); // the frame the acts ask for
 
     // The views velmo shows at the start, in the event mode, and after each input in turn (each
-    // one asking for a frame): from its window, or, where the display's picture is not what velmo
-    // drew, from a run of its own for each.
+    // one asking for a frame).
     std::vector<Image> viewsAfter(const std::vector<std::string>& inputs);
 
     Child velmo;

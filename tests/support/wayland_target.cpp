@@ -153,9 +153,6 @@ DisplayKind compositorOutputDisplay() {
     output.kind = "compositor-output";
     output.screenWidth = kWestonWidth;
     output.screenHeight = kWestonHeight;
-    // The views are read from velmo's own saved frames, which hold only what velmo drew: weston's
-    // picture is the compositor's, pointer and all.
-    output.viewsFromSavedFrames = true;
     output.parkPointer = parkOnPanel;
     output.send = sendToWeston;
     output.inputDone = parkOnPanel; // weston draws its pointer into the output, over the gears
