@@ -203,7 +203,8 @@ void TargetTest::SetUp() {
         GTEST_SKIP() << missing << " is not installed: this test needs it";
     }
     prepared = true;
-    ASSERT_TRUE(target_.prepare()) << "the display for " << target_.name << " is not ready";
+    ASSERT_TRUE(target_.prepare()) << "the display (" << target_.display.kind << ") for " << target_.name
+                                   << " is not ready";
 }
 
 void TargetTest::TearDown() {

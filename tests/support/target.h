@@ -11,8 +11,10 @@
 //     - compositorOutputDisplay() (wayland_target.cpp): a compositor nested in one X window shows
 //       the programs' windows; pictures are cut out of its output, the pointer is placed in output
 //       pixels, and the title is what the program asked the compositor for (its protocol log);
-//     - next, a browser's page: the program's canvas in a page of a headless browser, with the same
-//       operations filled from the browser's side.
+//     - next, a browser's page: the program's canvas in a page of a browser, with the same
+//       operations filled from the browser's side (send translating the xdotool command lines
+//       into the browser's keys, buttons, motion and wheel; capture and placement from the
+//       canvas; the title from the page's).
 // - The platform (the rest of Target): the programs as built for it, the command and environment
 //   that start them, the session made ready for each test (an X server, a compositor, a Wine
 //   prefix), its line end, its waits and its key codes.
