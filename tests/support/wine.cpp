@@ -25,10 +25,11 @@ std::string wineserverPath() {
 
 // A copy of the prefix that CTest's fixture made once for the run (tests/make_wine_prefix.sh):
 // the system's files are linked, which no test writes, and the registry files copied, which the
-// server replaces as it saves.
+// server replaces as it saves. Across file systems, where nothing can be linked, all is copied.
 bool copyPrefix(const std::string& made, const std::string& copy) {
     int status = -1;
-    runShell("cp -al '" + made + "/.' '" + copy + "/' && for f in '" + made + "'/* '" + made +
+    runShell("{ cp -al '" + made + "/.' '" + copy + "/' 2>/dev/null || cp -a '" + made + "/.' '" + copy +
+                 "/'; } && for f in '" + made + "'/* '" + made +
                  "'/.update-timestamp; do [ ! -f \"$f\" ] || cp --remove-destination \"$f\" '" + copy + "/'; done",
              &status);
     return status == 0;
