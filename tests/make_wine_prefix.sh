@@ -8,6 +8,6 @@ wine64=$2
 rm -rf "$folder"
 mkdir -p "$(dirname "$folder")"
 export WINEPREFIX="$folder" WINEDEBUG=-all
-env -u DISPLAY "$wine64" wineboot -i >/dev/null 2>&1
-"$(dirname "$wine64")/wineserver" -w
+timeout 150 env -u DISPLAY "$wine64" wineboot -i >/dev/null 2>&1
+timeout 20 "$(dirname "$wine64")/wineserver" -w
 test -f "$folder/system.reg"

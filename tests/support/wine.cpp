@@ -63,7 +63,7 @@ bool startWine() {
     // here, with no descriptor of the tests': started by a program under test, they would keep its
     // output pipes open until the server ends.
     int status = -1;
-    runShell(std::string(WINE64_PATH) + " wineboot -i >/dev/null 2>&1", &status);
+    runShell("timeout 120 " + std::string(WINE64_PATH) + " wineboot -i >/dev/null 2>&1", &status);
     return status == 0;
 }
 
@@ -71,8 +71,9 @@ void stopWine() {
     if (wine.prefix.empty()) {
         return;
     }
-    runShell(wineserverPath() + " -k >/dev/null 2>&1");
-    runShell(wineserverPath() + " -w >/dev/null 2>&1");
+    // Both wait for the server: a server that does not end is left to its persistence.
+    runShell("timeout 20 " + wineserverPath() + " -k >/dev/null 2>&1");
+    runShell("timeout 20 " + wineserverPath() + " -w >/dev/null 2>&1");
     runShell("rm -rf '" + wine.prefix + "'");
     wine.prefix.clear();
     if (wine.outerTemporaryFolder.empty()) {
