@@ -1,7 +1,9 @@
-// velmo and the zyr probe end to end on each target, driven by real keys, pointer and wheel from
-// xdotool: every scenario here runs on every target the executable is built for. Tests that only
-// one target can run are in that target's file (velmo_display_test.cpp, zyr_display_test.cpp,
-// wine_display_test.cpp, wayland_display_test.cpp).
+// velmo and the zyr probe end to end on each target, driven by real keys, pointer and wheel:
+// every scenario here runs on every target. tests/CMakeLists.txt builds this file once for each
+// target (add_end_to_end_target), naming the target's function in VELMO_TARGET and its programs in
+// TARGET_VELMO_PATH and TARGET_PROBE_PATH. Tests that only one target can run are in that target's
+// files (velmo_display_test.cpp, zyr_display_test.cpp, wine_display_test.cpp,
+// wayland_display_test.cpp).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -11,40 +13,14 @@
 #include <vector>
 
 #include "support/image.h"
+#include "support/probe_checks.h"
 #include "support/target.h"
-#include "support/x11_acts.h"
+#include "support/velmo_window.h"
 #include "support/x11_keymap.h"
-
-#ifdef VELMO_TARGET_WINE
-#include "support/wine.h"
-#endif
-#ifdef VELMO_TARGET_WAYLAND
-#include "support/weston.h"
-#endif
 
 namespace {
 
-// The targets this executable runs the scenarios on. A target is one entry here, under a compile
-// definition of its own (VELMO_TARGET_...), and one function that describes it: x11Target in
-// support/target.cpp, wineTarget in support/wine_target.cpp, waylandTarget in
-// support/wayland_target.cpp. The description holds the programs'
-// paths, the command that starts them, what to prepare before each test, the line end, the waits,
-// the platform's key codes and what the target cannot show (see Target in support/target.h). To
-// add a target: write its function in tests/support, add its entry here, and in
-// tests/CMakeLists.txt build this file into the executable that runs it, with the definition and
-// the paths set: one process per test (gtest_discover_tests, as for X11), or one process for all
-// when the target's session is costly to make (as Wine's prefix is).
-const Target kTargets[] = {
-#ifdef VELMO_TARGET_X11
-    x11Target(VELMO_PATH, ZYR_PROBE_PATH),
-#endif
-#ifdef VELMO_TARGET_WINE
-    wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH),
-#endif
-#ifdef VELMO_TARGET_WAYLAND
-    waylandTarget(VELMO_PATH, ZYR_PROBE_PATH),
-#endif
-};
+const Target kTarget = VELMO_TARGET(TARGET_VELMO_PATH, TARGET_PROBE_PATH);
 
 const char* const kVelmoTitle = "Velmo 1 - Continous loop keyboard and mouse";
 
@@ -59,40 +35,30 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(On, VelmoEndToEnd, ::testing::ValuesIn(kTargets), targetName);
-INSTANTIATE_TEST_SUITE_P(On, ProbeEndToEnd, ::testing::ValuesIn(kTargets), targetName);
+INSTANTIATE_TEST_SUITE_P(On, VelmoEndToEnd, ::testing::Values(kTarget), targetName);
+INSTANTIATE_TEST_SUITE_P(On, ProbeEndToEnd, ::testing::Values(kTarget), targetName);
 
 TEST_P(VelmoEndToEnd, TheTitleAndSizeAreTheProgramsAndEscapeAndQEachEndWithStatusZero) {
     for (const char* key : {"Escape", "q"}) {
         SCOPED_TRACE(key);
         velmo = Child();
         start();
-        if (target().showsTitle) {
-            EXPECT_EQ(xdotool("getwindowname " + window), kVelmoTitle);
-        }
-        if (target().showsPlacement) {
-            Geometry client = geometryOf(window);
-            EXPECT_EQ(client.width, 640);
-            EXPECT_EQ(client.height, 480);
-        }
+        std::string title;
+        EXPECT_TRUE(titleBecomes(velmo, kVelmoTitle, &title)) << title;
+        Geometry client = placement();
+        EXPECT_EQ(client.width, 640);
+        EXPECT_EQ(client.height, 480);
         quitWith(key);
         EXPECT_EQ(velmo.out, "");
         EXPECT_EQ(velmo.err, "");
     }
 }
 
-// Where the title cannot be read from the window, the platform's log of its requests shows it.
 TEST_P(VelmoEndToEnd, AFrameCountEndsTheRunWithStatusZero) {
     spawn({"5"});
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
     EXPECT_EQ(velmo.out, "");
     EXPECT_EQ(velmo.err, "");
-    if (target().requestLog != nullptr) {
-        velmo = Child();
-        spawn({"5"}, {target().requestLog});
-        EXPECT_EQ(waitChild(&velmo, waitMs), 0);
-        EXPECT_TRUE(target().logAsksForTitle(velmo.err, kVelmoTitle)) << velmo.err.substr(0, 4000);
-    }
 }
 
 TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
@@ -100,7 +66,7 @@ TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
     usleep(1500 * 1000);
     pump(&velmo, 10);
     EXPECT_EQ(velmo.out, "") << "the meter starts switched off";
-    xdotool("key a");
+    input("key a");
     std::string first, second;
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &first, 5000));
     long long firstAt = nowMs();
@@ -112,7 +78,7 @@ TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
     ASSERT_EQ(sscanf(second.c_str(), "Frames per second: %d", &frames), 1);
     EXPECT_GT(frames, 0);
     EXPECT_TRUE(endsWith(second + "\n", target().lineEnd)) << "the line ends as the target's lines do";
-    xdotool("key a");
+    input("key a");
     waitForLine(&velmo, "Frames per second: ", nullptr, 300); // one may have been on its way
     std::string late;
     EXPECT_FALSE(waitForLine(&velmo, "Frames per second: ", &late, 2500)) << late;
@@ -191,14 +157,14 @@ TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes)
     Image still = stopFrames();
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0) << "no frames while nothing asks";
-    xdotool("key x"); // a key alone draws nothing
+    input("key x"); // a key alone draws nothing
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
     Image asked = frameAfterActs(still, "at 200 200 | keydown alt mousedown 1 | to 201 200 | mouseup 1 keyup alt");
     EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(asked, capture(), 0), 0.0) << "and only one";
-    xdotool("key c");
+    input("key c");
     EXPECT_TRUE(changesFrom(asked)) << "the gears turn again";
     Image moving = capture();
     EXPECT_TRUE(changesFrom(moving)) << "and keep turning";
@@ -208,37 +174,33 @@ TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes)
 // The horizontal field stays fixed, so the gears grow with the screen's width. The last frame,
 // saved in full screen, has the screen's size too.
 TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
-    const int width = target().screenWidth, height = target().screenHeight;
+    const int width = target().display.screenWidth, height = target().display.screenHeight;
     const std::string shot = makeTemporaryFile("velmo-full", ".png");
     remove(shot.c_str()); // velmo makes it
     start({"--screenshot", shot});
     Image windowed = stopFrames();
-    const Geometry before = geometryOf(window);
-    xdotool("key f"); // the new size draws a frame even in the event mode
+    const Geometry before = placement();
+    input("key f"); // the new size draws a frame even in the event mode
     Image full = settledAtWidth(width);
     EXPECT_EQ(full.width, width);
     EXPECT_EQ(full.height, height);
-    if (target().showsPlacement) {
-        Geometry covering = geometryOf(window);
-        EXPECT_EQ(covering.x, 0);
-        EXPECT_EQ(covering.y, 0);
-    }
+    const Geometry covering = placement();
+    EXPECT_EQ(covering.x, 0);
+    EXPECT_EQ(covering.y, 0);
     const double grown = (width / 640.0) * (width / 640.0);
     double ratio = (double)centroidOf(full, 0).pixels / (double)centroidOf(windowed, 0).pixels;
     EXPECT_GT(ratio, 0.75 * grown);
     EXPECT_LT(ratio, 1.25 * grown);
-    xdotool("key f");
+    input("key f");
     Image back = settledAtWidth(640);
     EXPECT_EQ(back.width, 640);
     EXPECT_EQ(back.height, 480);
-    if (target().showsPlacement) {
-        Geometry after = geometryOf(window);
-        EXPECT_EQ(after.x, before.x);
-        EXPECT_EQ(after.y, before.y);
-        EXPECT_EQ(after.width, before.width);
-        EXPECT_EQ(after.height, before.height);
-    }
-    xdotool("key f");
+    const Geometry after = placement();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    input("key f");
     settledAtWidth(width);
     quitWith("Escape");
     Image saved;
@@ -253,7 +215,7 @@ TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
     start();
     for (int press = 0; press < 2; press++) {
         SCOPED_TRACE(press);
-        xdotool("key v");
+        input("key v");
         Image now = capture();
         EXPECT_TRUE(changesFrom(now));
     }
@@ -262,9 +224,6 @@ TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
 }
 
 TEST_P(VelmoEndToEnd, TheCloseButtonEndsTheRunWithStatusZero) {
-    if (target().pressCloseButton == nullptr) {
-        GTEST_SKIP() << target().name << " has no close button the tests can press";
-    }
     start();
     ASSERT_TRUE(pressCloseButton());
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
@@ -285,17 +244,13 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
         ASSERT_TRUE(nextLine(&probe, &line, waitMs)) << expected;
         EXPECT_EQ(line + "\n", lines(std::string(expected) + "\n"));
     }
-    if (target().showsTitle) {
-        EXPECT_EQ(xdotool("getwindowname " + window), "zyr probe");
-    }
-    xdotool("key t"); // sets a title with a two-byte and a four-byte character
+    std::string title;
+    EXPECT_TRUE(titleBecomes(probe, "zyr probe", &title)) << title;
+    input("key t"); // sets a title with a two-byte and a four-byte character
     expectLine(keyLine('T', kDown));
     expectLine(keyLine('T', kUp));
     const std::string retitled = "zyr \xC3\xA9\xF0\x9D\x84\x9E";
-    if (target().showsTitle) {
-        EXPECT_EQ(runShell("xprop -id " + window + " _NET_WM_NAME"),
-                  "_NET_WM_NAME(UTF8_STRING) = \"" + retitled + "\"\n");
-    }
+    EXPECT_TRUE(titleBecomes(probe, retitled, &title)) << title;
     quit();
 }
 
@@ -311,25 +266,25 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
     const Case cases[] = {{"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}, {"space", target().spaceCode}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        xdotool(std::string("key ") + c.key);
+        input(std::string("key ") + c.key);
         expectLine(keyLine(c.code, kDown));
         expectLine(keyLine(c.code, kUp));
     }
     const Case modifiers[] = {{"shift", target().leftShiftCode}, {"alt", target().leftAltCode}};
     for (const Case& modifier : modifiers) {
         SCOPED_TRACE(modifier.key);
-        xdotool(std::string("keydown ") + modifier.key);
+        input(std::string("keydown ") + modifier.key);
         expectLine(keyLine(modifier.code, kDown));
-        xdotool("key x");
+        input("key x");
         expectLine(keyLine('X', kDown));
         expectLine(keyLine('X', kUp));
-        xdotool(std::string("keyup ") + modifier.key);
+        input(std::string("keyup ") + modifier.key);
         expectLine(keyLine(modifier.code, kUp));
     }
     // A held key repeats its press until the release.
-    xdotool("keydown x");
+    input("keydown x");
     usleep(1200 * 1000);
-    xdotool("keyup x");
+    input("keyup x");
     int presses = 0;
     std::string line;
     for (line = nextEvent(); line == keyLine('X', kDown); line = nextEvent()) {
@@ -344,13 +299,13 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
 // letter of its label.
 TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
     const int usQ = 24;
-    ASSERT_NO_FATAL_FAILURE(swapQAndAForTheTest());
+    ASSERT_TRUE(target().display.frenchLayout()) << "no display with the French layout";
     ASSERT_EQ(keycodeOf("a"), usQ) << "xdotool types a on the key in the US Q place";
     start();
-    xdotool("key a"); // now keycode 24
+    input("key a"); // now keycode 24
     expectLine(keyLine('A', kDown));
     expectLine(keyLine('A', kUp));
-    xdotool("key q");
+    input("key q");
     expectLine(keyLine('Q', kDown));
     expectLine(keyLine('Q', kUp));
     quit();
@@ -377,13 +332,13 @@ TEST_P(ProbeEndToEnd, EventModeUpdatesOnlyOnRequestAndSleeps) {
     EXPECT_EQ(countUpdates(3000, &others), 0) << "a repaint must not repeat";
     long used = cpuTicks() - before;
     EXPECT_LT(used * 100, 3 * sysconf(_SC_CLK_TCK)) << "CPU ticks used while idle: " << used;
-    xdotool("key a");
+    input("key a");
     EXPECT_EQ(countUpdates(500, &others), 0) << "a key alone must not update";
     EXPECT_EQ(others.size(), 2u);
     others.clear();
-    xdotool("key r"); // three zyrRedisplay calls
+    input("key r"); // three zyrRedisplay calls
     EXPECT_EQ(countUpdates(500, &others), 1);
-    xdotool("key c");
+    input("key c");
     EXPECT_GT(countUpdates(500, &others), 10);
     quit();
 }
@@ -395,9 +350,6 @@ TEST_P(ProbeEndToEnd, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
 }
 
 TEST_P(ProbeEndToEnd, CloseButtonEndsTheLoopWithStatusZero) {
-    if (target().pressCloseButton == nullptr) {
-        GTEST_SKIP() << target().name << " has no close button the tests can press";
-    }
     start();
     ASSERT_NO_FATAL_FAILURE(findWindow());
     ASSERT_TRUE(pressCloseButton());

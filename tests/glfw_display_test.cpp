@@ -63,9 +63,9 @@ TEST(GlfwLayouts, LettersFollowLatinLabelsAndOtherScriptsFollowThePlace) {
         ASSERT_EQ(keycodeOf(c.quitKey), c.quitKeycode) << "xdotool types " << c.quitKey << " there";
         Child velmo;
         ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
-        const std::string window = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
+        const std::string window = waitForWindow("^Velmo 1 - ", kWait);
         ASSERT_FALSE(window.empty());
-        xdotool("windowfocus --sync " + window); // GLFW may not have taken it yet
+        xdotoolWithin("windowfocus --sync " + window, kWait); // GLFW may not have taken it yet
         xdotool(std::string("key ") + c.meterKey);
         EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", nullptr, kWait)) << c.meterKey << " is A";
         xdotool(std::string("key ") + c.quitKey);
@@ -103,10 +103,10 @@ class GlfwMonitorTest : public ProbeWindowTest {
 
 TEST_F(GlfwMonitorTest, LosingTheFullScreenMonitorPutsTheWindowBackAndFWorksWhenItReturns) {
     ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH}));
-    window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
+    window = waitForWindow("^zyr probe$", waitMs);
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(waitForLine(&probe, "resize 640 480", nullptr, kWait));
-    xdotool("windowfocus --sync " + window);
+    xdotoolWithin("windowfocus --sync " + window, waitMs);
     xdotool("windowmove " + window + " 100 150");
     const Placement windowed = {100, 150, 640, 480};
     expectPlacement(windowed);

@@ -46,7 +46,7 @@ TEST(Soak, RandomInputKeepsItDrawingWithFlatMemory) {
     Child velmo;
     // No frame count: a fast machine draws any fixed count before the minute is up.
     ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
-    const std::string window = xdotool("search --sync --name '^Velmo 1 - '");
+    const std::string window = waitForWindow("^Velmo 1 - ", 10000);
     ASSERT_FALSE(window.empty());
 
     // Every key but Escape, Q and F, which would end the run or leave the window.

@@ -12,7 +12,7 @@
 
 #include "support/image.h"
 #include "support/process.h"
-#include "support/skip.h"
+#include "support/target.h"
 #include "support/velmo_window.h"
 
 namespace {
@@ -20,15 +20,10 @@ namespace {
 const int kWait = 10000;
 const char* const kTitle = "^Velmo 1 - Continous loop keyboard and mouse$";
 
-// Each test has an X server of its own.
+// On the X11 target: each test has an X server of its own.
 class VelmoTest : public VelmoWindowTest {
   protected:
-    VelmoTest() : VelmoWindowTest(kWait) {}
-
-    void SetUp() override {
-        SKIP_WITHOUT("xdotool");
-        START_PRIVATE_X_SERVER();
-    }
+    VelmoTest() : VelmoWindowTest(x11Target(VELMO_PATH, "")) {}
 
     // The test's temporary folder goes with it, failed or not.
     void TearDown() override {
@@ -36,14 +31,6 @@ class VelmoTest : public VelmoWindowTest {
         if (!folder.empty()) {
             EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
         }
-    }
-
-    void start(std::vector<std::string> args = {}) {
-        args.insert(args.begin(), VELMO_PATH);
-        ASSERT_TRUE(spawnChild(&velmo, args));
-        window = waitForWindow(kTitle, waitMs);
-        ASSERT_FALSE(window.empty());
-        usleep(200 * 1000);
     }
 
     std::string folder;

@@ -23,7 +23,7 @@
 namespace {
 
 const int kWait = 10000;
-const char* const kTitle = "'^Velmo 1 - Continous loop keyboard and mouse$'";
+const char* const kTitle = "^Velmo 1 - Continous loop keyboard and mouse$";
 const std::string kNoDisplay = "zyr: cannot start GLFW: X11: The DISPLAY environment variable is missing\n";
 
 // A folder of the test's own under TMPDIR, removed at the end.
@@ -164,7 +164,7 @@ class VelmoOptionsTest : public VelmoWindowTest {
     void start(std::vector<std::string> args) {
         args.insert(args.begin(), VELMO_PATH);
         ASSERT_TRUE(spawnChild(&velmo, args));
-        window = xdotool(std::string("search --sync --name ") + kTitle);
+        window = waitForWindow(kTitle, waitMs);
         ASSERT_FALSE(window.empty());
         usleep(200 * 1000);
     }

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "support/image.h"
+#include "support/probe_checks.h"
 #include "support/process.h"
 #include "support/target.h"
 #include "support/velmo_window.h"
@@ -271,6 +272,16 @@ TEST_P(WaylandVelmo, TheTenthFrameMatchesTheReference) {
     ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
     remove(shot.c_str());
     expectSameFrame(drawn, reference);
+}
+
+// Beside the title, which every target checks, the toplevel names its application.
+TEST_P(WaylandVelmo, TheToplevelAsksForAnApplicationId) {
+    spawn({"5"});
+    const pid_t started = velmo.pid;
+    EXPECT_EQ(waitChild(&velmo, waitMs), 0);
+    const std::string requests = requestLogOf(started);
+    EXPECT_TRUE(std::regex_search(requests, std::regex("xdg_toplevel@[0-9]+\\.set_app_id\\(\"[^\"]+\"\\)")))
+        << requests;
 }
 
 // The compositor going away breaks the connection: the loop ends with 1 and one line, in either

@@ -1,7 +1,7 @@
 // velmo.exe, the cross-built Windows program on zyr's Win32 platform, under Wine on a private X
 // server: what only the Win32 platform shows. The scenarios every target runs are in
-// end_to_end_test.cpp, built into this executable too. All tests share one X server and one Wine
-// prefix, made once for the run (startWineSession).
+// end_to_end_test.cpp, built into this executable too. Each test has an X server and a Wine
+// prefix of its own (the Wine target's), so they run side by side.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -14,9 +14,10 @@
 #include <sstream>
 
 #include "support/image.h"
+#include "support/probe_checks.h"
 #include "support/process.h"
-#include "support/skip.h"
 #include "support/target.h"
+#include "support/velmo_window.h"
 #include "support/wine.h"
 #include "support/x11_keymap.h"
 #include "window/zyr.h"
@@ -38,19 +39,6 @@ std::string allowedProcessors(const std::string& statusPath) {
     return "";
 }
 
-// The session is made before the first test, for every test file of this executable; a test that
-// needs it checks it in its SetUp (startWineSession gives the first call's answer).
-class WineEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (wineMissingProgram().empty()) {
-            startWineSession();
-        }
-    }
-};
-
-const ::testing::Environment* const wineEnvironment = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
-
 class WineVelmoTest : public VelmoEndToEnd {};
 class WineProbeTest : public ProbeEndToEnd {};
 
@@ -59,16 +47,10 @@ INSTANTIATE_TEST_SUITE_P(On, WineVelmoTest, ::testing::Values(wineTarget(VELMO_E
 INSTANTIATE_TEST_SUITE_P(On, WineProbeTest, ::testing::Values(wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH)),
                          targetName);
 
-// Tests of the Windows programs that need the session but no window of the fixtures.
-class WineSessionTest : public ::testing::Test {
+// Tests of the Windows programs that need the target's session but no window of the fixtures.
+class WineSessionTest : public TargetTest {
   protected:
-    void SetUp() override {
-        const std::string missing = wineMissingProgram();
-        if (!missing.empty()) {
-            GTEST_SKIP() << missing << " is not installed: this test needs it";
-        }
-        ASSERT_TRUE(startWineSession()) << "cannot start Xvfb or make a Wine prefix";
-    }
+    WineSessionTest() : TargetTest(wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH)) {}
 };
 class WineRun : public WineSessionTest {};
 class WineScene : public WineSessionTest {};
@@ -77,11 +59,11 @@ class WineScene : public WineSessionTest {};
 // every sample pins the process to one processor and lets it go again.
 TEST_P(WineVelmoTest, TheAffinityIsWholeAfterTheFrames) {
     start();
-    xdotool("key a");
+    input("key a");
     std::string line;
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
-    xdotool("key a");
+    input("key a");
     stopFrames();
     // The process's own threads (Wine names them after the program) may run where the test may:
     // the program was started so. Threads the driver starts natively (Mesa's llvmpipe workers and
@@ -149,10 +131,10 @@ TEST_P(WineProbeTest, TheFrenchLayoutsLettersAndDigits) {
 TEST_P(WineProbeTest, AltAloneSwallowsNoKey) {
     const int down = 0x100, up = 0x101;
     start();
-    xdotool("key alt");
+    input("key alt");
     expectLine(keyLine(target().leftAltCode, down));
     expectLine(keyLine(target().leftAltCode, up));
-    xdotool("key x");
+    input("key x");
     expectLine(keyLine('X', down));
     expectLine(keyLine('X', up));
     quit();

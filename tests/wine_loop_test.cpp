@@ -1,6 +1,6 @@
 // zyr's loop rules on the Win32 platform under Wine, through the cross-built probe: no handler
 // inside another when a platform call answers at once, and drawing through the system's modal
-// move loop. Runs in wine_display_tests, on its X server and Wine prefix.
+// move loop. Runs in wine_display_tests, on the Wine target.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -10,25 +10,13 @@
 
 #include "support/probe_checks.h"
 #include "support/process.h"
-#include "support/wine.h"
+#include "support/target.h"
 
 namespace {
 
-const int kWait = 15000; // ms; Wine's windows are slow to come and go without a window manager
-
 class WineLoopTest : public ProbeWindowTest {
   protected:
-    WineLoopTest() : ProbeWindowTest(kWait) {}
-
-    void start(const std::vector<std::string>& args = {}) {
-        xdotool("mousemove 1200 1000"); // where no new window opens
-        ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
-        window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
-        ASSERT_FALSE(window.empty());
-        xdotool("windowfocus --sync " + window);
-        expectLine("init");
-        expectLine("resize 640 480");
-    }
+    WineLoopTest() : ProbeWindowTest(wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH)) {}
 
     // The lines before the next resize report, and that report.
     std::vector<std::string> linesUpToResize(std::string* resize) {
@@ -64,7 +52,7 @@ TEST_F(WineLoopTest, FullScreenAndATitleSetDuringTheLoopRunNoHandlerInsideAnothe
     EXPECT_EQ(resize, "resize 640 480");
     xdotool("key t");
     std::string line;
-    ASSERT_TRUE(waitForLine(&probe, "key 84 257", &line, kWait));
+    ASSERT_TRUE(waitForLine(&probe, "key 84 257", &line, waitMs));
     quit();
     expectNothingNested();
 }
@@ -85,17 +73,17 @@ TEST_F(WineLoopTest, DrawingGoesOnThroughTheModalMoveAndSizeLoopsAndKeysWorkAfte
         int normal = countUpdates(1000, &others);
         xdotool(std::string("key ") + c.key);
         std::string line;
-        ASSERT_TRUE(waitForLine(&probe, c.release, &line, kWait));
+        ASSERT_TRUE(waitForLine(&probe, c.release, &line, waitMs));
         // Inside the modal loop a key press moves the window or is dropped; only its release arrives.
         xdotool("key a");
-        ASSERT_TRUE(waitForLine(&probe, "key 65", &line, kWait));
+        ASSERT_TRUE(waitForLine(&probe, "key 65", &line, waitMs));
         EXPECT_EQ(line.substr(0, 10), "key 65 257") << "the modal loop is not running";
         others.clear();
         int during = countUpdates(2000, &others);
         printf("%s: updates in a second: %d before the modal loop, %d inside it\n", c.key, normal, during / 2);
         EXPECT_GE(during, 10) << "the frames stopped inside the modal loop";
         xdotool("key Escape"); // ends the modal loop, which takes the press
-        ASSERT_TRUE(waitForLine(&probe, "key 27 257", &line, kWait));
+        ASSERT_TRUE(waitForLine(&probe, "key 27 257", &line, waitMs));
         xdotool("key q");
         expectLine("key 81 256");
         expectLine("key 81 257");
@@ -113,7 +101,7 @@ TEST_F(WineLoopTest, InTheEventModeEachNewSizeIsDrawnInsideTheSizeLoop) {
     countUpdates(1000, &others); // the first paints
     xdotool("key s");
     std::string line;
-    ASSERT_TRUE(waitForLine(&probe, "key 83 257", &line, kWait));
+    ASSERT_TRUE(waitForLine(&probe, "key 83 257", &line, waitMs));
     xdotool("key Right key Right key Right"); // the first chooses the right border
     std::vector<std::string> lines;
     long long deadline = nowMs() + 3000;
@@ -129,8 +117,8 @@ TEST_F(WineLoopTest, InTheEventModeEachNewSizeIsDrawnInsideTheSizeLoop) {
         }
     }
     EXPECT_GE(resizes, 2) << "the arrow keys did not size the window";
-    xdotool("key Return");                                          // keeps the new size and ends the modal loop
-    ASSERT_TRUE(waitForLine(&probe, "key 4109 257", &line, kWait)); // Return: an other key
+    xdotool("key Return");                                           // keeps the new size and ends the modal loop
+    ASSERT_TRUE(waitForLine(&probe, "key 4109 257", &line, waitMs)); // Return: an other key
     quit();
     expectNothingNested();
 }

@@ -1,5 +1,5 @@
-// velmo.exe's screenshot (the Windows Imaging Component's PNG) and --stats under Wine, in the
-// process of wine_display_test.cpp, whose environment starts the X server and the Wine prefix.
+// velmo.exe's screenshot (the Windows Imaging Component's PNG) and --stats under Wine, each test
+// in the Wine target's session of its own (built into wine_display_tests).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -11,6 +11,7 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/target.h"
 #include "support/velmo_window.h"
 #include "support/wine.h"
 
@@ -36,6 +37,14 @@ struct WineTempFolder {
     }
 };
 
+// The Wine target's X server and prefix, made for each test.
+class WineProgramTest : public TargetTest {
+  protected:
+    WineProgramTest() : TargetTest(wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH)) {}
+};
+class WineScreenshot : public WineProgramTest {};
+class WineStats : public WineProgramTest {};
+
 // Standard error under Windows ends its lines with CR LF.
 std::string withoutCarriageReturns(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -44,7 +53,7 @@ std::string withoutCarriageReturns(std::string text) {
 
 // The tenth frame saved by velmo.exe itself against the picture the Linux image test uses, with
 // its tolerance.
-TEST(WineScreenshot, TheTenthFrameSavedByVelmoExeMatchesTheReference) {
+TEST_F(WineScreenshot, TheTenthFrameSavedByVelmoExeMatchesTheReference) {
     WineTempFolder folder;
     ASSERT_FALSE(folder.path.empty());
     const std::string shot = folder.path + "/frame10.png";
@@ -59,7 +68,7 @@ TEST(WineScreenshot, TheTenthFrameSavedByVelmoExeMatchesTheReference) {
     expectSameFrame(saved, reference);
 }
 
-TEST(WineScreenshot, ADeviceOrAFolderIsRefusedBeforeTheWindowOpens) {
+TEST_F(WineScreenshot, ADeviceOrAFolderIsRefusedBeforeTheWindowOpens) {
     WineTempFolder folder;
     ASSERT_FALSE(folder.path.empty());
     struct Case {
@@ -85,7 +94,7 @@ TEST(WineScreenshot, ADeviceOrAFolderIsRefusedBeforeTheWindowOpens) {
 // Without a window manager Wine takes about 2 s to close a window; the time of one frame must not
 // hold it. The bound leaves the one frame (with llvmpipe's first shader compilations) 1.5 s, many
 // times what it takes even on a busy machine, and stays below the close alone.
-TEST(WineStats, TheTimeEndsWithTheLastFrameNotWithTheWindowsClose) {
+TEST_F(WineStats, TheTimeEndsWithTheLastFrameNotWithTheWindowsClose) {
     Child velmo;
     ASSERT_TRUE(spawnChild(&velmo, wineCommand(VELMO_EXE_PATH, {"--stats", "1"})));
     long long started = nowMs();

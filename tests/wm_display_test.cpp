@@ -35,7 +35,7 @@ class GlfwManagedTest : public WindowManagerProbeTest {
         std::vector<std::string> argv = args;
         argv.insert(argv.begin(), ZYR_PROBE_PATH);
         ASSERT_TRUE(spawnChild(&probe, argv));
-        window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
+        window = waitForWindow("^zyr probe$", waitMs);
         ASSERT_FALSE(window.empty());
         ASSERT_TRUE(waitUntilManaged(window));
         expectLine("init");

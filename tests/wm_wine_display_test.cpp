@@ -50,12 +50,12 @@ class WineManagedTest : public WindowManagerProbeTest {
 
     void startProbe(const std::vector<std::string>& args) override {
         ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
-        window = xdotool("search --sync --onlyvisible --name '^zyr probe$'");
+        window = waitForWindow("^zyr probe$", waitMs);
         ASSERT_FALSE(window.empty());
         ASSERT_TRUE(waitUntilManaged(window));
         expectLine("init");
         expectLine("resize 640 480");
-        xdotool("windowactivate --sync " + window);
+        xdotoolWithin("windowactivate --sync " + window, waitMs);
     }
 };
 

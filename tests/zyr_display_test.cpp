@@ -12,6 +12,7 @@
 #include "support/probe_checks.h"
 #include "support/process.h"
 #include "support/skip.h"
+#include "support/target.h"
 #include "support/x11_acts.h"
 
 #ifndef ZYR_PROBE_PATH
@@ -26,23 +27,10 @@ const int kWait = 10000; // ms; generous, the machine may be busy
 const int kLeft = 0x01, kCtrl = 0x08, kAlt = 0x80;
 const int kDown = 0x100, kUp = 0x101;
 
+// On the X11 target: each test has an X server of its own.
 class ProbeTest : public ProbeWindowTest {
   protected:
-    ProbeTest() : ProbeWindowTest(kWait) {}
-
-    void SetUp() override {
-        SKIP_WITHOUT("xdotool");
-        START_PRIVATE_X_SERVER();
-    }
-
-    void start(std::vector<std::string> args = {}) {
-        args.insert(args.begin(), ZYR_PROBE_PATH);
-        ASSERT_TRUE(spawnChild(&probe, args));
-        window = waitForWindow("^zyr probe$", waitMs);
-        ASSERT_FALSE(window.empty());
-        expectLine("init");
-        expectLine("resize 640 480");
-    }
+    ProbeTest() : ProbeWindowTest(x11Target("", ZYR_PROBE_PATH)) {}
 };
 
 TEST_F(ProbeTest, ResizeAndFullScreenAndBack) {

@@ -24,7 +24,7 @@ class ReentryTest : public ProbeWindowTest {
 TEST_F(ReentryTest, ALoopStartedFromAKeyHandlerReturnsOneAndTheWindowCarriesOn) {
     ASSERT_TRUE(startPrivateXServer());
     ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH}));
-    window = xdotool("search --sync --name '^zyr probe$'");
+    window = waitForWindow("^zyr probe$", waitMs);
     ASSERT_FALSE(window.empty());
     expectLine("init");
     expectLine("resize 640 480");

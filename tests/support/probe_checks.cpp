@@ -15,12 +15,67 @@ std::string withoutCr(std::string line) {
 
 bool isUpdate(const std::string& line) { return line.compare(0, 7, "update ") == 0; }
 
+Target x11TargetWaiting(int waitMs) {
+    Target x11 = x11Target("", "");
+    x11.waitMs = waitMs;
+    return x11;
+}
+
 } // namespace
+
+ProbeWindowTest::ProbeWindowTest(int waitMs) : TargetTest(x11TargetWaiting(waitMs)) {}
 
 void ProbeWindowTest::TearDown() {
     if (probe.pid > 0) {
         waitChild(&probe, 1);
     }
+    TargetTest::TearDown();
+}
+
+void ProbeWindowTest::spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    target().display.parkPointer();
+    ASSERT_TRUE(spawnChild(&probe, target().command(target().probePath, args), environmentWith(env)));
+}
+
+void ProbeWindowTest::openWindow() {
+    window = target().display.windowOf("^zyr probe$", waitMs);
+    ASSERT_FALSE(window.empty()) << "no window; stderr: " << probe.err;
+    // A compositor may give a new window the keyboard a while after it shows it.
+    waitForKeyboard();
+}
+
+void ProbeWindowTest::start(const std::vector<std::string>& args) {
+    spawn(args);
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    expectLine("init");
+    expectLine("resize 640 480");
+}
+
+// A compositor places a 640 x 480 window anywhere, but on the tests' outputs always over the
+// output's (512, 400); a window of its own has it at its (512, 400).
+void ProbeWindowTest::findWindow() {
+    const int x = 512, y = 400;
+    target().display.pointerTo(window, x, y);
+    input("mousemove --window " + window + " " + std::to_string(x + 1) + " " + std::to_string(y));
+    std::string line;
+    int seenX = -1, seenY = -1;
+    ASSERT_TRUE(waitForLine(&probe, "move ", &line, waitMs));
+    // The entry may come as a move of its own: the last move, once no more come, is at (x + 1, y).
+    std::vector<std::string> others;
+    for (bool moved = true; moved;) {
+        others.clear();
+        countUpdates(300, &others);
+        moved = false;
+        for (const std::string& other : others) {
+            if (other.compare(0, 5, "move ") == 0) {
+                line = other;
+                moved = true;
+            }
+        }
+    }
+    ASSERT_EQ(sscanf(line.c_str(), "move %d %d", &seenX, &seenY), 2) << line;
+    origin.x = x + 1 - seenX;
+    origin.y = y - seenY;
 }
 
 std::string ProbeWindowTest::nextEvent() {
@@ -53,7 +108,7 @@ void ProbeWindowTest::waitForKeyboard(int shiftCode) {
     const std::string down = shift + std::to_string(ZYR_EVENT_DOWN), up = shift + std::to_string(ZYR_EVENT_UP);
     bool pressed = false;
     for (long long deadline = nowMs() + waitMs; !pressed && nowMs() < deadline;) {
-        xdotool("key shift");
+        input("key shift");
         std::string line;
         for (long long until = nowMs() + 500; !pressed && nowMs() < until;) {
             pressed = nextLine(&probe, &line, (int)(until - nowMs())) && withoutCr(line) == down;
@@ -84,12 +139,8 @@ long ProbeWindowTest::cpuTicks() {
     return utime + stime;
 }
 
-std::string ProbeWindowTest::motionTo(int x, int y) {
-    return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y);
-}
-
 void ProbeWindowTest::quit() {
-    xdotool("key Escape");
+    input("key Escape");
     expectLine("key 27 256");
     expectLine("end 0");
     EXPECT_EQ(waitChild(&probe, waitMs), 0);
@@ -109,33 +160,33 @@ void ProbeWindowTest::checkPointerButtonAndWheelFlags() {
     const std::string down = std::to_string(ZYR_EVENT_DOWN) + " ";
     const std::string up = std::to_string(ZYR_EVENT_UP) + " ";
     int x = 100;
-    xdotool(motionTo(100, 50));
+    input(motionTo(100, 50));
     expectLine("move 100 50 0");
     for (const Modifier& modifier : modifiers) {
         SCOPED_TRACE(modifier.key ? modifier.key : "no modifier");
         if (modifier.key) {
-            xdotool(std::string("keydown ") + modifier.key);
+            input(std::string("keydown ") + modifier.key);
             nextEvent(); // the modifier's own key event
         }
         for (const Button& button : buttons) {
             SCOPED_TRACE(button.number);
             std::string at = std::to_string(x) + " 50 ";
-            xdotool("mousedown " + std::to_string(button.number));
+            input("mousedown " + std::to_string(button.number));
             expectLine("button " + at + down + std::to_string(button.flag | modifier.flag));
             x += 10;
-            xdotool(motionTo(x, 50));
+            input(motionTo(x, 50));
             expectLine("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
             at = std::to_string(x) + " 50 ";
-            xdotool("mouseup " + std::to_string(button.number));
+            input("mouseup " + std::to_string(button.number));
             expectLine("button " + at + up + std::to_string(modifier.flag));
         }
         std::string at = std::to_string(x) + " 50 ";
-        xdotool("click 4");
+        input("click 4");
         expectLine("wheel " + at + "1 " + std::to_string(modifier.flag));
-        xdotool("click 5");
+        input("click 5");
         expectLine("wheel " + at + "-1 " + std::to_string(modifier.flag));
         if (modifier.key) {
-            xdotool(std::string("keyup ") + modifier.key);
+            input(std::string("keyup ") + modifier.key);
             nextEvent();
         }
     }

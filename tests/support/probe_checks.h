@@ -1,5 +1,5 @@
-// A zyr probe (tests/zyr_probe.cpp, which prints every handler call) under test on any window
-// system: shared by the tests of the GLFW platform on X and of the Win32 platform under Wine.
+// A zyr probe (tests/zyr_probe.cpp, which prints every handler call) under test on a target.
+// ProbeEndToEnd runs a scenario on every target.
 #ifndef VELMO_TEST_PROBE_CHECKS_H
 #define VELMO_TEST_PROBE_CHECKS_H
 
@@ -9,12 +9,26 @@
 #include <vector>
 
 #include "process.h"
+#include "target.h"
 
-class ProbeWindowTest : public ::testing::Test {
+class ProbeWindowTest : public TargetTest {
   protected:
-    explicit ProbeWindowTest(int waitMs) : waitMs(waitMs) {}
+    explicit ProbeWindowTest(const Target& target) : TargetTest(target) {}
+    // On the X11 target, for a fixture that starts the probe and its display its own way.
+    explicit ProbeWindowTest(int waitMs);
 
     void TearDown() override;
+
+    // Starts the probe and waits for its window to have the keyboard, its init and its first
+    // resize to 640 x 480.
+    void start(const std::vector<std::string>& args = {});
+    void spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+    void openWindow(); // waits for the started probe's window to show and have the keyboard
+    void waitForKeyboard() { waitForKeyboard(target().leftShiftCode); }
+
+    // Finds where the probe's window is in the window the display acts on, from where it says the
+    // pointer is (the pointer is left at its (1, 0)).
+    void findWindow();
 
     // The next line that is not an update report (without the CR a Windows console adds).
     std::string nextEvent();
@@ -22,9 +36,6 @@ class ProbeWindowTest : public ::testing::Test {
 
     // Updates reported so far and within the next ms milliseconds; the other lines go to others.
     int countUpdates(int ms, std::vector<std::string>* others);
-
-    // The xdotool arguments that move the pointer to (x, y) of the probe's window.
-    virtual std::string motionTo(int x, int y);
 
     // Presses Shift (whose key code is shiftCode) until the probe reports it, then takes those lines
     // out of what is read next: the window has the keyboard from then on.
@@ -37,9 +48,13 @@ class ProbeWindowTest : public ::testing::Test {
     // the wheel both ways: positions in the window's pixels, flags what is held at each event.
     void checkPointerButtonAndWheelFlags();
 
-    const int waitMs;
     Child probe;
-    std::string window;
+};
+
+// A scenario of the probe's on every target.
+class ProbeEndToEnd : public ProbeWindowTest, public ::testing::WithParamInterface<Target> {
+  protected:
+    ProbeEndToEnd() : ProbeWindowTest(GetParam()) {}
 };
 
 #endif

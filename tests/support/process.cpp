@@ -174,9 +174,17 @@ std::string xdotool(const std::string& arguments) {
     return output;
 }
 
-std::string waitForWindow(const std::string& nameRegex, int timeoutMs) {
+std::string xdotoolWithin(const std::string& arguments, int timeoutMs) {
     const std::string seconds = std::to_string((timeoutMs + 999) / 1000);
-    std::string id = runShell("timeout " + seconds + " xdotool search --sync --onlyvisible --name '" + nameRegex + "'");
+    std::string output = runShell("timeout " + seconds + " xdotool " + arguments);
+    while (!output.empty() && output.back() == '\n') {
+        output.pop_back();
+    }
+    return output;
+}
+
+std::string waitForWindow(const std::string& nameRegex, int timeoutMs) {
+    std::string id = xdotoolWithin("search --sync --onlyvisible --name '" + nameRegex + "'", timeoutMs);
     // More than one match: the first.
     id = id.substr(0, id.find('\n'));
     return id;

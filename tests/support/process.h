@@ -39,6 +39,9 @@ std::string runShell(const std::string& command, int* status = nullptr);
 // Runs xdotool with the given arguments; returns its output without the final newline.
 std::string xdotool(const std::string& arguments);
 
+// xdotool with a command that waits (--sync), ended after timeoutMs if it still waits.
+std::string xdotoolWithin(const std::string& arguments, int timeoutMs);
+
 // Waits up to timeoutMs for a visible window whose name matches the regular expression, and
 // returns its id, or "" when none came.
 std::string waitForWindow(const std::string& nameRegex, int timeoutMs);

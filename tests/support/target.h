@@ -1,7 +1,31 @@
-// The end-to-end scenarios run on every system velmo and zyr are built for: a target describes one
-// such system, and the fixtures start velmo or the probe on it. Each scenario is written once, as a
-// TEST_P of VelmoEndToEnd or ProbeEndToEnd, and the test executable instantiates the suites with
-// the targets it runs (see tests/end_to_end_test.cpp).
+// The end-to-end scenarios run on every system velmo and zyr are built for. A Target is one such
+// system, in two halves, each a table that every target fills whole (as every zyr platform fills
+// ZyrPlatform): no entry is left empty, and no flag says what a target cannot do.
+//
+// - The display (struct DisplayKind): the kind of screen the programs' windows show on, and how the
+//   tests see and act on them there. Input is given as xdotool's command lines ("key x",
+//   "keydown alt mousedown 1", "mousemove --window W X Y"), whatever the kind, and each kind sends
+//   them its own way. The kinds are:
+//     - xWindowDisplay() (target.cpp): each program has an X window of its own on an X server of
+//       the test's own; pictures, title and placement are the window's;
+//     - compositorOutputDisplay() (wayland_target.cpp): a compositor nested in one X window shows
+//       the programs' windows; pictures are cut out of its output, the pointer is placed in output
+//       pixels, and the title is what the program asked the compositor for (its protocol log);
+//     - next, a browser's page: the program's canvas in a page of a browser, with the same
+//       operations filled from the browser's side (send translating the xdotool command lines
+//       into the browser's keys, buttons, motion and wheel; capture and placement from the
+//       canvas; the title from the page's).
+// - The platform (the rest of Target): the programs as built for it, the command and environment
+//   that start them, the session made ready for each test (an X server, a compositor, a Wine
+//   prefix), its line end, its waits and its key codes.
+//
+// The targets: x11Target (GLFW on an X window), wineTarget (Win32 under Wine, on an X window,
+// wine_target.cpp) and waylandTarget (zyr's Wayland platform on weston's output). A new target is
+// one function that fills a Target, and one add_end_to_end_target() call in tests/CMakeLists.txt.
+// A new scenario is one TEST_P of VelmoEndToEnd (velmo_window.h) or ProbeEndToEnd
+// (probe_checks.h), and runs on every target. Every fixture of a display test derives from
+// TargetTest below: a fixture of one target's own tests (velmo_display_test.cpp) passes that
+// target to it.
 #ifndef VELMO_TEST_TARGET_H
 #define VELMO_TEST_TARGET_H
 
@@ -11,8 +35,56 @@
 #include <string>
 #include <vector>
 
-#include "probe_checks.h"
-#include "velmo_window.h"
+#include "image.h"
+#include "process.h"
+
+// A window's place and size on the screen (-1 where it could not be read).
+struct Geometry {
+    int x = -1, y = -1, width = -1, height = -1;
+};
+
+// Where the program's frame's (0, 0) is in the window the display acts on: (0, 0) for a window of
+// its own, elsewhere on a compositor's output.
+struct Origin {
+    int x = 0, y = 0;
+};
+
+struct DisplayKind {
+    const char* kind = ""; // "x11-window", "compositor-output"
+    // The screen's size, which full screen covers.
+    int screenWidth = 0;
+    int screenHeight = 0;
+
+    // Puts the pointer where no window opens, before each program starts.
+    void (*parkPointer)() = nullptr;
+    // Sends one xdotool command line of input.
+    void (*send)(const std::string& command) = nullptr;
+    // Called once a series of inputs is done: a display that draws the pointer into the frame
+    // parks it again, before the frame is read.
+    void (*inputDone)() = nullptr;
+    // The window the display acts on once the program's window with a title matching titleRegex
+    // shows, with the keyboard given to it where nothing else gives it; "" when it did not show
+    // within waitMs.
+    std::string (*windowOf)(const std::string& titleRegex, int waitMs) = nullptr;
+    // The picture of that window now; false when it cannot be taken.
+    bool (*capture)(const std::string& window, Image* picture) = nullptr;
+    // The program's frame in a picture of that window, with its (0, 0) there; an empty image
+    // when the frame is not in it.
+    Image (*frameIn)(const Image& capture, Origin* origin) = nullptr;
+    // Puts the pointer at (x, y) of the window the display acts on, coming from outside it.
+    void (*pointerTo)(const std::string& window, int x, int y) = nullptr;
+    // The program's window's place and size on the screen.
+    Geometry (*placement)(const std::string& window) = nullptr;
+    // The title of the program's window as shown (a window of its own) or as asked for (from a
+    // compositor), now.
+    std::string (*title)(const Child& program, const std::string& window) = nullptr;
+    // Presses the close button of the program's window, whose (0, 0) is at origin; false when the
+    // press could not be sent.
+    bool (*pressCloseButton)(const std::string& window, const Origin& origin) = nullptr;
+    // Gives the display the French layout for the rest of the test: the labels of the US Q and A
+    // places swap.
+    bool (*frenchLayout)() = nullptr;
+};
 
 struct Target {
     const char* name = "";      // the last part of each test's name
@@ -21,61 +93,18 @@ struct Target {
     int waitMs = 10000;         // the longest wait for a window, a line or an exit
     const char* lineEnd = "\n"; // what ends a line of standard output
     int settleMs = 0;           // a pause once a new window shows its first frame, before any input
+    DisplayKind display;
 
     // The first program the target needs that is missing (""): its tests then skip.
     std::string (*missingProgram)() = nullptr;
-    // Makes the display ready before each test: a private X server for this test, or a session
-    // shared by the whole process.
+    // Makes the display and the session ready for a test, all of its own.
     bool (*prepare)() = nullptr;
-    // Ends what prepare started for the test (nullptr: it lasts as long as the process).
+    // Ends what prepare started.
     void (*finish)() = nullptr;
     // The command line that runs a program built for the target.
     std::vector<std::string> (*command)(const std::string& program, const std::vector<std::string>& args) = nullptr;
-    // The programs' environment entries, as spawnChild takes them (nullptr: the tests' own).
+    // The programs' environment entries, as spawnChild takes them.
     std::vector<std::string> (*environment)() = nullptr;
-
-    // Nothing gives a new window the keyboard (no window manager, and the platform does not take
-    // it itself): the test does, as a window manager would.
-    bool focusNewWindows = false;
-    // Where the pointer goes before each start, away from where windows open (nullptr: it stays).
-    void (*parkPointer)() = nullptr;
-
-    // A compositor nested in one X window shows the programs' windows (nullptr: each program has
-    // an X window of its own). xdotool's input goes to that window, the pointer is placed in
-    // output pixels, and captures are of the whole output.
-    std::string (*compositorWindow)() = nullptr;
-    // Cuts the program's frame out of a capture of the output, and says where it is on the output;
-    // an empty image when it is not there.
-    Image (*frameOnOutput)(const Image& output, int* x, int* y) = nullptr;
-    // Puts the pointer at (x, y) of the window xdotool acts on (nullptr: xdotool's mousemove
-    // --window, which any X window follows at once).
-    void (*pointerTo)(const std::string& window, int x, int y) = nullptr;
-    // The compositor draws its pointer into the output: it is parked again after every input,
-    // before the frame is read.
-    bool pointerInFrame = false;
-    // Views are compared in the frame velmo saves at its end (--screenshot), one run a view,
-    // because what the output shows differs from what velmo drew.
-    bool viewsFromSavedFrames = false;
-    // The screen's size, which full screen covers.
-    int screenWidth = 1280;
-    int screenHeight = 1024;
-
-    // What the tests can read through the window's X window. Where a target cannot, the checks
-    // that need it are left out.
-    bool showsTitle = true;     // its name (_NET_WM_NAME)
-    bool showsPlacement = true; // its place and size on the screen
-    // The window's close button, pressed with the window's (0, 0) at (x, y) of the window xdotool
-    // acts on; false when the request was not sent (nullptr: the scenarios of the close button skip).
-    bool (*pressCloseButton)(const std::string& window, int x, int y) = nullptr;
-    // An environment entry that has the platform log its requests on standard error, and whether
-    // such a log asks for this title and an application id (nullptr: the title is read from the
-    // window, where it shows).
-    const char* requestLog = nullptr;
-    bool (*logAsksForTitle)(const std::string& log, const std::string& title) = nullptr;
-    // Puts the French layout on the display for the rest of the test, which swaps the labels of
-    // the US Q and A keys, where the display would not follow a swap on the X server's map (its
-    // compositor builds its map from the layout's name, once, at its start). nullptr: the swap.
-    bool (*frenchLayout)() = nullptr;
 
     // The key codes the probe reports for keys other than letters and digits: the platform's own.
     int leftShiftCode = 0;
@@ -89,100 +118,66 @@ void PrintTo(const Target& target, std::ostream* out);
 // A test's name ends with its target's.
 std::string targetName(const ::testing::TestParamInfo<Target>& info);
 
-// The Linux target: velmo and the probe through GLFW on X11, each test on a private X server of
-// its own. (The Wine target is in wine_target.cpp, the Wayland one in wayland_target.cpp.)
+// Each program has an X window of its own, on the X server of the test's own.
+DisplayKind xWindowDisplay();
+
+// The targets, each given its programs as built for it:
+// velmo and the probe through GLFW on X11, each test on a private X server of its own;
 Target x11Target(const char* velmoPath, const char* probePath);
+// the cross-built programs under Wine, each test on a private X server and prefix of its own
+// (wine_target.cpp);
+Target wineTarget(const char* velmoExePath, const char* probeExePath);
+// the programs on zyr's Wayland platform, each test on a weston of its own (wayland_target.cpp).
+Target waylandTarget(const char* velmoPath, const char* probePath);
 
 // The Linux targets' command line: the program itself.
 std::vector<std::string> nativeCommand(const std::string& program, const std::vector<std::string>& args);
 
-// The close button of a window with an X window of its own: its request (WM_DELETE_WINDOW), as
-// a window manager sends it.
-bool sendCloseButtonRequest(const std::string& window, int x, int y);
+// The tests' own environment, unchanged.
+std::vector<std::string> noEnvironment();
 
 // Text as the target writes it: each "\n" with its line end.
 std::string withLineEnds(const std::string& text, const char* lineEnd);
 
-// A window's place and size on the screen, as xdotool reads it (-1 where it could not).
-struct Geometry {
-    int x = -1, y = -1, width = -1, height = -1;
-};
+// A window's place and size, as xdotool reads it.
 Geometry geometryOf(const std::string& window);
 
-// Where the program's window's (0, 0) is in the window xdotool acts on: (0, 0) but on a
-// compositor's output.
-struct Origin {
-    int x = 0, y = 0;
-};
-
-class VelmoEndToEnd : public VelmoWindowTest, public ::testing::WithParamInterface<Target> {
+// The one base of the fixtures that run programs on a target: skips without the target's
+// programs, prepares its display before each test and ends it after, and acts through it.
+class TargetTest : public ::testing::Test {
   protected:
-    VelmoEndToEnd() : VelmoWindowTest(GetParam().waitMs) {}
-
-    void SetUp() override; // skips without the target's programs, else prepares its display
-    void TearDown() override;
-
-    const Target& target() const { return GetParam(); }
-
-    // Starts velmo with these arguments and waits for its window to show the first frame.
-    void start(const std::vector<std::string>& args = {});
-    // velmo with these arguments and environment entries, started and nothing waited for.
-    void spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
-
-    Image capture() override; // velmo's frame now
-
-    // Input in xdotool's commands, in steps split by "|": "at X Y" puts the pointer at (X, Y) of
-    // velmo's window, "to X Y" moves it there without leaving the window (in a drag), and any
-    // other step is given to xdotool as it is.
-    void act(const std::string& steps);
-    Image frameAfterActs(const Image& before, const std::string& steps); // the frame they ask for
-    void pointerAt(int x, int y);
-    std::string motionTo(int x, int y) const;
-
-    // The views velmo shows at the start, in the event mode, and after each input in turn (each
-    // one asking for a frame): from its window, or, where the target reads views from saved
-    // frames, from a run of its own for each.
-    std::vector<Image> viewsAfter(const std::vector<std::string>& inputs);
-
-    bool pressCloseButton() { return target().pressCloseButton(window, origin.x, origin.y); }
-
-    std::string lines(const std::string& text) const { return withLineEnds(text, target().lineEnd); }
-
-    Origin origin; // of velmo's frame when it started
-};
-
-class ProbeEndToEnd : public ProbeWindowTest, public ::testing::WithParamInterface<Target> {
-  protected:
-    ProbeEndToEnd() : ProbeWindowTest(GetParam().waitMs) {}
+    explicit TargetTest(const Target& target) : waitMs(target.waitMs), target_(target) {}
 
     void SetUp() override;
-    void TearDown() override; // puts back key labels a test swapped
+    void TearDown() override;
 
-    const Target& target() const { return GetParam(); }
+    const Target& target() const { return target_; }
 
-    // Starts the probe and waits for its window, its init and its first resize to 640 x 480.
-    void start(const std::vector<std::string>& args = {});
-    void spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
-    void openWindow(); // waits for the started probe's window, and gives it the focus if need be
-    void waitForKeyboard();
+    // Input in xdotool's command lines, in steps split by "|": "at X Y" puts the pointer at (X, Y)
+    // of the program's frame, "to X Y" moves it there without leaving the window (in a drag), and
+    // any other step is sent as it is.
+    void act(const std::string& steps);
+    void input(const std::string& command) { target_.display.send(command); } // one step, as it is
+    void pointerAt(int x, int y);
+    // The xdotool command line that moves the pointer to (x, y) of the program's frame.
+    std::string motionTo(int x, int y) const;
 
-    // Finds where the probe's window is on a compositor's output, from where it says the pointer
-    // is (the pointer is left at its (1, 0)); on a window of its own there is nothing to find.
-    void findWindow();
-    std::string motionTo(int x, int y) override;
+    // Waits up to waitMs for the program's window to have this title; the last one seen goes to
+    // *seen.
+    bool titleBecomes(const Child& program, const std::string& expected, std::string* seen);
+    Geometry placement() const { return target_.display.placement(window); }
+    bool pressCloseButton() { return target_.display.pressCloseButton(window, origin); }
 
-    bool pressCloseButton() { return target().pressCloseButton(window, origin.x, origin.y); }
+    std::string lines(const std::string& text) const { return withLineEnds(text, target_.lineEnd); }
+    std::vector<std::string> environmentWith(const std::vector<std::string>& extra) const;
 
-    // Swaps the labels of the US Q and A keys on the display's map for the rest of the test.
-    void swapQAndAForTheTest();
-
-    std::string lines(const std::string& text) const { return withLineEnds(text, target().lineEnd); }
-
-    Origin origin;
-    Image outputBefore; // a compositor's output before the probe started
+    const int waitMs;
+    std::string window; // the window the display acts on, once the program's shows
+    Origin origin;      // of the program's frame in it
 
   private:
-    int swappedA = 0, swappedB = 0;
+    Target target_;
+    bool prepared = false;
 };
 
 #endif

@@ -3,6 +3,20 @@
 #include <stdio.h>
 #include <unistd.h>
 
+namespace {
+
+const char* const kVelmoTitle = "^Velmo 1 - Continous loop keyboard and mouse$";
+
+bool showsGears(const Image& frame) { return centroidOf(frame, 0).pixels >= 2000; }
+
+Target x11TargetWaiting(int waitMs) {
+    Target x11 = x11Target("", "");
+    x11.waitMs = waitMs;
+    return x11;
+}
+
+} // namespace
+
 void expectSameFrame(const Image& drawn, const Image& reference) {
     ASSERT_EQ(drawn.width, 640);
     ASSERT_EQ(drawn.height, 480);
@@ -32,16 +46,54 @@ Drawn expectedView(const char* snapshotPath, double rotX, double rotY, double ro
     return drawn;
 }
 
+VelmoWindowTest::VelmoWindowTest(int waitMs) : TargetTest(x11TargetWaiting(waitMs)) {}
+
 void VelmoWindowTest::TearDown() {
     if (velmo.pid > 0) {
         waitChild(&velmo, 1);
     }
+    TargetTest::TearDown();
+}
+
+void VelmoWindowTest::spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    target().display.parkPointer();
+    ASSERT_TRUE(spawnChild(&velmo, target().command(target().velmoPath, args), environmentWith(env)));
+}
+
+void VelmoWindowTest::start(const std::vector<std::string>& args) {
+    spawn(args);
+    if (HasFatalFailure()) {
+        return;
+    }
+    window = target().display.windowOf(kVelmoTitle, waitMs);
+    ASSERT_FALSE(window.empty()) << "no window; stderr: " << velmo.err;
+    // The window may show nothing, or not be ready to capture, before its first frame.
+    const long long deadline = nowMs() + waitMs;
+    Image frame;
+    bool ended = false;
+    for (;;) {
+        pump(&velmo, 0);
+        ended = velmo.outFd < 0 && velmo.errFd < 0;
+        Image shown;
+        if (target().display.capture(window, &shown)) {
+            frame = target().display.frameIn(shown, &origin);
+        }
+        if ((frame.width == 640 && showsGears(frame)) || ended || nowMs() >= deadline) {
+            break;
+        }
+        usleep(100 * 1000);
+    }
+    ASSERT_FALSE(ended) << "velmo ended at start: " << velmo.err;
+    ASSERT_EQ(frame.width, 640) << "no 640 x 480 frame of velmo's; velmo said: " << velmo.err;
+    ASSERT_EQ(frame.height, 480);
+    usleep(target().settleMs * 1000);
 }
 
 Image VelmoWindowTest::capture() {
     Image image;
-    EXPECT_TRUE(captureWindow(window, &image));
-    return image;
+    EXPECT_TRUE(target().display.capture(window, &image));
+    Origin at;
+    return target().display.frameIn(image, &at);
 }
 
 void VelmoWindowTest::expectDrawnAs(const Image& image, const Drawn& expected) {
@@ -88,11 +140,31 @@ bool VelmoWindowTest::changesFrom(const Image& before) {
 }
 
 Image VelmoWindowTest::stopFrames() {
-    xdotool("key e");
+    input("key e");
     return settled();
 }
 
 void VelmoWindowTest::quitWith(const char* key) {
-    xdotool(std::string("key ") + key);
+    input(std::string("key ") + key);
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
+}
+
+Image VelmoWindowTest::frameAfterActs(const Image& before, const std::string& steps) {
+    act(steps);
+    EXPECT_TRUE(changesFrom(before)) << "no frame after: " << steps;
+    return settled();
+}
+
+std::vector<Image> VelmoWindowTest::viewsAfter(const std::vector<std::string>& inputs) {
+    std::vector<Image> views;
+    start();
+    if (HasFatalFailure()) {
+        return views;
+    }
+    views.push_back(stopFrames());
+    for (const std::string& input : inputs) {
+        views.push_back(frameAfterActs(views.back(), input));
+    }
+    quitWith("Escape");
+    return views;
 }

@@ -1,14 +1,16 @@
-// velmo's window under test, on Linux or under Wine: its pictures, waits for its frames, and the
-// view it shows against the scene drawn on its own.
+// velmo's window under test on a target: its pictures, waits for its frames, and the view it shows
+// against the scene drawn on its own. VelmoEndToEnd runs a scenario on every target.
 #ifndef VELMO_TEST_VELMO_WINDOW_H
 #define VELMO_TEST_VELMO_WINDOW_H
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "image.h"
 #include "process.h"
+#include "target.h"
 
 // Where the red, green and blue gears are drawn.
 struct Drawn {
@@ -24,13 +26,20 @@ Drawn expectedView(const char* snapshotPath, double rotX, double rotY, double ro
 
 // Frames can be slow to come on a loaded machine, so these wait for what they expect instead of
 // sleeping a fixed time.
-class VelmoWindowTest : public ::testing::Test {
+class VelmoWindowTest : public TargetTest {
   protected:
-    explicit VelmoWindowTest(int waitMs) : waitMs(waitMs) {}
+    explicit VelmoWindowTest(const Target& target) : TargetTest(target) {}
+    // On the X11 target, for a fixture that starts velmo and its display its own way.
+    explicit VelmoWindowTest(int waitMs);
 
     void TearDown() override;
 
-    virtual Image capture(); // the window's picture now
+    // Starts velmo with these arguments and waits for its window to show the first frame.
+    void start(const std::vector<std::string>& args = {});
+    // velmo with these arguments and environment entries, started and nothing waited for.
+    void spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+    virtual Image capture(); // velmo's frame now
 
     // The view drawn now, against the same view drawn by the scene on its own. The gears' own
     // turning moves their centres by up to about 2 pixels; 5 degrees of view move them 10 or more.
@@ -42,9 +51,19 @@ class VelmoWindowTest : public ::testing::Test {
     Image stopFrames();                    // E, and the last continuous frame
     void quitWith(const char* key);        // the key, then exit status 0
 
-    const int waitMs;
+    Image frameAfterActs(const Image& before, const std::string& steps); // the frame the acts ask for
+
+    // The views velmo shows at the start, in the event mode, and after each input in turn (each
+    // one asking for a frame).
+    std::vector<Image> viewsAfter(const std::vector<std::string>& inputs);
+
     Child velmo;
-    std::string window;
+};
+
+// A scenario of velmo's on every target.
+class VelmoEndToEnd : public VelmoWindowTest, public ::testing::WithParamInterface<Target> {
+  protected:
+    VelmoEndToEnd() : VelmoWindowTest(GetParam()) {}
 };
 
 #endif

@@ -58,10 +58,13 @@ void westonPointerTo(const Weston& weston, int x, int y, int output = 0);
 // pointers agree (after westonPointerTo): for drags, where the pointer must not leave.
 std::string westonMotionTo(const Weston& weston, int x, int y, int output = 0);
 
-// The Wayland target of the end-to-end tests (see target.h), in wayland_target.cpp: velmo and the
-// probe on zyr's Wayland platform, each test on a weston of its own, nested in a private Xvfb.
-struct Target;
-Target waylandTarget(const char* velmoPath, const char* probePath);
+// The display of the Wayland target (target.h): the programs' windows on weston's output.
+struct DisplayKind;
+DisplayKind compositorOutputDisplay();
+
+// The toplevel requests that the program of this process id, started on the Wayland target, sent
+// for its title and application id, one a line, as libwayland's trace prints them.
+std::string requestLogOf(pid_t program);
 
 // The weston of the running test on the Wayland target, for the tests that act on it.
 Weston* testWeston();

@@ -173,14 +173,14 @@ void WindowManagerProbeTest::quitAfterAll() {
 void WindowManagerProbeTest::checkMinimiseAndRestore() {
     std::vector<std::string> others;
     ASSERT_GT(countUpdates(500, &others), 0) << "continuous updates before minimising";
-    xdotool("windowminimize --sync " + window);
+    xdotoolWithin("windowminimize --sync " + window, waitMs);
     ASSERT_TRUE(updatesStop(&others)) << "the updates go on while minimised";
     EXPECT_EQ(countUpdates(1000, &others), 0) << "and stay stopped";
     for (const std::string& line : others) {
         EXPECT_FALSE(isResize(line)) << "while minimised: " << line;
     }
     others.clear();
-    xdotool("windowactivate --sync " + window);
+    xdotoolWithin("windowactivate --sync " + window, waitMs);
     EXPECT_TRUE(waitForLine(&probe, "update ", nullptr, waitMs, &others)) << "updates resume once restored";
     EXPECT_GT(countUpdates(500, &others), 0) << "and go on";
     int resizes = 0;
@@ -196,9 +196,9 @@ void WindowManagerProbeTest::checkMinimiseAndRestore() {
 void WindowManagerProbeTest::checkEventModeRestoreRepaintsOnce() {
     std::vector<std::string> others;
     ASSERT_TRUE(updatesStop(&others));
-    xdotool("windowminimize --sync " + window);
+    xdotoolWithin("windowminimize --sync " + window, waitMs);
     EXPECT_EQ(countUpdates(1000, &others), 0) << "nothing asks for a frame while minimised";
-    xdotool("windowactivate --sync " + window);
+    xdotoolWithin("windowactivate --sync " + window, waitMs);
     EXPECT_TRUE(waitForLine(&probe, "update ", nullptr, waitMs, &others)) << "the restored window is painted";
     EXPECT_EQ(countUpdates(1500, &others), 0) << "once";
     for (const std::string& line : others) {
@@ -236,11 +236,11 @@ void WindowManagerProbeTest::checkManagerFullScreenEndsWithF() {
 
 void WindowManagerProbeTest::checkFocusAwayAndBack(int shiftCode) {
     ASSERT_TRUE(spawnChild(&other, {runShell("command -v xlogo | tr -d '\\n'")}));
-    const std::string otherWindow = xdotool("search --sync --onlyvisible --name '^xlogo$'");
+    const std::string otherWindow = waitForWindow("^xlogo$", waitMs);
     ASSERT_FALSE(otherWindow.empty());
-    xdotool("windowactivate --sync " + otherWindow);
+    xdotoolWithin("windowactivate --sync " + otherWindow, waitMs);
     xdotool("key b"); // xlogo's
-    xdotool("windowactivate --sync " + window);
+    xdotoolWithin("windowactivate --sync " + window, waitMs);
     // The window system may pass the keyboard on a while after the window is active (Wine does).
     waitForKeyboard(shiftCode);
     std::string line;
@@ -266,7 +266,7 @@ void WindowManagerProbeTest::checkManagerClose() {
 void WindowManagerProbeTest::checkManagerCloseEndsVelmo(const std::vector<std::string>& command) {
     Child velmo;
     ASSERT_TRUE(spawnChild(&velmo, command));
-    const std::string velmoWindow = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");
+    const std::string velmoWindow = waitForWindow("^Velmo 1 - ", waitMs);
     ASSERT_FALSE(velmoWindow.empty());
     ASSERT_TRUE(waitUntilManaged(velmoWindow));
     runShell("wmctrl -i -c " + velmoWindow);

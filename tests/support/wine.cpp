@@ -23,11 +23,27 @@ std::string wineserverPath() {
     return path.substr(0, path.rfind('/') + 1) + "wineserver";
 }
 
+// A copy of the prefix that CTest's fixture made once for the run (tests/make_wine_prefix.sh):
+// the system's files are linked, which no test writes, and the registry files copied, which the
+// server replaces as it saves. Across file systems, where nothing can be linked, all is copied.
+bool copyPrefix(const std::string& made, const std::string& copy) {
+    int status = -1;
+    runShell("{ cp -al '" + made + "/.' '" + copy + "/' 2>/dev/null || cp -a '" + made + "/.' '" + copy +
+                 "/'; } && for f in '" + made + "'/* '" + made +
+                 "'/.update-timestamp; do [ ! -f \"$f\" ] || cp --remove-destination \"$f\" '" + copy + "/'; done",
+             &status);
+    return status == 0;
+}
+
 } // namespace
 
 bool startWine() {
     wine.prefix = makeTemporaryFolder("velmo-wine");
     if (wine.prefix.empty()) {
+        return false;
+    }
+    const char* made = getenv("VELMO_WINE_PREFIX");
+    if (made != nullptr && made[0] != '\0' && !copyPrefix(made, wine.prefix)) {
         return false;
     }
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
@@ -43,8 +59,11 @@ bool startWine() {
     // The server and Wine's own services stay up between the tests' programs (a cold start takes
     // seconds), and go ten seconds after the last one, should stopWine never run.
     runShell(wineserverPath() + " -p10 >/dev/null 2>&1");
+    // Boots a new prefix (about 8 s), or the copy (about 1 s). Either way Wine's services start
+    // here, with no descriptor of the tests': started by a program under test, they would keep its
+    // output pipes open until the server ends.
     int status = -1;
-    runShell(std::string(WINE64_PATH) + " wineboot -i >/dev/null 2>&1", &status);
+    runShell("timeout 120 " + std::string(WINE64_PATH) + " wineboot -i >/dev/null 2>&1", &status);
     return status == 0;
 }
 
@@ -52,8 +71,9 @@ void stopWine() {
     if (wine.prefix.empty()) {
         return;
     }
-    runShell(wineserverPath() + " -k >/dev/null 2>&1");
-    runShell(wineserverPath() + " -w >/dev/null 2>&1");
+    // Both wait for the server: a server that does not end is left to its persistence.
+    runShell("timeout 20 " + wineserverPath() + " -k >/dev/null 2>&1");
+    runShell("timeout 20 " + wineserverPath() + " -w >/dev/null 2>&1");
     runShell("rm -rf '" + wine.prefix + "'");
     wine.prefix.clear();
     if (wine.outerTemporaryFolder.empty()) {

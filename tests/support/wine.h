@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-// Makes a private Wine prefix for this process (about 8 s) and points WINEPREFIX at it, with
-// Wine's own messages off; TMPDIR points into the prefix until stopWine. Start the X server
-// first: Wine's desktop opens on it.
+// Makes a private Wine prefix and points WINEPREFIX at it, with Wine's own messages off; TMPDIR
+// points into the prefix until stopWine. The prefix is a copy of the one VELMO_WINE_PREFIX names,
+// where set (CTest's fixture makes it once for the run), or else made anew (about 8 s). Start
+// the X server first: Wine's desktop opens on it.
 bool startWine();
 
 // Ends the prefix's wineserver and removes the prefix.
 void stopWine();
 
-// The Wine target of the end-to-end tests: one private X server and one prefix for the whole
-// process, made by the first call and ended when the process exits. Every later call gives the
-// first one's answer.
+// One private X server and one prefix for the whole process, made by the first call and ended
+// when the process exits. Every later call gives the first one's answer.
 bool startWineSession();
 std::string wineMissingProgram(); // Xvfb, xdotool or wine64, or ""
 
@@ -24,9 +24,5 @@ std::vector<std::string> wineCommand(const std::string& program, const std::vect
 
 // A Unix path as a Windows program under Wine names it (drive Z: is the root).
 std::string windowsPath(const std::string& unixPath);
-
-// The Wine target of the end-to-end tests (see target.h), in wine_target.cpp.
-struct Target;
-Target wineTarget(const char* velmoExePath, const char* probeExePath);
 
 #endif

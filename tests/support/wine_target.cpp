@@ -1,5 +1,5 @@
-// The end-to-end tests' Wine target: the cross-built programs on zyr's Win32 platform, all tests
-// of the process on one private X server and one Wine prefix.
+// The end-to-end tests' Wine target: the cross-built programs on zyr's Win32 platform, each test
+// on a private X server of its own and a Wine prefix of its own.
 #include "wine.h"
 
 #include "process.h"
@@ -8,9 +8,7 @@
 
 namespace {
 
-// Every test shares the one display: the pointer goes where no new window opens, so that nothing
-// moves under it before a test moves it.
-void parkPointerOffWindows() { xdotool("mousemove 1200 1000"); }
+bool startTestSession() { return startPrivateXServer() && startWine(); }
 
 } // namespace
 
@@ -21,12 +19,12 @@ Target wineTarget(const char* velmoExePath, const char* probeExePath) {
     wine.probePath = probeExePath;
     wine.waitMs = 15000;   // a window under Wine takes a few seconds to go away without a window manager
     wine.lineEnd = "\r\n"; // a Windows console program's lines, through a pipe
+    wine.display = xWindowDisplay();
     wine.missingProgram = wineMissingProgram;
-    wine.prepare = startWineSession;
+    wine.prepare = startTestSession;
+    wine.finish = stopWine;
     wine.command = wineCommand;
-    wine.focusNewWindows = true;
-    wine.parkPointer = parkPointerOffWindows;
-    wine.pressCloseButton = sendCloseButtonRequest;
+    wine.environment = noEnvironment;
     // The portable codes, the same on every target.
     wine.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
     wine.leftAltCode = ZYR_KEY_LEFT_ALT;
