@@ -380,7 +380,7 @@ TEST_P(WaylandProbe, AMinimisedWindowGetsNoUpdatesUntilItIsBack) {
     ASSERT_GE(frameCallbacksBetween(probe.err, ".set_app_id(", "no such line").done, 3);
     ASSERT_TRUE(others.empty()) << others[0];
     const int minimiseX = 559, buttonY = -12; // libdecor's button, as in the velmo test of it
-    target().pointerTo(window, origin.x + minimiseX, origin.y + buttonY);
+    target().display.pointerTo(window, origin.x + minimiseX, origin.y + buttonY);
     xdotool("click 1");
     countUpdates(300, &others); // the frames before the compositor's answer, and 100 ms more
     const long ticksBefore = cpuTicks();
@@ -502,14 +502,15 @@ TEST_P(WaylandVelmo, AtScaleTwoTheFrameIsInDevicePixelsAndADragTurnsAsFarAsAtOne
         velmo = Child();
         spawn({"--screenshot", shot});
         Image frame;
-        int x = 0, y = 0;
+        Origin at;
         for (long long deadline = nowMs() + waitMs; frame.width != 640 * scale && nowMs() < deadline;) {
             usleep(100 * 1000);
             Image output;
             if (captureWindow(weston.window, &output)) {
-                frame = target().frameOnOutput(output, &x, &y);
+                frame = target().display.frameIn(output, &at);
             }
         }
+        const int x = at.x, y = at.y;
         ASSERT_EQ(frame.width, 640 * scale) << "velmo's frame on weston's output; velmo said: " << velmo.err;
         ASSERT_EQ(frame.height, 480 * scale);
         xdotool("key e"); // from here on, each frame is one the drag asks for
