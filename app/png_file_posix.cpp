@@ -9,11 +9,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "app/png_encode.h"
+#include "app/temp_name.h"
 
 namespace {
 
@@ -41,23 +43,33 @@ bool fail(char* error, size_t errorSize, int code) {
     return false;
 }
 
-// Opens a new file with an unused name beside target (O_EXCL, as mkstemp does), mode 0666 less
-// the umask, as a plain new file would get.
+// Six random bytes for a temporary name; the clock and the process stand in where the kernel's
+// source fails, since O_EXCL keeps a guessed name safe anyway.
+void randomBytes(unsigned char* bytes, int count, int attempt) {
+    if (getrandom(bytes, (size_t)count, GRND_NONBLOCK) == (ssize_t)count) {
+        return;
+    }
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long value =
+        (unsigned long)getpid() * 2654435761u ^ (unsigned long)now.tv_nsec ^ (unsigned long)attempt * 7919u;
+    for (int i = 0; i < count; i++) {
+        bytes[i] = (unsigned char)(value >> (i * 5));
+    }
+}
+
+// Opens a new file with an unused name in target's folder (O_EXCL, as mkstemp does), mode 0666
+// less the umask, as a plain new file would get.
 int openBeside(const char* target, char* temp, size_t tempSize) {
-    unsigned long seed = (unsigned long)getpid() * 2654435761u ^ (unsigned long)time(nullptr);
-    const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    int at = tempNameBeside(target, "/", temp, tempSize);
+    if (at < 0) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
     for (int attempt = 0; attempt < 100; attempt++) {
-        char suffix[7];
-        unsigned long value = seed + (unsigned long)attempt * 7919u;
-        for (char& c : suffix) {
-            c = digits[value % 36];
-            value /= 36;
-        }
-        suffix[6] = '\0';
-        if ((size_t)snprintf(temp, tempSize, "%s.%s", target, suffix) >= tempSize) {
-            errno = ENAMETOOLONG;
-            return -1;
-        }
+        unsigned char random[kTempRandomLength];
+        randomBytes(random, kTempRandomLength, attempt);
+        tempNameFill(temp + at, random);
         int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
