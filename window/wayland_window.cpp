@@ -904,6 +904,6 @@ int zyrWaylandMinimize(void) {
     return 1;
 }
 
-const ZyrPlatform zyrWaylandPlatform = {"wayland",       openWindow, closeWindow, setTitle, setSwapInterval,
-                                        framebufferSize, pollEvents, waitEvents,  wake,     swapBuffers,
-                                        toggleFullscreen};
+const ZyrPlatform zyrWaylandPlatform = {"wayland",        openWindow, closeWindow, setTitle, setSwapInterval,
+                                        framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
+                                        toggleFullscreen, nullptr};

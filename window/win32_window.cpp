@@ -567,6 +567,9 @@ void setSwapInterval(int interval) {
     }
 }
 
+// Device pixels per window unit: the window's DPI over 96.
+double scale() { return (double)w32.dpi / kBaseDpi; }
+
 void framebufferSize(int* width, int* height) {
     RECT client = {0, 0, 0, 0};
     GetClientRect(w32.window, &client);
@@ -632,4 +635,4 @@ void toggleFullscreen() {
 
 const ZyrPlatform zyrNativePlatform = {"win32",          openWindow, closeWindow, setTitle, setSwapInterval,
                                        framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
-                                       toggleFullscreen, nullptr};
+                                       toggleFullscreen, scale};
