@@ -57,10 +57,13 @@ class WineNames : public ::testing::Test {
 };
 
 // Each picture against the reference frame the Linux build's image test uses.
-TEST_F(WineNames, NamesOutsideTheAnsiCodePageAreSaved) {
+TEST_F(WineNames, NamesOutsideTheAnsiCodePageAndOf255BytesAreSaved) {
     Image reference;
     ASSERT_TRUE(readPng(REFERENCE_DIR "/gears_frame10.png", &reference));
-    for (const char* name : {"日本語.png", "\xF0\x9F\xA6\x8A gears.png", "caf\xC3\xA9.png"}) {
+    // The longest name a Linux file system takes: the new file's name beside it must still fit.
+    const std::string longest = std::string(251, 'a') + ".png";
+    for (const std::string& name : {std::string("日本語.png"), std::string("\xF0\x9F\xA6\x8A gears.png"),
+                                    std::string("caf\xC3\xA9.png"), longest}) {
         SCOPED_TRACE(name);
         const std::string shot = folder + "/" + name;
         Child run;
