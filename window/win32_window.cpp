@@ -181,6 +181,15 @@ void endSizeMove(HWND window) {
     }
 }
 
+// Grows a client rectangle to the window's outer one, with the frame of the window's DPI.
+void clientToOuter(RECT* rect, DWORD style, DWORD exStyle) {
+    if (w32.adjustForDpi != nullptr && w32.dpi > 0) {
+        w32.adjustForDpi(rect, style, FALSE, exStyle, (UINT)w32.dpi);
+    } else {
+        AdjustWindowRectEx(rect, style, FALSE, exStyle);
+    }
+}
+
 bool monitorArea(HWND window, RECT* area) {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
@@ -199,8 +208,7 @@ void allowClientOverMonitor(HWND window, MINMAXINFO* info) {
     if (!monitorArea(window, &outer)) {
         return;
     }
-    AdjustWindowRectEx(&outer, (DWORD)GetWindowLongPtrW(window, GWL_STYLE), FALSE,
-                       (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE));
+    clientToOuter(&outer, (DWORD)GetWindowLongPtrW(window, GWL_STYLE), (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE));
     if (info->ptMaxTrackSize.x < outer.right - outer.left) {
         info->ptMaxTrackSize.x = outer.right - outer.left;
     }
@@ -467,11 +475,7 @@ int windowDpi(HWND window) {
 // Sizes the window so that its client area is width x height window units at its DPI.
 void sizeForDpi(HWND window, int width, int height) {
     RECT outer = {0, 0, MulDiv(width, w32.dpi, kBaseDpi), MulDiv(height, w32.dpi, kBaseDpi)};
-    if (w32.adjustForDpi != nullptr) {
-        w32.adjustForDpi(&outer, kWindowStyle, FALSE, kWindowExStyle, (UINT)w32.dpi);
-    } else {
-        AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
-    }
+    clientToOuter(&outer, kWindowStyle, kWindowExStyle);
     SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
