@@ -21,7 +21,7 @@ WAYLAND_PACKAGES := pkg-config libwayland-dev libxkbcommon-dev libegl-dev libdec
 # Everything else the tests and benchmarks use.
 TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) $(WAYLAND_PACKAGES) libwayland-bin wayland-protocols weston pkg-config libgtest-dev googletest libbenchmark-dev \
 	xauth xdotool x11-utils x11-apps imagemagick $(WINDOWS_PACKAGES) wine64 clang clang-format \
-	libclang-rt-14-dev valgrind groff-base bsdextrautils x11-xserver-utils openbox wmctrl
+	libclang-rt-14-dev valgrind groff-base bsdextrautils x11-xserver-utils openbox wmctrl strace
 # The Wayland tests and bench row: setxkbmap sets the keymap weston takes from its X server.
 TEST_PACKAGES += x11-xkb-utils
 

@@ -80,8 +80,8 @@ const char* usageText(bool screenshots) {
     if (screenshots) {
         return VELMO_USAGE_HEAD VELMO_USAGE_SCREENSHOT VELMO_USAGE_TAIL
             "Exit status: 0 on a normal end, 1 if the window cannot be opened or the screenshot\n"
-            "cannot be saved, 2 for a wrong command line or a screenshot FILE that exists and is\n"
-            "not a regular file.\n";
+            "cannot be saved, 2 for a wrong command line or a screenshot FILE refused before the\n"
+            "run (not a regular file, write-protected, or in a folder where it cannot be put).\n";
     }
     return VELMO_USAGE_HEAD VELMO_USAGE_TAIL
         "Exit status: 0 on a normal end, 1 if the window cannot be opened, 2 for a\n"

@@ -34,7 +34,7 @@ int runVelmo(int argc, char** argv) {
         fprintf(stderr, "velmo: this build cannot save screenshots (it has no PNG support)\n");
         return 2;
     }
-    char refusal[300] = "";
+    char refusal[3 * 4096] = ""; // room for a long path and its folder
     if (command.screenshot != nullptr && !checkPngTarget(command.screenshot, refusal, sizeof refusal)) {
         printText(stderr, "velmo: %s\n", refusal);
         return 2;

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -93,19 +94,24 @@ bool writeAll(int fd, const unsigned char* bytes, size_t size) {
     return true;
 }
 
-// The folder's entry for the renamed file is made durable too; a folder that cannot be synced
-// still holds the file.
-void syncFolderOf(const char* path) {
-    char folder[PATH_MAX];
-    snprintf(folder, sizeof folder, "%s", path);
+// The folder a path's file lies in: its text up to the last slash, "." for a bare name.
+void folderOf(const char* path, char* folder, size_t folderSize) {
+    snprintf(folder, folderSize, "%s", path);
     char* slash = strrchr(folder, '/');
     if (slash == nullptr) {
-        snprintf(folder, sizeof folder, ".");
+        snprintf(folder, folderSize, ".");
     } else if (slash == folder) {
         folder[1] = '\0';
     } else {
         *slash = '\0';
     }
+}
+
+// The folder's entry for the renamed file is made durable too; a folder that cannot be synced
+// still holds the file.
+void syncFolderOf(const char* path) {
+    char folder[PATH_MAX];
+    folderOf(path, folder, sizeof folder);
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
@@ -113,14 +119,77 @@ void syncFolderOf(const char* path) {
     }
 }
 
+// The new file's name while it exists, so that a signal that ends velmo during the write can
+// remove it. Set and cleared with the signals blocked; the handler only reads it.
+char pendingTemp[PATH_MAX + 16];
+volatile sig_atomic_t pendingTempExists = 0;
+
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int kEndingSignalCount = (int)(sizeof kEndingSignals / sizeof kEndingSignals[0]);
+
+struct SignalCleanup {
+    struct sigaction saved[kEndingSignalCount];
+    bool installed[kEndingSignalCount];
+};
+
+// Only async-signal-safe calls: the handler's own action was reset to the default on entry, so the
+// signal raised again ends velmo as it would have without the handler, once this returns.
+void removeTempAndEnd(int signal) {
+    if (pendingTempExists) {
+        unlink(pendingTemp);
+    }
+    raise(signal);
+}
+
+// A signal that is ignored (velmo run under nohup) stays ignored.
+void installSignalCleanup(SignalCleanup* cleanup) {
+    for (int i = 0; i < kEndingSignalCount; i++) {
+        struct sigaction current = {};
+        cleanup->installed[i] = false;
+        if (sigaction(kEndingSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action = {};
+        action.sa_handler = removeTempAndEnd;
+        action.sa_flags = SA_RESETHAND;
+        sigfillset(&action.sa_mask);
+        cleanup->installed[i] = sigaction(kEndingSignals[i], &action, &cleanup->saved[i]) == 0;
+    }
+}
+
+void restoreSignals(const SignalCleanup* cleanup) {
+    for (int i = 0; i < kEndingSignalCount; i++) {
+        if (cleanup->installed[i]) {
+            sigaction(kEndingSignals[i], &cleanup->saved[i], nullptr);
+        }
+    }
+}
+
+void blockEndingSignals(sigset_t* saved) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : kEndingSignals) {
+        sigaddset(&ending, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &ending, saved);
+}
+
 // Writes png into a new file beside target and renames it over target; old is target's state
 // when it exists already (its permissions and owner are kept).
 bool replaceWith(const char* target, const struct stat* old, const unsigned char* png, size_t size, char* error,
                  size_t errorSize) {
-    char temp[PATH_MAX + 16];
-    int fd = openBeside(target, temp, sizeof temp);
+    SignalCleanup cleanup;
+    installSignalCleanup(&cleanup);
+    sigset_t unblocked;
+    // The name is known to the handler from the moment the file exists until it is renamed.
+    blockEndingSignals(&unblocked);
+    int fd = openBeside(target, pendingTemp, sizeof pendingTemp);
+    int code = errno;
+    pendingTempExists = fd >= 0;
+    pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
     if (fd < 0) {
-        return fail(error, errorSize, errno);
+        restoreSignals(&cleanup);
+        return fail(error, errorSize, code);
     }
     if (old != nullptr) {
         fchmod(fd, old->st_mode & 07777);
@@ -134,35 +203,88 @@ bool replaceWith(const char* target, const struct stat* old, const unsigned char
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &saved);
     bool written = writeAll(fd, png, size) && fsync(fd) == 0;
-    int code = errno;
+    code = errno;
     sigaction(SIGXFSZ, &saved, nullptr);
     if (close(fd) != 0 && written) {
         written = false;
         code = errno;
     }
-    if (written && rename(temp, target) != 0) {
+    blockEndingSignals(&unblocked);
+    if (written && rename(pendingTemp, target) != 0) {
         written = false;
         code = errno;
     }
     if (!written) {
-        unlink(temp);
+        unlink(pendingTemp);
+    }
+    pendingTempExists = 0;
+    pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
+    restoreSignals(&cleanup);
+    if (!written) {
         return fail(error, errorSize, code);
     }
     syncFolderOf(target);
     return true;
 }
 
+// The folder must let velmo make the new file and rename it over the target. existing is the
+// target's state when it exists: in a sticky folder (/tmp) only its owner, the folder's owner or
+// root may replace it.
+bool checkFolder(const char* path, const char* folder, const struct stat* existing, char* error, size_t errorSize) {
+    struct stat dir;
+    if (stat(folder, &dir) != 0) {
+        int code = errno;
+        if (code == ENOENT) {
+            snprintf(error, errorSize, "cannot save the screenshot as %s: the folder %s does not exist", path, folder);
+        } else {
+            snprintf(error, errorSize, "cannot save the screenshot as %s: the folder %s: %s", path, folder,
+                     strerror(code));
+        }
+        return false;
+    }
+    if (access(folder, W_OK | X_OK) != 0) {
+        snprintf(error, errorSize, "cannot save the screenshot as %s: no new file can be made in the folder %s (%s)",
+                 path, folder, strerror(errno));
+        return false;
+    }
+    uid_t user = geteuid();
+    if (existing != nullptr && (dir.st_mode & S_ISVTX) != 0 && user != 0 && existing->st_uid != user &&
+        dir.st_uid != user) {
+        snprintf(error, errorSize,
+                 "cannot save the screenshot as %s: the folder %s is sticky and the file belongs to another user", path,
+                 folder);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool checkPngTarget(const char* path, char* error, size_t errorSize) {
+    char folder[PATH_MAX];
     struct stat target;
     if (stat(path, &target) == 0) {
-        if (S_ISREG(target.st_mode)) {
-            return true;
+        if (!S_ISREG(target.st_mode)) {
+            snprintf(error, errorSize, "cannot save the screenshot as %s: it is %s, not a regular file", path,
+                     kindOf(target.st_mode));
+            return false;
         }
-        snprintf(error, errorSize, "cannot save the screenshot as %s: it is %s, not a regular file", path,
-                 kindOf(target.st_mode));
-        return false;
+        // A plain write would be refused, so the file is not replaced behind its owner's back.
+        if (access(path, W_OK) != 0) {
+            snprintf(error, errorSize, "cannot save the screenshot as %s: it is write-protected (%s)", path,
+                     strerror(errno));
+            return false;
+        }
+        // The writer follows a symbolic link: the new file goes beside the file it leads to.
+        char file[PATH_MAX];
+        struct stat link;
+        bool linked = lstat(path, &link) == 0 && S_ISLNK(link.st_mode);
+        if (linked && realpath(path, file) == nullptr) {
+            snprintf(error, errorSize, "cannot save the screenshot as %s: %s", path, strerror(errno));
+            return false;
+        }
+        folderOf(linked ? file : path, folder, sizeof folder);
+        return checkFolder(path, folder, &target, error, errorSize);
     }
     int code = errno;
     struct stat link;
@@ -171,7 +293,8 @@ bool checkPngTarget(const char* path, char* error, size_t errorSize) {
         return false;
     }
     if (code == ENOENT) {
-        return true; // a new file; a missing folder is reported when the picture is written
+        folderOf(path, folder, sizeof folder);
+        return checkFolder(path, folder, nullptr, error, errorSize);
     }
     snprintf(error, errorSize, "cannot save the screenshot as %s: %s", path, strerror(code));
     return false;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <regex>
@@ -153,10 +154,16 @@ TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
     ASSERT_TRUE(readPng(shot, &saved));
     EXPECT_GT(centroidOf(saved, 0).pixels, 2000);
 
+    // A folder missing at the start is refused then (see the options tests); one removed during
+    // the run fails the write, with the system's reason.
     velmo = Child();
-    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "2", "--screenshot", dir + "/no/such/folder.png"}));
+    const std::string gone = dir + "/gone";
+    ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+    start({"--screenshot", gone + "/shot.png"});
+    ASSERT_EQ(rmdir(gone.c_str()), 0);
+    xdotool("key Escape");
     EXPECT_EQ(waitChild(&velmo, kWait), 1);
-    EXPECT_EQ(velmo.err, "velmo: cannot write " + dir + "/no/such/folder.png: No such file or directory\n");
+    EXPECT_EQ(velmo.err, "velmo: cannot write " + gone + "/shot.png: No such file or directory\n");
 }
 
 // Help, the version and a wrong command line answer at once: without a display, opening a

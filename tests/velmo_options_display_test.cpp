@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <signal.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -215,6 +217,182 @@ TEST_F(VelmoOptionsTest, TheCountAfterTwoDashesEndsTheRunAndTheJoinedFormSavesIt
     Image saved;
     ASSERT_TRUE(readPng(shot, &saved));
     EXPECT_LT(differingShare(saved, last, 2), 0.001);
+}
+
+// Root passes every permission check, so these run velmo as nobody, in folders made for that user.
+// A refusal comes before the window opens; a target that passes is saved.
+TEST_F(VelmoOptionsTest, AFolderOrFileTheUserMayNotReplaceIsRefusedBeforeAnyWindowOpens) {
+    const std::string setpriv = runShell("command -v setpriv | tr -d '\\n'");
+    if (geteuid() != 0 || setpriv.empty()) {
+        GTEST_SKIP() << "needs root and setpriv to run velmo as another user";
+    }
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(folder.path.c_str(), real), nullptr);
+    const std::string inside = real;
+    const std::string nobody = setpriv + " --reuid=65534 --regid=65534 --clear-groups ";
+    const std::string setUp = "cd '" + inside +
+                              "' && chmod 755 . && mkdir rodir sticky own ownsticky && chmod 755 rodir && "
+                              "touch rodir/a.png && chmod 666 rodir/a.png && "
+                              "chmod 1777 sticky && touch sticky/other.png && chmod 666 sticky/other.png && "
+                              "chown 65534:65534 own ownsticky && chmod 1777 ownsticky && "
+                              "touch ownsticky/roots.png && chmod 666 ownsticky/roots.png && " +
+                              nobody + "sh -c 'touch own/keep.png own/plain.png sticky/mine.png' && " +
+                              "chmod 444 own/keep.png && ln -s '" + inside + "/rodir/a.png' own/torodir.png && " +
+                              "ln -s ../own/plain.png rodir/toown.png && echo done";
+    ASSERT_EQ(runShell(setUp), "done\n");
+    if (runShell(nobody + "test -x '" + VELMO_PATH + "' -a -w '" + inside + "/own' && echo yes") != "yes\n") {
+        GTEST_SKIP() << "nobody cannot run velmo or reach " << inside;
+    }
+    const std::string denied = "no new file can be made in the folder ";
+    struct Case {
+        std::string name;
+        std::string refusal; // "" where the picture is saved
+    };
+    const Case cases[] = {
+        {"rodir/a.png", denied + inside + "/rodir (Permission denied)"},
+        {"rodir/new.png", denied + inside + "/rodir (Permission denied)"},
+        {"nodir/x.png", "the folder " + inside + "/nodir does not exist"},
+        {"sticky/other.png", "the folder " + inside + "/sticky is sticky and the file belongs to another user"},
+        {"sticky/mine.png", ""},
+        {"sticky/new.png", ""},
+        {"ownsticky/roots.png", ""}, // the folder's owner may replace any file in it
+        {"own/keep.png", "it is write-protected (Permission denied)"},
+        {"own/plain.png", ""},
+        {"own/new.png", ""},
+        // The file a link leads to is replaced, so its folder counts, not the link's.
+        {"own/torodir.png", denied + inside + "/rodir (Permission denied)"},
+        {"rodir/toown.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = inside + "/" + c.name;
+        velmo = Child();
+        ASSERT_TRUE(spawnChild(
+            &velmo,
+            {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", VELMO_PATH, "--screenshot", path, "3"},
+            {"WAYLAND_DISPLAY", "MESA_SHADER_CACHE_DISABLE=true"}));
+        waitChild(&velmo, kWait);
+        EXPECT_EQ(velmo.out, "");
+        if (c.refusal.empty()) {
+            EXPECT_EQ(velmo.status, 0);
+            EXPECT_EQ(velmo.err, "");
+            Image saved;
+            EXPECT_TRUE(readPng(path, &saved)) << "the picture is saved";
+        } else {
+            EXPECT_EQ(velmo.status, 2);
+            EXPECT_EQ(velmo.err, "velmo: cannot save the screenshot as " + path + ": " + c.refusal + "\n");
+        }
+    }
+    EXPECT_EQ(namesIn(inside + "/own"), std::set<std::string>({"keep.png", "new.png", "plain.png", "torodir.png"}));
+}
+
+// The new file's name never grows with the target's: names up to the system's 255 bytes are saved,
+// and nothing else is left in the folder; a longer one is refused at once.
+TEST_F(VelmoOptionsTest, ATargetNameOfUpTo255BytesIsSavedAndALongerOneRefused) {
+    for (size_t length : {249u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        velmo = Child();
+        const std::string name = std::string(length - 4, 'p') + ".png";
+        const std::string shot = folder / name;
+        ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--screenshot", shot, "3"}));
+        EXPECT_EQ(waitChild(&velmo, kWait), 0);
+        EXPECT_EQ(velmo.err, "");
+        Image saved;
+        EXPECT_TRUE(readPng(shot, &saved));
+        EXPECT_EQ(namesIn(folder.path), std::set<std::string>({name}));
+        remove(shot.c_str());
+    }
+    // One byte more is a name the system cannot take: refused before the window opens.
+    velmo = Child();
+    const std::string tooLong = folder / (std::string(252, 'p') + ".png");
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--screenshot", tooLong, "3"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 2);
+    EXPECT_EQ(velmo.err, "velmo: cannot save the screenshot as " + tooLong + ": File name too long\n");
+    EXPECT_TRUE(namesIn(folder.path).empty());
+}
+
+// Replacing is a new file renamed over the name: another hard link to the old file keeps the old
+// picture, and the two names are separate files afterwards.
+TEST_F(VelmoOptionsTest, AHardLinkToTheTargetKeepsTheOldPicture) {
+    const std::string first = folder / "h1.png";
+    const std::string second = folder / "h2.png";
+    ASSERT_EQ(runShell("cp '" REFERENCE_DIR "/gears_frame10.png' '" + first + "' && ln '" + first + "' '" + second +
+                       "' && echo done"),
+              "done\n");
+    const std::string before = fileBytes(first);
+    struct stat old;
+    ASSERT_EQ(stat(second.c_str(), &old), 0);
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--screenshot", first, "7"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 0);
+    EXPECT_EQ(velmo.err, "");
+    EXPECT_EQ(fileBytes(second), before);
+    EXPECT_NE(fileBytes(first), before);
+    Image saved;
+    EXPECT_TRUE(readPng(first, &saved));
+    struct stat newFirst;
+    struct stat newSecond;
+    ASSERT_EQ(stat(first.c_str(), &newFirst), 0);
+    ASSERT_EQ(stat(second.c_str(), &newSecond), 0);
+    EXPECT_EQ(newSecond.st_ino, old.st_ino);
+    EXPECT_NE(newFirst.st_ino, old.st_ino);
+    EXPECT_EQ(newFirst.st_nlink, 1u);
+    EXPECT_EQ(newSecond.st_nlink, 1u);
+}
+
+// The children of a process (strace's tracee), from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; list >> child;) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+// strace holds each fsync for 1.5 s, so the signal comes while the new file is written. The
+// handler removes it, and velmo then ends as the signal would have ended it; the old picture stays.
+TEST_F(VelmoOptionsTest, ASignalDuringTheWriteRemovesTheNewFileAndEndsVelmoAsTheSignalWould) {
+    const std::string missing = missingProgram({"strace"});
+    if (!missing.empty()) {
+        GTEST_SKIP() << "no " << missing;
+    }
+    const std::string strace = runShell("command -v strace | tr -d '\\n'");
+    TempFolder traces;
+    ASSERT_FALSE(traces.path.empty());
+    const std::string old = folder / "old.png";
+    ASSERT_EQ(runShell("cp '" REFERENCE_DIR "/gears_frame10.png' '" + old + "' && echo done"), "done\n");
+    const std::string before = fileBytes(old);
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    const Case cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        velmo = Child();
+        const std::string trace = traces / c.name;
+        ASSERT_TRUE(spawnChild(&velmo,
+                               {strace, "-f", "--seccomp-bpf", "-qq", "-o", trace, "-e", "trace=fsync", "-e",
+                                "inject=fsync:delay_enter=1500000", VELMO_PATH, "--screenshot", old, "3"},
+                               {"MESA_SHADER_CACHE_DISABLE=true"}));
+        // The new file appears once the last frame is read back.
+        std::set<std::string> names;
+        for (long long end = nowMs() + 3 * kWait; nowMs() < end; usleep(10 * 1000)) {
+            names = namesIn(folder.path);
+            if (names.size() > 1) {
+                break;
+            }
+        }
+        ASSERT_EQ(names.size(), 2u) << "the new file beside old.png";
+        std::vector<pid_t> tracees = childrenOf(velmo.pid);
+        ASSERT_EQ(tracees.size(), 1u);
+        ASSERT_EQ(kill(tracees[0], c.signal), 0);
+        waitChild(&velmo, 3 * kWait);
+        EXPECT_EQ(namesIn(folder.path), std::set<std::string>({"old.png"})) << "the new file is removed";
+        EXPECT_EQ(fileBytes(old), before);
+        EXPECT_NE(fileBytes(trace).find(std::string("+++ killed by ") + c.name + " +++"), std::string::npos)
+            << fileBytes(trace);
+    }
 }
 
 // A write that fails part way (here past a file-size limit, as on a full disk) loses nothing: the

@@ -4,8 +4,14 @@
 // built for the Wayland target into wayland_end_to_end_tests (see support/wayland_target.cpp).
 #include <gtest/gtest.h>
 
+#include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,15 +54,34 @@ TEST_P(WaylandVelmo, TheEnvironmentChoosesThePlatform) {
         const char* what;
         std::vector<std::string> env;
         Outcome outcome;
+        std::string err; // on X11 all of standard error; on failure how its one line starts
     };
+    const std::string unknown = "zyr: ZYR_PLATFORM names no platform zyr knows (x11, wayland, win32, web): "
+                                "choosing from the session\n";
+    const std::string noSocket = "zyr: cannot connect to the Wayland compositor no-such-socket: ";
     const Case cases[] = {
-        {"WAYLAND_DISPLAY and DISPLAY", {"WAYLAND_DISPLAY=" + weston.socket}, kWayland},
-        {"ZYR_PLATFORM=x11 beside them", {"WAYLAND_DISPLAY=" + weston.socket, "ZYR_PLATFORM=x11"}, kX11},
-        {"DISPLAY alone", {}, kX11},
-        {"XDG_SESSION_TYPE=wayland, the default socket", {"XDG_SESSION_TYPE=wayland"}, kWayland},
-        {"ZYR_PLATFORM=wayland, the default socket", {"ZYR_PLATFORM=wayland"}, kWayland},
-        {"no such compositor, DISPLAY: X11", {"WAYLAND_DISPLAY=no-such-socket"}, kX11},
-        {"no such compositor, no DISPLAY", {"WAYLAND_DISPLAY=no-such-socket", "DISPLAY"}, kFails},
+        {"WAYLAND_DISPLAY and DISPLAY", {"WAYLAND_DISPLAY=" + weston.socket}, kWayland, ""},
+        {"ZYR_PLATFORM=x11 beside them", {"WAYLAND_DISPLAY=" + weston.socket, "ZYR_PLATFORM=x11"}, kX11, ""},
+        {"DISPLAY alone", {}, kX11, ""},
+        {"XDG_SESSION_TYPE=wayland, the default socket", {"XDG_SESSION_TYPE=wayland"}, kWayland, ""},
+        {"ZYR_PLATFORM=wayland, the default socket", {"ZYR_PLATFORM=wayland"}, kWayland, ""},
+        {"ZYR_PLATFORM names no platform", {"ZYR_PLATFORM=mir"}, kX11, unknown},
+        {"ZYR_PLATFORM names one this build lacks", {"ZYR_PLATFORM=win32"}, kFails, "zyr: ZYR_PLATFORM=win32, but "},
+        {"no such compositor, DISPLAY: X11", {"WAYLAND_DISPLAY=no-such-socket"}, kX11, ""},
+        {"no such compositor, no DISPLAY", {"WAYLAND_DISPLAY=no-such-socket", "DISPLAY"}, kFails, noSocket},
+        // libwayland looks for a relative name in XDG_RUNTIME_DIR, and for an absolute one there only.
+        {"no XDG_RUNTIME_DIR, a relative name, DISPLAY: X11",
+         {"WAYLAND_DISPLAY=" + weston.socket, "XDG_RUNTIME_DIR"},
+         kX11,
+         ""},
+        {"no XDG_RUNTIME_DIR, a relative name, no DISPLAY",
+         {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR", "DISPLAY"},
+         kFails,
+         noSocket + "XDG_RUNTIME_DIR is not set"},
+        {"no XDG_RUNTIME_DIR, an absolute name",
+         {"WAYLAND_DISPLAY=" + weston.runtimeDir + "/" + weston.socket, "XDG_RUNTIME_DIR"},
+         kWayland,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,9 +97,87 @@ TEST_P(WaylandVelmo, TheEnvironmentChoosesThePlatform) {
         EXPECT_EQ(waitChild(&velmo, waitMs), c.outcome == kFails ? 1 : 0) << velmo.err.substr(0, 2000);
         EXPECT_EQ(velmo.err.find("xdg_toplevel@") != std::string::npos, c.outcome == kWayland);
         if (c.outcome == kFails) {
-            EXPECT_EQ(velmo.err.rfind("zyr: cannot connect to the Wayland compositor no-such-socket: ", 0), 0u)
-                << velmo.err;
+            EXPECT_EQ(velmo.err.rfind(c.err, 0), 0u) << velmo.err;
             EXPECT_EQ(std::count(velmo.err.begin(), velmo.err.end(), '\n'), 1) << velmo.err;
+        }
+        if (c.outcome == kX11) {
+            EXPECT_EQ(velmo.err, c.err) << "nothing of Wayland's on X11";
+        }
+    }
+}
+
+// A socket in the runtime folder whose server accepts every connection and never reads from it:
+// a compositor that hangs before its first answer. Ends the accepting process when done.
+struct SilentCompositor {
+    pid_t server = -1;
+    std::string socket; // its name, for WAYLAND_DISPLAY
+
+    SilentCompositor(const std::string& runtimeDir, const std::string& name) : socket(name) {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof address.sun_path, "%s/%s", runtimeDir.c_str(), name.c_str());
+        int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener < 0 || bind(listener, (sockaddr*)&address, sizeof address) != 0 || listen(listener, 8) != 0) {
+            return;
+        }
+        server = fork();
+        if (server == 0) {
+            for (;;) {
+                accept(listener, nullptr, nullptr); // kept open until the process ends
+            }
+        }
+        close(listener);
+    }
+    ~SilentCompositor() {
+        if (server > 0) {
+            kill(server, SIGKILL);
+            waitpid(server, nullptr, 0);
+        }
+    }
+};
+
+// A compositor that takes the connection and never answers holds no start for ever: past zyr's
+// bound (5 s) velmo falls back to X11 where DISPLAY is set, and otherwise, or when ZYR_PLATFORM
+// chose Wayland, ends with status 1 and one line. Both a server that never reads and weston
+// stopped with SIGSTOP; the runs of each go side by side.
+TEST_P(WaylandVelmo, ACompositorThatNeverAnswersEndsTheWaitForIt) {
+    Weston& weston = *testWeston();
+    const std::string display = getenv("DISPLAY");
+    enum Outcome { kX11, kFails };
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"DISPLAY: X11", {}, kX11},
+        {"ZYR_PLATFORM=wayland: no fallback", {"ZYR_PLATFORM=wayland"}, kFails},
+        {"no DISPLAY", {"DISPLAY"}, kFails},
+    };
+    SilentCompositor silent(weston.runtimeDir, "zyr-silent");
+    ASSERT_GT(silent.server, 0) << "no silent server: " << strerror(errno);
+    ASSERT_EQ(kill(weston.compositor, SIGSTOP), 0);
+    struct Resume {
+        pid_t compositor;
+        ~Resume() { kill(compositor, SIGCONT); } // on every way out, for weston's own end
+    } resume = {weston.compositor};
+    for (const std::string& socket : {silent.socket, weston.socket}) {
+        SCOPED_TRACE(socket == silent.socket ? "a server that never reads" : "weston stopped");
+        Child runs[3];
+        for (int i = 0; i < 3; i++) {
+            std::vector<std::string> env = {"XDG_SESSION_TYPE", "ZYR_PLATFORM", "XDG_RUNTIME_DIR=" + weston.runtimeDir,
+                                            "WAYLAND_DISPLAY=" + socket, "DISPLAY=" + display};
+            env.insert(env.end(), cases[i].env.begin(), cases[i].env.end());
+            ASSERT_TRUE(spawnChild(&runs[i], {VELMO_PATH, "3"}, env));
+        }
+        for (int i = 0; i < 3; i++) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_EQ(waitChild(&runs[i], 5000 + waitMs), cases[i].outcome == kFails ? 1 : 0) << runs[i].err;
+            if (cases[i].outcome == kFails) {
+                EXPECT_EQ(runs[i].err, "zyr: the Wayland compositor " + socket + " did not answer within 5 s\n");
+            } else {
+                EXPECT_EQ(runs[i].err, "");
+            }
         }
     }
 }
@@ -154,8 +257,6 @@ TEST_P(WaylandVelmo, LettersFollowTheLayoutAndNonLatinKeysTheirPlace) {
     }
 }
 
-std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
-
 // The frame callbacks asked for in WAYLAND_DEBUG's lines from the first line holding `from` to
 // the first holding `to` (or the end), and how many of them were answered with done. A callback's
 // id is reused only once it is done.
@@ -189,13 +290,14 @@ Callbacks frameCallbacksBetween(const std::string& debug, const std::string& fro
 }
 
 // weston sends a minimised surface no frame callbacks (and no keys): the loop must not wait for
-// them. Its updates go on, paced by the platform, and once weston's switcher (Super+Tab) brings
-// the window back, Escape ends it.
+// them. Minimised with the title bar's button, its updates go on, paced by the platform, and once
+// weston's switcher (Super+Tab) brings the window back, Escape ends it.
 TEST_P(WaylandProbe, AMinimisedWindowGetsNoFrameCallbacksAndItsLoopRunsOn) {
     spawn({}, {"WAYLAND_DEBUG=1"});
     openWindow();
     expectLine("init");
     expectLine("resize 640 480");
+    ASSERT_NO_FATAL_FAILURE(findWindow());
     // On the screen, weston answers the frame callbacks (a loaded machine may answer late).
     std::vector<std::string> others;
     long long deadline = nowMs() + waitMs;
@@ -204,8 +306,9 @@ TEST_P(WaylandProbe, AMinimisedWindowGetsNoFrameCallbacksAndItsLoopRunsOn) {
     }
     ASSERT_GE(frameCallbacksBetween(probe.err, ".set_app_id(", "no such line").done, 3);
     ASSERT_TRUE(others.empty()) << others[0];
-    xdotool("key m");
-    expectLine(keyLine('M', ZYR_EVENT_DOWN));
+    const int minimiseX = 559, buttonY = -12; // libdecor's button, as in TheTitleBarsMinimiseButton
+    target().pointerTo(window, origin.x + minimiseX, origin.y + buttonY);
+    xdotool("click 1");
     EXPECT_GE(countUpdates(1000, &others), 10);
     pump(&probe, 0);
     const std::string debug = probe.err;

@@ -113,10 +113,13 @@ TEST(ZyrLoop, StartsWithOpenIntervalInitResizeThenTheFirstUpdate) {
     EXPECT_EQ(run.status, 0);
 }
 
+// The platform's reason is the one line, printed by zyr.
 TEST(ZyrLoop, AWindowThatCannotOpenReturnsOneAndRunsNoHandler) {
     ScriptOptions options;
     options.openFails = 1;
+    testing::internal::CaptureStderr();
     ScriptRun run = runScript({"key A down"}, options);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zyr: the scripted window cannot open\n");
     EXPECT_EQ(run.log, Log({"open 640 480 scripted"}));
     EXPECT_EQ(run.status, 1);
 }

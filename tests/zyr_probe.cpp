@@ -2,7 +2,7 @@
 // Keys: Escape quits, C and E switch the update mode, F toggles full screen (then prints "after
 // toggle"), R asks for three redisplays, T retitles the window, L calls zyrMainLoop from inside the
 // loop and prints "reentry N" with what it returned. M and S start the system's modal move and
-// size loops on Windows, as the window menu's Move and Size do; on Wayland M minimises the window.
+// size loops on Windows, as the window menu's Move and Size do, and nothing elsewhere.
 // W starts the move loop too and ends the loop 50 updates later, while the move loop still runs.
 // D (Windows) tells the window that its DPI became 192, as Windows does when it reaches a monitor of
 // that DPI, suggesting the size that keeps 640 x 480 window units, and prints "scale N" with
@@ -17,9 +17,6 @@
 #include <string.h>
 
 #include "window/zyr.h"
-#ifdef ZYR_HAVE_WAYLAND
-#include "window/wayland_window.h"
-#endif
 
 namespace {
 
@@ -69,15 +66,6 @@ void changeDpiTo192() {
     suggested.bottom += 960 - (client.bottom - client.top);
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), (LPARAM)&suggested);
 }
-#elif defined(ZYR_HAVE_WAYLAND)
-// Wayland has no modal loop; Move minimises instead, after which the compositor sends no frame
-// callbacks.
-void startModalLoop(int command) {
-    if (command == 1) {
-        zyrWaylandMinimize();
-    }
-}
-const int kMove = 1, kSize = 0;
 #else
 void startModalLoop(int) {}
 const int kMove = 0, kSize = 0;

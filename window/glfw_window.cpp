@@ -6,7 +6,6 @@
 
 #include "glfw_keys.h"
 #include "glfw_native.h"
-#include "platform_choice.h"
 #include "zyr_internal.h"
 
 namespace {
@@ -38,8 +37,8 @@ void reportError(int code, const char* description) {
     fprintf(stderr, "zyr: GLFW error 0x%X: %s\n", (unsigned)code, description);
 }
 
-void reportStartFailure(const char* what) {
-    fprintf(stderr, "zyr: %s: %s\n", what, glfw.startupError[0] ? glfw.startupError : "no reason given");
+void reportStartFailure(const char* what, char* reason, size_t reasonSize) {
+    snprintf(reason, reasonSize, "%s: %s", what, glfw.startupError[0] ? glfw.startupError : "no reason given");
     glfw.opening = 0;
 }
 
@@ -195,12 +194,12 @@ void monitorChanged(GLFWmonitor* monitor, int event) {
     }
 }
 
-int openWindow(int width, int height, ZyrTitle title) {
+int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     glfw = {};
     glfw.opening = 1;
     glfwSetErrorCallback(reportError);
     if (!glfwInit()) {
-        reportStartFailure("cannot start GLFW");
+        reportStartFailure("cannot start GLFW", reason, reasonSize);
         return 0;
     }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
@@ -211,7 +210,7 @@ int openWindow(int width, int height, ZyrTitle title) {
     glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);                // full screen stays when the focus goes elsewhere
     glfw.window = glfwCreateWindow(width, height, title.utf8, nullptr, nullptr);
     if (glfw.window == nullptr) {
-        reportStartFailure("cannot create the window and its OpenGL context");
+        reportStartFailure("cannot create the window and its OpenGL context", reason, reasonSize);
         glfwTerminate();
         return 0;
     }
@@ -299,6 +298,6 @@ double scale() { return 1.0; }
 
 } // namespace
 
-const ZyrPlatform zyrGlfwPlatform = {"glfw",           openWindow, closeWindow, setTitle, setSwapInterval,
-                                     framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
-                                     toggleFullscreen, scale};
+const ZyrPlatform zyrGlfwPlatform = {
+    "x11",      openWindow, closeWindow, setTitle,    setSwapInterval,  framebufferSize,
+    pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen, scale};

@@ -1,4 +1,4 @@
-// zyr on Linux: Wayland or X11, chosen when the loop starts; every call goes to the one that opened.
+// The choice of platform from the environment and the list of this build's platforms.
 #include "platform_choice.h"
 
 #include <stdio.h>
@@ -6,102 +6,81 @@
 #include <string.h>
 #include <strings.h>
 
-#ifdef ZYR_HAVE_WAYLAND
-#include "wayland_window.h"
-#endif
-
 namespace {
 
 bool isSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 
-struct ChoiceState {
-    const ZyrPlatform* active = nullptr;
+bool named(const ZyrPlatform* platform, const char* name) { return strcasecmp(platform->name, name) == 0; }
+
+// Every platform zyr has, so that asking for one this build lacks fails rather than passing over.
+struct KnownPlatform {
+    const char* name;
+    const char* missing;
 };
 
-ChoiceState chosen;
+const KnownPlatform kKnownPlatforms[] = {
+    {"x11", "ZYR_PLATFORM=x11, but this zyr was built without X11"},
+    {"wayland", "ZYR_PLATFORM=wayland, but this zyr was built without Wayland"},
+    {"win32", "ZYR_PLATFORM=win32, but this zyr was built without Win32"},
+    {"web", "ZYR_PLATFORM=web, but this zyr was built without the browser platform"},
+};
 
-#ifdef ZYR_HAVE_WAYLAND
-const int kWaylandBuilt = 1;
-const ZyrPlatform* openWayland(int width, int height, ZyrTitle title, int quiet) {
-    return zyrWaylandOpen(width, height, title, quiet) ? &zyrWaylandPlatform : nullptr;
-}
-#else
-const int kWaylandBuilt = 0;
-const ZyrPlatform* openWayland(int, int, ZyrTitle, int) { return nullptr; }
-#endif
-
-int openChosen(int width, int height, ZyrTitle title) {
-    ZyrPlatformEnvironment environment = {getenv("ZYR_PLATFORM"), getenv("WAYLAND_DISPLAY"), getenv("XDG_SESSION_TYPE"),
-                                          getenv("DISPLAY"), kWaylandBuilt};
-    ZyrPlatformChoice choice = zyrChoosePlatform(&environment);
-    if (choice.notice != nullptr) {
-        fprintf(stderr, "zyr: %s\n", choice.notice);
+void add(ZyrPlatformChoice* choice, const ZyrPlatform* platform) {
+    if (choice->count < kZyrMostTries) {
+        choice->tries[choice->count++] = platform;
     }
-    chosen = {};
-    switch (choice.plan) {
-    case ZYR_PLAN_WAYLAND:
-    case ZYR_PLAN_WAYLAND_THEN_X11:
-        chosen.active = openWayland(width, height, title, choice.plan == ZYR_PLAN_WAYLAND_THEN_X11);
-        if (chosen.active != nullptr) {
-            return 1;
-        }
-        if (choice.plan == ZYR_PLAN_WAYLAND) {
-            return 0;
-        }
-        break;
-    case ZYR_PLAN_X11:
-        break;
-    case ZYR_PLAN_NONE:
-        return 0;
-    }
-    if (!zyrGlfwPlatform.open(width, height, title)) {
-        return 0;
-    }
-    chosen.active = &zyrGlfwPlatform;
-    return 1;
 }
-
-void closeChosen() {
-    chosen.active->close();
-    chosen = {};
-}
-
-void setTitle(ZyrTitle title) { chosen.active->setTitle(title); }
-void setSwapInterval(int interval) { chosen.active->setSwapInterval(interval); }
-void framebufferSize(int* width, int* height) { chosen.active->framebufferSize(width, height); }
-void pollEvents() { chosen.active->pollEvents(); }
-void waitEvents() { chosen.active->waitEvents(); }
-void wake() { chosen.active->wake(); }
-void swapBuffers() { chosen.active->swapBuffers(); }
-void toggleFullscreen() { chosen.active->toggleFullscreen(); }
-double scale() { return chosen.active->scale != nullptr ? chosen.active->scale() : 1.0; }
 
 } // namespace
 
-ZyrPlatformChoice zyrChoosePlatform(const ZyrPlatformEnvironment* environment) {
-    const char* notice = nullptr;
+ZyrPlatformEnvironment zyrReadPlatformEnvironment(void) {
+    return {getenv("ZYR_PLATFORM"), getenv("WAYLAND_DISPLAY"), getenv("XDG_SESSION_TYPE"), getenv("DISPLAY")};
+}
+
+ZyrPlatformChoice zyrChoosePlatform(const ZyrPlatformEnvironment* environment, const ZyrPlatform* const* platforms) {
+    ZyrPlatformChoice choice = {};
     const char* asked = environment->zyrPlatform;
     if (isSet(asked)) {
-        if (strcasecmp(asked, "x11") == 0) {
-            return {ZYR_PLAN_X11, nullptr};
-        }
-        if (strcasecmp(asked, "wayland") == 0) {
-            if (!environment->waylandBuilt) {
-                return {ZYR_PLAN_NONE, "ZYR_PLATFORM=wayland, but this zyr was built without Wayland"};
+        for (const ZyrPlatform* const* platform = platforms; *platform != nullptr; platform++) {
+            if (named(*platform, asked)) {
+                add(&choice, *platform);
+                return choice;
             }
-            return {ZYR_PLAN_WAYLAND, nullptr};
         }
-        notice = "ZYR_PLATFORM is neither wayland nor x11: choosing from the session";
+        for (const KnownPlatform& known : kKnownPlatforms) {
+            if (strcasecmp(known.name, asked) == 0) {
+                choice.notice = known.missing;
+                return choice;
+            }
+        }
+        choice.notice =
+            "ZYR_PLATFORM names no platform zyr knows (x11, wayland, win32, web): choosing from the session";
     }
     bool waylandSession = isSet(environment->waylandDisplay) ||
                           (environment->sessionType != nullptr && strcmp(environment->sessionType, "wayland") == 0);
-    if (!waylandSession || !environment->waylandBuilt) {
-        return {ZYR_PLAN_X11, notice};
+    for (const ZyrPlatform* const* platform = platforms; *platform != nullptr; platform++) {
+        if (named(*platform, "wayland") && !waylandSession) {
+            continue;
+        }
+        // Without an X display there is nothing to fall back to, so the first one's reason is the line.
+        if (named(*platform, "x11") && choice.count > 0 && !isSet(environment->x11Display)) {
+            continue;
+        }
+        add(&choice, *platform);
     }
-    // Without an X display there is nothing to fall back to, so Wayland's own reason is the line.
-    return {isSet(environment->x11Display) ? ZYR_PLAN_WAYLAND_THEN_X11 : ZYR_PLAN_WAYLAND, notice};
+    return choice;
 }
 
-const ZyrPlatform zyrNativePlatform = {"chosen",         openChosen, closeChosen, setTitle, setSwapInterval,
-                                       framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
-                                       toggleFullscreen, scale};
+const ZyrPlatform* zyrOpenChoice(const ZyrPlatformChoice* choice, int width, int height, ZyrTitle title, char* reason,
+                                 size_t reasonSize) {
+    for (int i = 0; i < choice->count; i++) {
+        reason[0] = '\0';
+        if (choice->tries[i]->open(width, height, title, reason, reasonSize)) {
+            return choice->tries[i];
+        }
+        if (reason[0] == '\0') {
+            snprintf(reason, reasonSize, "the %s platform did not open and gave no reason", choice->tries[i]->name);
+        }
+    }
+    return nullptr;
+}

@@ -1,4 +1,5 @@
-// Which window system zyr runs on, chosen from the environment each time the loop starts.
+// Which of this build's platforms zyr runs on, chosen from the environment each time the loop
+// starts, and the opening of the chosen ones in turn.
 #ifndef ZYR_PLATFORM_CHOICE_H
 #define ZYR_PLATFORM_CHOICE_H
 
@@ -6,29 +7,30 @@
 
 // The environment's say, each value null when unset.
 struct ZyrPlatformEnvironment {
-    const char* zyrPlatform;    // ZYR_PLATFORM: wayland or x11 chooses outright
+    const char* zyrPlatform;    // ZYR_PLATFORM: a platform's name chooses it outright
     const char* waylandDisplay; // WAYLAND_DISPLAY
     const char* sessionType;    // XDG_SESSION_TYPE
     const char* x11Display;     // DISPLAY
-    int waylandBuilt;           // this zyr has its Wayland platform
 };
 
-enum ZyrPlatformPlan {
-    ZYR_PLAN_X11,              // GLFW on X11, as ever
-    ZYR_PLAN_WAYLAND,          // Wayland alone; its failure is the one line
-    ZYR_PLAN_WAYLAND_THEN_X11, // Wayland, else X11 without a word about Wayland
-    ZYR_PLAN_NONE,             // nothing to try: the notice says why
-};
+const int kZyrMostTries = 4;
 
 struct ZyrPlatformChoice {
-    ZyrPlatformPlan plan;
-    const char* notice; // one line to print before trying, or null
+    const ZyrPlatform* tries[kZyrMostTries]; // in order; a failure before the last passes in silence
+    int count;                               // 0: nothing to try, and the notice says why
+    const char* notice;                      // one line to print before trying, or null
 };
 
-ZyrPlatformChoice zyrChoosePlatform(const ZyrPlatformEnvironment* environment);
+ZyrPlatformEnvironment zyrReadPlatformEnvironment(void);
 
-// The two Linux platforms; zyrNativePlatform opens the chosen one and passes every call to it.
-extern const ZyrPlatform zyrGlfwPlatform;
-extern const ZyrPlatform zyrWaylandPlatform;
+// Picks from platforms (ending with null, in the order a session tries them): the one ZYR_PLATFORM
+// names, else those of the session. Wayland counts in a Wayland session only; X11 after another
+// platform only with an X display to fall back to.
+ZyrPlatformChoice zyrChoosePlatform(const ZyrPlatformEnvironment* environment, const ZyrPlatform* const* platforms);
+
+// Opens the choice's platforms in turn and returns the first that opens; null when none does,
+// with the last one's reason.
+const ZyrPlatform* zyrOpenChoice(const ZyrPlatformChoice* choice, int width, int height, ZyrTitle title, char* reason,
+                                 size_t reasonSize);
 
 #endif

@@ -79,10 +79,10 @@ void describeError(DWORD code, char* out, size_t outSize) {
     out[length] = '\0';
 }
 
-void reportStartFailure(const char* what) {
-    char reason[256];
-    describeError(GetLastError(), reason, sizeof reason);
-    fprintf(stderr, "zyr: %s: %s\n", what, reason);
+void reportStartFailure(const char* what, char* reason, size_t reasonSize) {
+    char cause[256];
+    describeError(GetLastError(), cause, sizeof cause);
+    snprintf(reason, reasonSize, "%s: %s", what, cause);
 }
 
 bool altHeld() { return GetKeyState(VK_MENU) < 0; }
@@ -480,7 +480,7 @@ void sizeForDpi(HWND window, int width, int height) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int openWindow(int width, int height, ZyrTitle title) {
+int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     w32 = Win32State{};
     w32.instance = GetModuleHandleW(nullptr);
     w32.dpi = kBaseDpi;
@@ -496,7 +496,7 @@ int openWindow(int width, int height, ZyrTitle title) {
     windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));     // IDI_APPLICATION
     windowClass.lpszClassName = kClassName;
     if (RegisterClassExW(&windowClass) == 0) {
-        reportStartFailure("cannot register the window class");
+        reportStartFailure("cannot register the window class", reason, reasonSize);
         return 0;
     }
     // The outer size that gives the client area asked for at 96 DPI; the window's own DPI, known
@@ -507,7 +507,7 @@ int openWindow(int width, int height, ZyrTitle title) {
         CreateWindowExW(kWindowExStyle, kClassName, wide(title.utf16), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                         outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, w32.instance, nullptr);
     if (w32.window == nullptr) {
-        reportStartFailure("cannot create the window");
+        reportStartFailure("cannot create the window", reason, reasonSize);
         closeWindow();
         return 0;
     }
@@ -516,25 +516,25 @@ int openWindow(int width, int height, ZyrTitle title) {
     w32.dc = GetDC(w32.window);
     int format = w32.dc != nullptr ? choosePixelFormat(w32.dc) : 0;
     if (format == 0) {
-        reportStartFailure("no double-buffered RGBA pixel format with a 24-bit depth buffer");
+        reportStartFailure("no double-buffered RGBA pixel format with a 24-bit depth buffer", reason, reasonSize);
         closeWindow();
         return 0;
     }
     PIXELFORMATDESCRIPTOR chosen = {};
     DescribePixelFormat(w32.dc, format, sizeof chosen, &chosen);
     if (!SetPixelFormat(w32.dc, format, &chosen)) {
-        reportStartFailure("cannot set the pixel format");
+        reportStartFailure("cannot set the pixel format", reason, reasonSize);
         closeWindow();
         return 0;
     }
     w32.context = wglCreateContext(w32.dc);
     if (w32.context == nullptr) {
-        reportStartFailure("cannot create the OpenGL context");
+        reportStartFailure("cannot create the OpenGL context", reason, reasonSize);
         closeWindow();
         return 0;
     }
     if (!wglMakeCurrent(w32.dc, w32.context)) {
-        reportStartFailure("cannot make the OpenGL context current");
+        reportStartFailure("cannot make the OpenGL context current", reason, reasonSize);
         closeWindow();
         return 0;
     }
@@ -637,6 +637,6 @@ void toggleFullscreen() {
 
 } // namespace
 
-const ZyrPlatform zyrNativePlatform = {"win32",          openWindow, closeWindow, setTitle, setSwapInterval,
-                                       framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
-                                       toggleFullscreen, scale};
+const ZyrPlatform zyrWin32Platform = {"win32",          openWindow, closeWindow, setTitle, setSwapInterval,
+                                      framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
+                                      toggleFullscreen, scale};

@@ -2,6 +2,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "platform_choice.h"
 #include "zyr_internal.h"
 
 namespace {
@@ -14,8 +15,11 @@ enum class QueuedKind { key, button, move, wheel, size };
 
 struct QueuedEvent {
     QueuedKind kind = QueuedKind::key;
-    int x = 0; // the key code for a key, the width for a size
-    int y = 0; // the height for a size
+    int key = 0;
+    int x = 0; // the pointer's position, for a button, a move and the wheel
+    int y = 0;
+    int width = 0; // the drawable's size
+    int height = 0;
     int event = 0;
     int flags = 0;
     int amount = 0; // whole wheel steps
@@ -61,16 +65,18 @@ struct ZyrState {
     ZyrEndFunc onEnd = nullptr;
     int updateMode = ZYR_UPDATE_CONTINUOUS;
     int swapInterval = 1;
-    char title[1024] = "zyr";          // UTF-8
-    char16_t titleWide[1024] = u"zyr"; // the same title as the program gave it
-    const ZyrPlatform* platform = nullptr;
-    int running = 0; // the window is open: handlers may run, and a second loop is refused
+    char title[1024] = "zyr";              // UTF-8
+    char16_t titleWide[1024] = u"zyr";     // the same title as the program gave it
+    const ZyrPlatform* platform = nullptr; // a test's, in place of the list
+    const ZyrPlatform* active = nullptr;   // the one that opened the window
+    int running = 0;                       // the window is open: handlers may run, and a second loop is refused
     ZyrRun run;
 };
 
 ZyrState state;
 
-const ZyrPlatform& platform() { return state.platform != nullptr ? *state.platform : zyrNativePlatform; }
+// Only while the loop runs.
+const ZyrPlatform& platform() { return *state.active; }
 
 ZyrTitle currentTitle() { return ZyrTitle{state.title, state.titleWide}; }
 
@@ -81,7 +87,7 @@ void deliver(const QueuedEvent& event) {
     switch (event.kind) {
     case QueuedKind::key:
         if (state.onKey) {
-            state.onKey(event.x, event.event);
+            state.onKey(event.key, event.event);
         }
         break;
     case QueuedKind::button:
@@ -101,14 +107,14 @@ void deliver(const QueuedEvent& event) {
         break;
     case QueuedKind::size:
         state.run.redisplayPending = 1;
-        if (state.run.haveSize && event.x == state.run.width && event.y == state.run.height) {
+        if (state.run.haveSize && event.width == state.run.width && event.height == state.run.height) {
             break;
         }
         state.run.haveSize = 1;
-        state.run.width = event.x;
-        state.run.height = event.y;
+        state.run.width = event.width;
+        state.run.height = event.height;
         if (state.onResize) {
-            state.onResize(event.x, event.y);
+            state.onResize(event.width, event.height);
         }
         break;
     }
@@ -228,6 +234,29 @@ size_t encodeUtf8(unsigned long code, char* out, size_t room) {
         out[i] = (char)bytes[i];
     }
     return length;
+}
+
+// A test's platform alone, else the environment's choice of this build's platforms. Prints the
+// choice's notice, and when nothing opens, the one line that says why.
+const ZyrPlatform* openPlatform() {
+    ZyrPlatformChoice choice = {};
+    if (state.platform != nullptr) {
+        choice.tries[0] = state.platform;
+        choice.count = 1;
+    } else {
+        ZyrPlatformEnvironment environment = zyrReadPlatformEnvironment();
+        choice = zyrChoosePlatform(&environment, zyrPlatforms);
+    }
+    if (choice.notice != nullptr) {
+        fprintf(stderr, "zyr: %s\n", choice.notice);
+    }
+    char reason[512] = "";
+    const ZyrPlatform* opened =
+        zyrOpenChoice(&choice, kStartWidth, kStartHeight, currentTitle(), reason, sizeof reason);
+    if (opened == nullptr && choice.count > 0) {
+        fprintf(stderr, "zyr: %s\n", reason);
+    }
+    return opened;
 }
 
 } // namespace
@@ -364,11 +393,12 @@ int zyrMainLoop(void) {
         fprintf(stderr, "zyr: zyrMainLoop called while the loop is running\n");
         return 1;
     }
-    const ZyrPlatform& system = platform();
     state.run = {};
-    if (!system.open(kStartWidth, kStartHeight, currentTitle())) {
+    state.active = openPlatform();
+    if (state.active == nullptr) {
         return 1;
     }
+    const ZyrPlatform& system = *state.active;
     state.running = 1;
     beginHandler(); // what the window reports from here on reaches the program after init
     system.setSwapInterval(state.swapInterval);
@@ -394,13 +424,14 @@ int zyrMainLoop(void) {
     runEndHandler();
     state.running = 0;
     system.close();
+    state.active = nullptr;
     return state.run.exitStatus;
 }
 
 void zyrInputKey(int key, int event) {
     QueuedEvent queued;
     queued.kind = QueuedKind::key;
-    queued.x = key;
+    queued.key = key;
     queued.event = event;
     report(queued);
 }
@@ -443,8 +474,8 @@ void zyrInputFramebufferSize(int width, int height) {
     }
     QueuedEvent queued;
     queued.kind = QueuedKind::size;
-    queued.x = width;
-    queued.y = height;
+    queued.width = width;
+    queued.height = height;
     report(queued);
 }
 

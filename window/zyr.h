@@ -99,9 +99,15 @@ ZYR_API void zyrSetMouseFunc(ZyrMouseFunc handler);           /* mouse-button pr
 ZYR_API void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);   /* pointer motion over the window */
 ZYR_API void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler); /* wheel steps; fractions add up to steps */
 
+/* zyr never sets the OpenGL viewport: the program sets it (glViewport) in its resize handler,
+ * from the size that handler is given. */
+
 /* Once when the loop ends by zyrExit or the close button, after the last frame was presented and
- * with the context still current, so that frame can still be read; not when no window opened or
- * the window was lost. No handler runs after it. */
+ * with the context still current; not when no window opened or the window was lost. The frame
+ * presented cannot be read back (after the swap the front buffer may read black and the back
+ * buffer holds nothing defined): to keep it, draw it again here into the back buffer and read it
+ * there (glReadBuffer(GL_BACK), glReadPixels); nothing is swapped after this. No handler runs
+ * after it. */
 ZYR_API void zyrSetEndFunc(ZyrEndFunc handler);
 
 /* ZYR_UPDATE_CONTINUOUS or ZYR_UPDATE_EVENT; stored before the loop, applied at once during it.

@@ -1,6 +1,8 @@
-// The boundary inside zyr: the shared code (zyr.cpp) owns the state, the loop and its rules; a
-// platform (glfw_*.cpp, win32_*.cpp, or a test's own) carries out the operations of one table and
-// feeds every window-system event through the zyrInput* funnels.
+// The boundary inside zyr: the shared code (zyr.cpp) owns the state, the loop and its rules, and
+// prints what goes wrong; platform_choice.cpp picks the platform from the environment and opens it.
+// A platform (glfw_*.cpp for X11, wayland_*.cpp, win32_*.cpp, or a test's own) carries out the
+// operations of one table, prints nothing of its own while opening and feeds every window-system
+// event through the zyrInput* funnels.
 #ifndef ZYR_INTERNAL_H
 #define ZYR_INTERNAL_H
 
@@ -30,8 +32,10 @@ struct ZyrTitle {
 // What a window system must do for the loop. The loop calls these only from the thread that runs
 // it, opens before anything else and closes last.
 struct ZyrPlatform {
-    const char* name;
-    int (*open)(int width, int height, ZyrTitle title); // 1 on success; on failure prints one line
+    const char* name; // what ZYR_PLATFORM calls it: "x11", "wayland", "win32" or "web"
+    // 1 on success; on failure writes why into reason, one line without its newline, and prints
+    // nothing, since another platform may be tried next.
+    int (*open)(int width, int height, ZyrTitle title, char* reason, size_t reasonSize);
     void (*close)(void);
     void (*setTitle)(ZyrTitle title);
     void (*setSwapInterval)(int interval); // never negative
@@ -44,10 +48,14 @@ struct ZyrPlatform {
     double (*scale)(void); // device pixels per window unit of the window; 1.0 where there is no scale
 };
 
-// The platform this build of zyr was made for.
-extern const ZyrPlatform zyrNativePlatform;
+// The platforms of this build, each in its own files, in the order a session tries them; the
+// list ends with null.
+extern const ZyrPlatform zyrGlfwPlatform;
+extern const ZyrPlatform zyrWaylandPlatform;
+extern const ZyrPlatform zyrWin32Platform;
+extern const ZyrPlatform* const zyrPlatforms[];
 
-// Makes the next zyrMainLoop run on another platform (a test's); null returns to the native one.
+// Makes the next zyrMainLoop run on this platform alone (a test's); null returns to the list.
 void zyrUsePlatform(const ZyrPlatform* platform);
 
 // Funnels: the platform reports events here; they reach the program's handlers only while

@@ -250,9 +250,13 @@ void playBatch() {
     }
 }
 
-int platformOpen(int width, int height, ZyrTitle title) {
+int platformOpen(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     note("open " + std::to_string(width) + " " + std::to_string(height) + " " + titleText(title));
-    return !script.options.openFails;
+    if (script.options.openFails) {
+        snprintf(reason, reasonSize, "the scripted window cannot open");
+        return 0;
+    }
+    return 1;
 }
 void platformClose() { note("close"); }
 void platformSetTitle(ZyrTitle title) {

@@ -1,0 +1,15 @@
+// The platforms this build of zyr has, in the order a session tries them: Wayland before X11.
+#include "zyr_internal.h"
+
+const ZyrPlatform* const zyrPlatforms[] = {
+#ifdef ZYR_HAVE_WAYLAND
+    &zyrWaylandPlatform,
+#endif
+#ifdef ZYR_HAVE_GLFW
+    &zyrGlfwPlatform,
+#endif
+#ifdef ZYR_HAVE_WIN32
+    &zyrWin32Platform,
+#endif
+    nullptr,
+};
