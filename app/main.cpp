@@ -3,15 +3,18 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/console_text.h"
 #include "app/png_file.h"
 #include "app/run_options.h"
 #include "app/standard_streams.h"
+#include "app/utf8_arguments.h"
 #include "input/input.h"
 #include "render/frame.h"
 #include "window/zyr.h"
 
-int main(int argc, char** argv) {
-    openStandardStreams(); // before anything opens a file or a connection
+namespace {
+
+int runVelmo(int argc, char** argv) {
     CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case COMMAND_HELP:
@@ -21,7 +24,7 @@ int main(int argc, char** argv) {
         fputs(versionText(), stdout);
         return 0;
     case COMMAND_USAGE_ERROR:
-        fprintf(stderr, "velmo: %s\nTry 'velmo --help'.\n", command.error);
+        printText(stderr, "velmo: %s\nTry 'velmo --help'.\n", command.error);
         return 2;
     case COMMAND_RUN:
         break;
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
     }
     char refusal[3 * 4096] = ""; // room for a long path and its folder
     if (command.screenshot != nullptr && !checkPngTarget(command.screenshot, refusal, sizeof refusal)) {
-        fprintf(stderr, "velmo: %s\n", refusal);
+        printText(stderr, "velmo: %s\n", refusal);
         return 2;
     }
     appState.frames.limit = frameLimitFromArgs(command.countArgc, command.countArgv);
@@ -50,3 +53,24 @@ int main(int argc, char** argv) {
     zyrSetWindowTitle(u"Velmo 1 - Continous loop keyboard and mouse");
     return runOptionsFinish(zyrMainLoop());
 }
+
+} // namespace
+
+// Windows gives the command line in UTF-16 (wmain, linked with -municode): read as UTF-8, it takes
+// every name the system can, beyond the ANSI code page.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** wideArgv) {
+    openStandardStreams();
+    char** argv = utf8Arguments(argc, wideArgv);
+    if (argv == nullptr) {
+        fprintf(stderr, "velmo: the command line cannot be read as UTF-8\n");
+        return 2;
+    }
+    return runVelmo(argc, argv);
+}
+#else
+int main(int argc, char** argv) {
+    openStandardStreams(); // before anything opens a file or a connection
+    return runVelmo(argc, argv);
+}
+#endif

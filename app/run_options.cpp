@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include "app/console_text.h"
 #include "app/png_file.h"
 #include "render/frame.h"
 
@@ -109,11 +110,11 @@ void printStats() {
 bool saveShot() {
     const char* path = runOptions.screenshotPath;
     if (runOptions.shotNoMemory) {
-        fprintf(stderr, "velmo: no memory for the picture: %s not written\n", path);
+        printText(stderr, "velmo: no memory for the picture: %s not written\n", path);
         return false;
     }
     if (runOptions.shotPixels == nullptr) {
-        fprintf(stderr, "velmo: the run ended before its first frame: %s not written\n", path);
+        printText(stderr, "velmo: the run ended before its first frame: %s not written\n", path);
         return false;
     }
     char error[256] = "";
@@ -122,7 +123,7 @@ bool saveShot() {
     free(runOptions.shotPixels);
     runOptions.shotPixels = nullptr;
     if (!written) {
-        fprintf(stderr, "velmo: cannot write %s: %s\n", path, error);
+        printText(stderr, "velmo: cannot write %s: %s\n", path, error);
     }
     return written;
 }

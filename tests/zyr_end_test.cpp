@@ -31,10 +31,19 @@ TEST(ZyrEnd, RunsOnceAfterTheLastSwapAndBeforeTheCloseOnANormalEndOnly) {
     };
     ScriptOptions exitOnFirstUpdate;
     exitOnFirstUpdate.exitOnUpdate = 1;
+    ScriptOptions exitOnSecondUpdate;
+    exitOnSecondUpdate.exitOnUpdate = 2;
     ScriptOptions cannotOpen;
     cannotOpen.openFails = 1;
     const Row rows[] = {
         {"zyrExit from the update", {}, exitOnFirstUpdate, 0, {"update 1", "swap", "title end", "close"}},
+        // A system loop that holds the thread draws the last frame: the end handler follows its swap
+        // there, before that loop learns that it has to end.
+        {"zyrExit from an update the platform's own frame step ran",
+         {"frame"},
+         exitOnSecondUpdate,
+         0,
+         {"update 2", "swap", "title end", "stepped 1", "exit seen", "close"}},
         {"zyrExit from a key", {"key X down"}, ScriptOptions(), 0, {"key 88 256", "title end", "close"}},
         {"the close button", {"close"}, ScriptOptions(), 0, {"swap", "poll", "title end", "close"}},
         {"the window lost", {"lost"}, ScriptOptions(), 1, {"swap", "poll", "close"}},

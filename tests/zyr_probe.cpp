@@ -4,6 +4,10 @@
 // loop and prints "reentry N" with what it returned. M and S start the system's modal move and
 // size loops on Windows, as the window menu's Move and Size do, and nothing elsewhere.
 // The digits 0 to 3 set vertical sync to that interval.
+// W starts the move loop too and ends the loop 50 updates later, while the move loop still runs.
+// D (Windows) tells the window that its DPI became 192, as Windows does when it reaches a monitor of
+// that DPI, suggesting the size that keeps 640 x 480 window units, and prints "scale N" with
+// zyrGetScale() in hundredths. With --report-end the end handler prints "finish".
 // A handler that starts while another one runs prints "NESTED <inner> inside <outer>" first.
 #ifdef _WIN32
 #include <windows.h>
@@ -49,9 +53,26 @@ void leave() { probe.depth--; }
 #ifdef _WIN32
 void startModalLoop(WPARAM command) { PostMessageW(GetActiveWindow(), WM_SYSCOMMAND, command, 0); }
 const WPARAM kMove = SC_MOVE, kSize = SC_SIZE;
+
+// Wine never sends WM_DPICHANGED: the probe sends it as Windows would, suggesting a rectangle
+// whose client area is 640 x 480 at 192 DPI, at the window's place. Wine keeps the frame's
+// thickness of the system's DPI, so the frame stays as it is.
+void changeDpiTo192() {
+    HWND window = GetActiveWindow();
+    RECT suggested = {};
+    RECT client = {};
+    GetWindowRect(window, &suggested);
+    GetClientRect(window, &client);
+    suggested.right += 1280 - (client.right - client.left);
+    suggested.bottom += 960 - (client.bottom - client.top);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), (LPARAM)&suggested);
+}
 #else
 void startModalLoop(int) {}
 const int kMove = 0, kSize = 0;
+#endif
+#ifndef _WIN32
+void changeDpiTo192() {}
 #endif
 
 void probeInit() {
@@ -101,6 +122,14 @@ void keyPressed(int key) {
     case 'S':
         startModalLoop(kSize);
         break;
+    case 'W':
+        startModalLoop(kMove);
+        probe.exitAfter = probe.updates + 50;
+        break;
+    case 'D':
+        changeDpiTo192();
+        report("scale %d", (int)(zyrGetScale() * 100.0 + 0.5));
+        break;
     case 'R':
         zyrRedisplay();
         zyrRedisplay();
@@ -141,6 +170,12 @@ void probeMove(int x, int y, int flags) {
     leave();
 }
 
+void probeEnd() {
+    enter("end");
+    report("finish");
+    leave();
+}
+
 void probeWheel(int x, int y, int amount, int flags) {
     enter("wheel");
     report("wheel %d %d %d %d", x, y, amount, flags);
@@ -156,6 +191,8 @@ int main(int argc, char** argv) {
             zyrSetUpdateMode(ZYR_UPDATE_EVENT);
         } else if (strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) {
             probe.exitAfter = atoi(argv[++i]);
+        } else if (strcmp(argv[i], "--report-end") == 0) {
+            zyrSetEndFunc(probeEnd);
         }
     }
     zyrSetInitFunc(probeInit);

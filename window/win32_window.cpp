@@ -21,6 +21,15 @@ const DWORD kWindowExStyle = WS_EX_APPWINDOW;
 const UINT_PTR kFrameTimer = 1;
 const UINT kFrameTimerMs = USER_TIMER_MINIMUM;
 
+// The DPI calls of newer Windows, looked up when the window opens: older systems lack them.
+typedef BOOL(WINAPI* SetAwarenessContextProc)(HANDLE context);
+typedef BOOL(WINAPI* SetProcessDpiAwareProc)(void);
+typedef UINT(WINAPI* DpiForWindowProc)(HWND window);
+typedef BOOL(WINAPI* AdjustForDpiProc)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
+// DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, by value so that older headers do.
+const HANDLE kPerMonitorAwareV2 = (HANDLE)(LONG_PTR)-4;
+const int kBaseDpi = 96; // the DPI at which a window unit is one device pixel
+
 typedef BOOL(WINAPI* SwapIntervalProc)(int interval);
 typedef const char*(WINAPI* ExtensionsStringExtProc)(void);
 typedef const char*(WINAPI* ExtensionsStringArbProc)(HDC dc);
@@ -37,6 +46,7 @@ struct Win32State {
     int pointerY;
     int fullscreen;
     int inSizeMove;            // the system's modal move or size loop runs
+    int endingSizeMove;        // and has been told to end, since the loop is ending
     WINDOWPLACEMENT placement; // where the window was before full screen
     // Another program (a window manager under Wine) made the window cover its monitor.
     int coveredByOthers;
@@ -45,6 +55,9 @@ struct Win32State {
     LONG_PTR style;
     LONG_PTR exStyle;
     SwapIntervalProc swapInterval;
+    int dpi; // the window's DPI now: device pixels per window unit times 96
+    DpiForWindowProc dpiForWindow;
+    AdjustForDpiProc adjustForDpi;
 };
 
 Win32State w32 = {};
@@ -75,6 +88,17 @@ void reportStartFailure(const char* what, char* reason, size_t reasonSize) {
 
 bool altHeld() { return GetKeyState(VK_MENU) < 0; }
 
+// Device pixels to window units, rounded down (also left of and above the window, while captured).
+int toUnits(int devicePixels) {
+    long long dpi = w32.dpi > 0 ? w32.dpi : kBaseDpi;
+    long long scaled = (long long)devicePixels * kBaseDpi;
+    long long units = scaled / dpi;
+    if (scaled % dpi != 0 && scaled < 0) {
+        units--;
+    }
+    return (int)units;
+}
+
 int messageFlags(WPARAM wParam) { return zyrWin32Flags(GET_KEYSTATE_WPARAM(wParam), altHeld()); }
 
 // A drag that leaves the window keeps its button: the pointer stays ours while any is held.
@@ -89,13 +113,14 @@ void followCapture(HWND window, WPARAM wParam) {
 
 void buttonChanged(HWND window, WPARAM wParam, LPARAM lParam, int event) {
     followCapture(window, wParam);
-    zyrInputButton(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), event, messageFlags(wParam));
+    zyrInputButton(toUnits(GET_X_LPARAM(lParam)), toUnits(GET_Y_LPARAM(lParam)), event, messageFlags(wParam));
 }
 
 // The system repeats WM_MOUSEMOVE for a pointer that did not move (after a click, on capture).
+// Moves within one window unit are left out too.
 void pointerMoved(WPARAM wParam, LPARAM lParam) {
-    int x = GET_X_LPARAM(lParam);
-    int y = GET_Y_LPARAM(lParam);
+    int x = toUnits(GET_X_LPARAM(lParam));
+    int y = toUnits(GET_Y_LPARAM(lParam));
     if (w32.havePointer && x == w32.pointerX && y == w32.pointerY) {
         return;
     }
@@ -109,21 +134,37 @@ void pointerMoved(WPARAM wParam, LPARAM lParam) {
 void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam) {
     POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(window, &point);
-    zyrInputScroll(point.x, point.y, zyrWin32WheelOffset(GET_WHEEL_DELTA_WPARAM(wParam)), messageFlags(wParam));
+    zyrInputScroll(toUnits(point.x), toUnits(point.y), zyrWin32WheelOffset(GET_WHEEL_DELTA_WPARAM(wParam)),
+                   messageFlags(wParam));
+}
+
+// The loop was asked to end while the system's modal move or size loop has the thread: that loop
+// must end too, or the run would wait for the user to let go. Windows ends it when the capture
+// goes; under Wine only a Return does (it keeps the window where it is now, as the user's own
+// Return would). A Return that arrives after the loop has ended reaches no handler, since the
+// loop is ending.
+void endSizeMoveForExit(HWND window) {
+    if (!w32.inSizeMove || !zyrExitRequested() || w32.endingSizeMove) {
+        return;
+    }
+    w32.endingSizeMove = 1;
+    ReleaseCapture();
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, 1);
 }
 
 // Inside the modal move or size loop the program's loop gets no control: frames are drawn from
 // its timer instead, for about one timer period each time or until input or a message waits (the
 // timer's own turn does not count), so that continuous drawing goes on at its own rate and the
 // modal loop still answers at once.
-void drawDuringSizeMove() {
+void drawDuringSizeMove(HWND window) {
     DWORD start = GetTickCount();
-    while (zyrFrameStep()) {
+    while (!zyrExitRequested() && zyrFrameStep()) {
         bool messageWaits = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0;
         if (messageWaits || GetTickCount() - start >= kFrameTimerMs) {
             break;
         }
     }
+    endSizeMoveForExit(window);
 }
 
 void beginSizeMove(HWND window) {
@@ -136,7 +177,17 @@ void beginSizeMove(HWND window) {
 void endSizeMove(HWND window) {
     if (w32.inSizeMove) {
         w32.inSizeMove = 0;
+        w32.endingSizeMove = 0;
         KillTimer(window, kFrameTimer);
+    }
+}
+
+// Grows a client rectangle to the window's outer one, with the frame of the window's DPI.
+void clientToOuter(RECT* rect, DWORD style, DWORD exStyle) {
+    if (w32.adjustForDpi != nullptr && w32.dpi > 0) {
+        w32.adjustForDpi(rect, style, FALSE, exStyle, (UINT)w32.dpi);
+    } else {
+        AdjustWindowRectEx(rect, style, FALSE, exStyle);
     }
 }
 
@@ -158,8 +209,7 @@ void allowClientOverMonitor(HWND window, MINMAXINFO* info) {
     if (!monitorArea(window, &outer)) {
         return;
     }
-    AdjustWindowRectEx(&outer, (DWORD)GetWindowLongPtrW(window, GWL_STYLE), FALSE,
-                       (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE));
+    clientToOuter(&outer, (DWORD)GetWindowLongPtrW(window, GWL_STYLE), (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE));
     if (info->ptMaxTrackSize.x < outer.right - outer.left) {
         info->ptMaxTrackSize.x = outer.right - outer.left;
     }
@@ -216,6 +266,22 @@ void sizeChanged(HWND window, WPARAM wParam, LPARAM lParam) {
     zyrInputFramebufferSize(LOWORD(lParam), HIWORD(lParam));
     if (w32.inSizeMove) {
         zyrFrameStep(); // the new size is drawn while the border is still being dragged
+        endSizeMoveForExit(window);
+    }
+}
+
+// The system suggests a rectangle that keeps the window's size in window units at the new DPI
+// (and its place under the pointer, when a drag took it to another monitor). A full-screen window
+// stays over its monitor.
+void dpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+    int dpi = LOWORD(wParam);
+    if (dpi > 0) {
+        w32.dpi = dpi;
+    }
+    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    if (suggested != nullptr && !w32.fullscreen) {
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -285,6 +351,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MOVE:
         placementChanged(window);
         return 0;
+    case WM_DPICHANGED:
+        dpiChanged(window, wParam, lParam);
+        return 0;
     case WM_GETMINMAXINFO:
         allowClientOverMonitor(window, reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
@@ -297,7 +366,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_TIMER:
         if (wParam == kFrameTimer) {
             if (w32.inSizeMove) {
-                drawDuringSizeMove();
+                drawDuringSizeMove(window);
             }
             return 0;
         }
@@ -375,9 +444,53 @@ int choosePixelFormat(HDC dc) {
 
 void closeWindow();
 
+FARPROC user32Proc(const char* name) {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 != nullptr ? GetProcAddress(user32, name) : nullptr;
+}
+
+// Every program on zyr draws in the monitor's own pixels and follows a change of monitor: the
+// system then neither stretches its picture nor its pointer positions. Where Windows is too old
+// for per-monitor awareness, the system's DPI at least is honoured. A program whose manifest
+// declared an awareness keeps it (the call then fails, which changes nothing).
+void declareDpiAwareness() {
+    SetAwarenessContextProc setContext = (SetAwarenessContextProc)(void*)user32Proc("SetProcessDpiAwarenessContext");
+    if (setContext != nullptr) {
+        setContext(kPerMonitorAwareV2);
+        return;
+    }
+    SetProcessDpiAwareProc setAware = (SetProcessDpiAwareProc)(void*)user32Proc("SetProcessDPIAware");
+    if (setAware != nullptr) {
+        setAware();
+    }
+}
+
+// The DPI of the monitor the window is on, or the system's where Windows cannot say.
+int windowDpi(HWND window) {
+    UINT dpi = w32.dpiForWindow != nullptr ? w32.dpiForWindow(window) : 0;
+    if (dpi == 0) {
+        HDC screen = GetDC(nullptr);
+        dpi = screen != nullptr ? (UINT)GetDeviceCaps(screen, LOGPIXELSX) : 0;
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? (int)dpi : kBaseDpi;
+}
+
+// Sizes the window so that its client area is width x height window units at its DPI.
+void sizeForDpi(HWND window, int width, int height) {
+    RECT outer = {0, 0, MulDiv(width, w32.dpi, kBaseDpi), MulDiv(height, w32.dpi, kBaseDpi)};
+    clientToOuter(&outer, kWindowStyle, kWindowExStyle);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     w32 = Win32State{};
     w32.instance = GetModuleHandleW(nullptr);
+    w32.dpi = kBaseDpi;
+    declareDpiAwareness();
+    w32.dpiForWindow = (DpiForWindowProc)(void*)user32Proc("GetDpiForWindow");
+    w32.adjustForDpi = (AdjustForDpiProc)(void*)user32Proc("AdjustWindowRectExForDpi");
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -390,7 +503,8 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
         reportStartFailure("cannot register the window class", reason, reasonSize);
         return 0;
     }
-    // The outer size that gives the client area asked for.
+    // The outer size that gives the client area asked for at 96 DPI; the window's own DPI, known
+    // once it exists, sizes it again before it is shown.
     RECT outer = {0, 0, width, height};
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
     w32.window =
@@ -401,6 +515,8 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
         closeWindow();
         return 0;
     }
+    w32.dpi = windowDpi(w32.window);
+    sizeForDpi(w32.window, width, height);
     w32.dc = GetDC(w32.window);
     int format = w32.dc != nullptr ? choosePixelFormat(w32.dc) : 0;
     if (format == 0) {
@@ -458,6 +574,9 @@ void setSwapInterval(int interval) {
         w32.swapInterval(interval);
     }
 }
+
+// Device pixels per window unit: the window's DPI over 96.
+double scale() { return (double)w32.dpi / kBaseDpi; }
 
 void framebufferSize(int* width, int* height) {
     RECT client = {0, 0, 0, 0};
@@ -524,4 +643,4 @@ void toggleFullscreen() {
 
 const ZyrPlatform zyrWin32Platform = {"win32",          openWindow, closeWindow, setTitle, setSwapInterval,
                                       framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
-                                      toggleFullscreen, nullptr};
+                                      toggleFullscreen, scale};

@@ -49,7 +49,8 @@ struct ZyrRun {
     int width = 0;
     int height = 0;
     ZyrWheel wheel = {};
-    int inHandler = 0; // a handler of the program is running
+    int inHandler = 0;  // a handler of the program is running
+    int endHandled = 0; // the end handler has run, or will not
     EventQueue queue;
 };
 
@@ -348,6 +349,25 @@ double zyrGetScale(void) {
 
 void zyrUsePlatform(const ZyrPlatform* replacement) { state.platform = replacement; }
 
+namespace {
+
+// Once, at a normal end, with the window still open.
+void runEndHandler() {
+    if (state.run.endHandled) {
+        return;
+    }
+    state.run.endHandled = 1;
+    if (state.run.exitStatus == 0 && state.onEnd) {
+        beginHandler();
+        state.onEnd();
+        endHandler();
+    }
+}
+
+} // namespace
+
+int zyrExitRequested(void) { return state.running && state.run.exitRequested; }
+
 int zyrFrameStep(void) {
     bool visible = state.run.haveSize && !state.run.iconified;
     bool due = state.updateMode == ZYR_UPDATE_CONTINUOUS || state.run.redisplayPending;
@@ -361,6 +381,9 @@ int zyrFrameStep(void) {
         endHandler();
     }
     platform().swapBuffers(); // also the frame during which zyrExit was called
+    if (state.run.exitRequested) {
+        runEndHandler();
+    }
     return 1;
 }
 
@@ -398,11 +421,7 @@ int zyrMainLoop(void) {
         }
     }
     // The window and its context are still there: the program may read its last frame.
-    if (state.run.exitStatus == 0 && state.onEnd) {
-        beginHandler();
-        state.onEnd();
-        endHandler();
-    }
+    runEndHandler();
     state.running = 0;
     system.close();
     state.active = nullptr;

@@ -78,6 +78,12 @@ void zyrInputWindowLost(const char* cause);
 // returns 1 if it did. Returns 0 and does nothing outside the loop, after an exit request or while
 // a handler runs. For a platform whose system keeps control away from the loop for a while (the
 // Win32 modal move and size loop) and that must go on drawing meanwhile.
+// Right after the swap of a frame whose update asked for the exit, the end handler runs here
+// too, so that it follows the last frame even while such a system loop keeps control.
 int zyrFrameStep(void);
+
+// 1 once the loop has been asked to end (by the program, the close request or the loss of the
+// window): a platform whose system loop holds the thread then ends that loop.
+int zyrExitRequested(void);
 
 #endif

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class StepKind { batchEnd, size, scale, minimise, restore, repaint, close, lost, key, button, move, wheel };
+enum class StepKind { batchEnd, size, scale, minimise, restore, repaint, close, lost, key, button, move, wheel, frame };
 
 struct Step {
     StepKind kind = StepKind::batchEnd;
@@ -106,6 +106,7 @@ bool parseStep(const std::string& text, Step* step, std::string* why) {
         {"minimise", StepKind::minimise, 0}, {"restore", StepKind::restore, 0}, {"repaint", StepKind::repaint, 0},
         {"close", StepKind::close, 0},       {"lost", StepKind::lost, 0},       {"key", StepKind::key, 2},
         {"button", StepKind::button, 4},     {"move", StepKind::move, 3},       {"wheel", StepKind::wheel, 4},
+        {"frame", StepKind::frame, 0},
     };
     const Shape* shape = nullptr;
     for (const Shape& candidate : shapes) {
@@ -218,6 +219,12 @@ void play(const Step& step) {
         break;
     case StepKind::wheel:
         zyrInputScroll(step.a, step.b, step.offset, step.d);
+        break;
+    case StepKind::frame:
+        note("stepped " + std::to_string(zyrFrameStep()));
+        if (zyrExitRequested()) {
+            note("exit seen");
+        }
         break;
     }
 }

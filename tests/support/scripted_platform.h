@@ -15,6 +15,9 @@
 //   "button X Y down F", "button X Y up F", "move X Y F", "wheel X Y OFFSET F"   pointer input,
 //                    as the funnels take it (F the flags, OFFSET a fraction of a wheel step)
 //   "scale S"        the window's scale became S (device pixels per window unit; a fraction)
+//   "frame"          the platform draws a frame itself through zyrFrameStep, as a system loop that
+//                    holds the thread does, and logs "stepped N" with what it returned, then "exit
+//                    seen" when zyrExitRequested says the loop is ending
 //   "|"              ends a batch: each pollEvents or waitEvents call plays the next batch
 // When the script runs out, the next pollEvents or waitEvents presses the close button.
 // A step that does not parse, in any of the scripts given, fails the calling test with its text,
