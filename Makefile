@@ -24,6 +24,11 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) $(WAYLAND_PACKAGES) libway
 	libclang-rt-14-dev valgrind groff-base bsdextrautils x11-xserver-utils openbox wmctrl
 # The Wayland tests and bench row: setxkbmap sets the keymap weston takes from its X server.
 TEST_PACKAGES += x11-xkb-utils
+# velmo in the browser: emscripten builds it, Chromium runs it for the tests (driven through npm's
+# puppeteer-core) and python3 serves the page. A Node.js from elsewhere brings its own npm, which
+# Debian's npm package would not install beside.
+WEB_PACKAGES := emscripten nodejs python3 $(if $(shell command -v npm),,npm)
+TEST_PACKAGES += $(WEB_PACKAGES) chromium
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
@@ -32,7 +37,7 @@ wayland_session = $(if $(WAYLAND_DISPLAY)$(filter wayland,$(XDG_SESSION_TYPE)),y
 run_packages = $(RUN_PACKAGES) $(if $(have_display),,$(HEADLESS_PACKAGES)) $(if $(wayland_session),$(WAYLAND_PACKAGES))
 
 .DEFAULT_GOAL := run
-.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows install clean
+.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows web web-build web-test-deps install clean
 
 help:
 	@echo "make run        install what velmo needs, build velmo and start it (FRAMES=n: n frames;"
@@ -43,6 +48,8 @@ help:
 	@echo "                Wine against a bare Win32 loop and velmo (WINE_ROUNDS, WINE_FRAMES), and velmo"
 	@echo "                on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES)"
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
+	@echo "make web        build velmo's page into $(BUILD)/web with emscripten and serve it on"
+	@echo "                http://127.0.0.1:$(WEB_PORT)/velmo.html (WEB_PORT); make web-build only builds it"
 	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
 	@echo "make install    install velmo and the zyr library under PREFIX (now $(PREFIX))"
 	@echo "make clean      remove $(BUILD)/"
@@ -70,7 +77,7 @@ SANITIZE_ENV := LD_PRELOAD=$(CURDIR)/$(SANITIZE_BUILD)/tests/libvelmo_keep_loade
 	ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-test: build sanitize-build
+test: build sanitize-build web-build web-test-deps
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS)
 
@@ -110,6 +117,24 @@ windows:
 	@tools/install_packages.sh make cmake $(WINDOWS_PACKAGES)
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DVELMO_WERROR=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target velmo
+
+# The page, velmo.js and velmo.wasm, built by Debian's emscripten (emcmake's own test emulator
+# flag is refused by Node.js 20, hence the one given here).
+WEB_BUILD := $(BUILD)/web
+WEB_PORT ?= 8000
+web-build:
+	@tools/install_packages.sh make cmake $(WEB_PACKAGES)
+	emcmake cmake -S . -B $(WEB_BUILD) -DVELMO_WERROR=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
+		"-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+	cmake --build $(WEB_BUILD) -j$(JOBS)
+
+web: web-build
+	@echo "velmo's page: http://127.0.0.1:$(WEB_PORT)/velmo.html (arguments after ?, split on &: velmo.html?--stats&300); Ctrl+C stops the server"
+	@cd $(WEB_BUILD) && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# puppeteer-core for the web tests and bench, as the lock file pins it; it downloads no browser.
+web-test-deps:
+	@[ -d tests/web/node_modules/puppeteer-core ] || npm ci --prefix tests/web --no-audit --no-fund
 
 install: run-build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -33,10 +33,8 @@ mergeInto(LibraryManager.library, {
       return [Math.floor(e.clientX - rect.left), Math.floor(e.clientY - rect.top)];
     },
 
-    flags: function(e, buttons) {
-      return (buttons & 1 ? 0x01 : 0) | (buttons & 2 ? 0x02 : 0) | (buttons & 4 ? 0x10 : 0) |
-             (e.shiftKey ? 0x04 : 0) | (e.ctrlKey ? 0x08 : 0) | (e.altKey ? 0x80 : 0);
-    },
+    // The modifier keys held, as the platform's bits: 1 Shift, 2 Ctrl, 4 Alt.
+    modifiers: function(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); },
 
     // Fits the drawing buffer to the canvas's size on the page and the device pixel ratio.
     fit: function() {
@@ -131,15 +129,15 @@ mergeInto(LibraryManager.library, {
     listen(canvas, 'mousedown', function(e) {
       e.preventDefault();
       var at = ZyrWeb.position(e);
-      ZyrWeb.push({kind: 3, x: at[0], y: at[1], button: e.button, flags: ZyrWeb.flags(e, e.buttons)});
+      ZyrWeb.push({kind: 3, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
     });
     listen(window, 'mouseup', function(e) {
       var at = ZyrWeb.position(e);
-      ZyrWeb.push({kind: 4, x: at[0], y: at[1], button: e.button, flags: ZyrWeb.flags(e, e.buttons)});
+      ZyrWeb.push({kind: 4, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
     });
     listen(canvas, 'mousemove', function(e) {
       var at = ZyrWeb.position(e);
-      ZyrWeb.push({kind: 5, x: at[0], y: at[1], flags: ZyrWeb.flags(e, e.buttons)});
+      ZyrWeb.push({kind: 5, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
     });
     // Not passive: the wheel turns the view, and Ctrl with it does not zoom the page.
     listen(canvas, 'wheel', function(e) {
@@ -147,7 +145,7 @@ mergeInto(LibraryManager.library, {
       var at = ZyrWeb.position(e);
       // With Shift, Chromium turns the vertical wheel into a horizontal one.
       var delta = e.deltaY !== 0 ? e.deltaY : (e.shiftKey ? e.deltaX : 0);
-      if (delta !== 0) ZyrWeb.push({kind: 6, x: at[0], y: at[1], flags: ZyrWeb.flags(e, e.buttons),
+      if (delta !== 0) ZyrWeb.push({kind: 6, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e),
                                     delta: delta, mode: e.deltaMode});
     }, {passive: false});
     listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
@@ -207,8 +205,8 @@ mergeInto(LibraryManager.library, {
     HEAP32[out >> 2] = e.kind;
     HEAP32[(out + 4) >> 2] = e.x || 0;
     HEAP32[(out + 8) >> 2] = e.y || 0;
-    HEAP32[(out + 12) >> 2] = e.button || 0;
-    HEAP32[(out + 16) >> 2] = e.flags || 0;
+    HEAP32[(out + 12) >> 2] = e.buttons || 0;
+    HEAP32[(out + 16) >> 2] = e.modifiers || 0;
     HEAP32[(out + 20) >> 2] = e.mode || 0;
     HEAPF64[(out + 24) >> 3] = e.delta || 0;
     stringToUTF8(e.code || '', out + 32, 32);

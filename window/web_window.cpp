@@ -16,11 +16,11 @@
 // What the JavaScript half fills in for one queued event.
 struct ZyrWebEvent {
     int kind;
-    int x;      // window units (CSS pixels); the width for a size
-    int y;      // the height for a size
-    int button; // MouseEvent.button; for a key, 1 when it repeats
-    int flags;  // zyr's flags (buttons and modifiers)
-    int mode;   // WheelEvent.deltaMode
+    int x;         // window units (CSS pixels); the width for a size
+    int y;         // the height for a size
+    int buttons;   // MouseEvent.buttons: held after the event
+    int modifiers; // 1 Shift, 2 Ctrl, 4 Alt
+    int mode;      // WheelEvent.deltaMode
     double delta;
     char code[32]; // KeyboardEvent.code, or a layout map's place
     char key[32];  // KeyboardEvent.key, or a layout map's label
@@ -70,6 +70,10 @@ struct WebState {
 
 WebState web = {};
 
+int flagsOf(const ZyrWebEvent& event) {
+    return zyrWebFlags(event.buttons, event.modifiers & 1, event.modifiers & 2, event.modifiers & 4);
+}
+
 void deliver(const ZyrWebEvent& event) {
     switch (event.kind) {
     case ZYR_WEB_KEY_DOWN:
@@ -80,13 +84,13 @@ void deliver(const ZyrWebEvent& event) {
     case ZYR_WEB_BUTTON_DOWN:
     case ZYR_WEB_BUTTON_UP:
         zyrInputButton(event.x, event.y, event.kind == ZYR_WEB_BUTTON_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP,
-                       event.flags);
+                       flagsOf(event));
         break;
     case ZYR_WEB_MOVE:
-        zyrInputMove(event.x, event.y, event.flags);
+        zyrInputMove(event.x, event.y, flagsOf(event));
         break;
     case ZYR_WEB_WHEEL:
-        zyrInputScroll(event.x, event.y, zyrWebWheelOffset(event.delta, event.mode), event.flags);
+        zyrInputScroll(event.x, event.y, zyrWebWheelOffset(event.delta, event.mode), flagsOf(event));
         break;
     case ZYR_WEB_SIZE:
         zyrInputFramebufferSize(event.x, event.y);

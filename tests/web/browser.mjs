@@ -31,6 +31,14 @@ export function serve(folder) {
   });
 }
 
+// Ends the test program as skipped (77) when the web build is not there.
+export function skipWithoutWebBuild(folder) {
+  if (!folder || !fs.existsSync(path.join(folder, 'velmo.js'))) {
+    console.log(`skipped: no web build in ${folder} (make web-build makes it)`);
+    process.exit(77);
+  }
+}
+
 export const kChromium = process.env.VELMO_CHROMIUM || '/usr/lib/chromium/chromium';
 
 // Software WebGL without the 60 Hz cap, and nothing that reaches out of the machine.

@@ -9,6 +9,7 @@ import * as b from './browser.mjs';
 import {canvasPixels, centroidOf, differingShare, pngPixels} from './image.mjs';
 
 const [webDir, referencePng] = process.argv.slice(2);
+b.skipWithoutWebBuild(webDir);
 const kTitle = 'Velmo 1 - Continous loop keyboard and mouse';
 const kTestMs = 90000;
 let server, browser;
@@ -100,9 +101,9 @@ async function altDrag(page, button, from, to) {
   });
 }
 
-// The gears' centres in two pictures agree within tolerance pixels, or (same false) differ by
-// more than that for at least one gear.
-function sameView(a, b, tolerance = 0.6) {
+// The gears' centres in two pictures agree within tolerance pixels (true), or the largest
+// distance between them. The gears' own turn moves their centres by up to about a pixel.
+function sameView(a, b, tolerance = 1.5) {
   let worst = 0;
   for (let channel = 0; channel < 3; channel++) {
     const p = centroidOf(a, channel), q = centroidOf(b, channel);
@@ -245,9 +246,10 @@ test('the wheel with Ctrl, Shift or Alt and the Alt + left drag turn the view as
        for (const [what, act, undoWhat, undo] of cases) {
          const turned = await frameAfter(page, act);
          const moved = sameView(turned, start0);
-         assert.ok(moved !== true && moved > 2, `${what} turns the view (${moved})`);
+         assert.ok(moved !== true && moved > 8, `${what} turns the view (${moved})`);
+         console.log(`${what}: the gears moved up to ${moved.toFixed(1)} pixels`);
          const back = await frameAfter(page, undo);
-         assert.equal(sameView(back, start0), true, `${undoWhat} turns ${what} back`);
+         assert.equal(sameView(back, start0), true, `${undoWhat} turns ${what} back (${sameView(back, turned)} from the turned view)`);
        }
        assert.equal(await page.evaluate(() => window.devicePixelRatio), 1, 'Ctrl and the wheel did not zoom the page');
        await page.keyboard.press('Escape');
