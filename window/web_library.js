@@ -160,7 +160,11 @@ mergeInto(LibraryManager.library, {
       ZyrWeb.push({kind: 10}, true);
     });
     listen(document, 'fullscreenchange', ZyrWeb.fit);
-    listen(window, 'resize', ZyrWeb.fit);
+    // A page's zoom tells of its new ratio by a resize, sometimes before the ratio has changed.
+    listen(window, 'resize', function() {
+      ZyrWeb.fit();
+      requestAnimationFrame(ZyrWeb.fit);
+    });
     if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
       navigator.keyboard.getLayoutMap().then(function(map) {
         map.forEach(function(label, code) { ZyrWeb.push({kind: 11, code: code, key: label}); });
@@ -234,6 +238,7 @@ mergeInto(LibraryManager.library, {
   zyr_web_swap: function(interval) {
     return ZyrWeb.sleep(function(sleeper) {
       Module['zyrFrames']++; // here, since a rewind calls the import a second time
+      if (ZyrWeb.ratioQuery && ZyrWeb.ratioQuery.ratio !== (window.devicePixelRatio || 1)) ZyrWeb.fit();
       if (ZyrWeb.hidden || ZyrWeb.lost) {
         sleeper.wake();
       } else if (interval > 0) {

@@ -87,6 +87,15 @@ export async function openVelmo(browser, server, args = []) {
   return {page, lines};
 }
 
+// Opens velmo's page with the address's query exactly as given.
+export async function openVelmoQuery(browser, server, query) {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await within(30000, 'loading the page', page.goto(server.url('velmo.html') + '?' + query));
+  return {page, lines};
+}
+
 // Waits for velmo's exit status shown on the page.
 export async function exitStatus(page, ms = 30000) {
   const handle = await within(ms + 1000, 'the exit status',

@@ -167,9 +167,14 @@ test('the address is the command line: --stats prints its line, and a bad option
        assert.match(stats[0], /^Drew 30 frames in [0-9.]+ s: [0-9.]+ frames per second, OpenGL 1\.1 /);
        assert.match(await page.$eval('#output', (e) => e.textContent), /Drew 30 frames/);
        await page.close();
-       ({page, lines} = await b.openVelmo(browser, server, ['--no-such-option']));
+       // Each part is percent-decoded; a + stays a +.
+       ({page, lines} = await b.openVelmoQuery(browser, server, '%2D%2Dstats&1%32'));
+       assert.equal(await b.exitStatus(page), 0);
+       assert.match(printed(lines).join('\n'), /^Drew 12 frames/);
+       await page.close();
+       ({page, lines} = await b.openVelmoQuery(browser, server, '--no+such%20option'));
        assert.equal(await b.exitStatus(page), 2);
-       assert.ok(printed(lines).some((line) => line.includes('--no-such-option')), lines.join('\n'));
+       assert.ok(printed(lines).some((line) => line.includes("'--no+such option'")), lines.join('\n'));
        await page.close();
      });
 
