@@ -28,7 +28,7 @@ TEST_PACKAGES += x11-xkb-utils
 # puppeteer-core) and python3 serves the page. A Node.js from elsewhere brings its own npm, which
 # Debian's npm package would not install beside.
 WEB_PACKAGES := emscripten nodejs python3 $(if $(shell command -v npm),,npm)
-TEST_PACKAGES += $(WEB_PACKAGES) chromium
+TEST_PACKAGES += $(WEB_PACKAGES) chromium python3-xlib
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \

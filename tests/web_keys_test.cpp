@@ -13,10 +13,12 @@ namespace {
 
 // The printing places, row by row, in the order of the labels below.
 const char* const kPrintingPlaces[] = {
-    "Backquote", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9", "Digit0",
-    "Minus", "Equal", "KeyQ", "KeyW", "KeyE", "KeyR", "KeyT", "KeyY", "KeyU", "KeyI", "KeyO", "KeyP", "BracketLeft",
-    "BracketRight", "KeyA", "KeyS", "KeyD", "KeyF", "KeyG", "KeyH", "KeyJ", "KeyK", "KeyL", "Semicolon", "Quote",
-    "Backslash", "IntlBackslash", "KeyZ", "KeyX", "KeyC", "KeyV", "KeyB", "KeyN", "KeyM", "Comma", "Period", "Slash",
+    "Backquote",    "Digit1", "Digit2",    "Digit3", "Digit4",    "Digit5",        "Digit6", "Digit7",
+    "Digit8",       "Digit9", "Digit0",    "Minus",  "Equal",     "KeyQ",          "KeyW",   "KeyE",
+    "KeyR",         "KeyT",   "KeyY",      "KeyU",   "KeyI",      "KeyO",          "KeyP",   "BracketLeft",
+    "BracketRight", "KeyA",   "KeyS",      "KeyD",   "KeyF",      "KeyG",          "KeyH",   "KeyJ",
+    "KeyK",         "KeyL",   "Semicolon", "Quote",  "Backslash", "IntlBackslash", "KeyZ",   "KeyX",
+    "KeyC",         "KeyV",   "KeyB",      "KeyN",   "KeyM",      "Comma",         "Period", "Slash",
 };
 const size_t kPrintingCount = sizeof kPrintingPlaces / sizeof kPrintingPlaces[0];
 
@@ -25,27 +27,27 @@ struct LayoutData {
     std::vector<const char*> labels; // one UTF-8 label per printing place
 };
 
-const LayoutData kUs = {"us", {"`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "q", "w", "e",
-                               "r", "t", "y", "u", "i", "o", "p", "[", "]", "a", "s", "d", "f", "g", "h", "j",
+const LayoutData kUs = {"us", {"`", "1", "2", "3", "4",  "5",  "6", "7", "8", "9", "0", "-", "=", "q", "w", "e",
+                               "r", "t", "y", "u", "i",  "o",  "p", "[", "]", "a", "s", "d", "f", "g", "h", "j",
                                "k", "l", ";", "'", "\\", "\\", "z", "x", "c", "v", "b", "n", "m", ",", ".", "/"}};
 const LayoutData kFrench = {"fr", {"²", "&", "é", "\"", "'", "(", "-", "è", "_", "ç", "à", ")", "=", "a", "z", "e",
-                                   "r", "t", "y", "u", "i", "o", "p", "^", "$", "q", "s", "d", "f", "g", "h", "j",
-                                   "k", "l", "m", "ù", "*", "<", "w", "x", "c", "v", "b", "n", ",", ";", ":", "!"}};
+                                   "r", "t", "y", "u",  "i", "o", "p", "^", "$", "q", "s", "d", "f", "g", "h", "j",
+                                   "k", "l", "m", "ù",  "*", "<", "w", "x", "c", "v", "b", "n", ",", ";", ":", "!"}};
 const LayoutData kGerman = {"de", {"^", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "ß", "´", "q", "w", "e",
                                    "r", "t", "z", "u", "i", "o", "p", "ü", "+", "a", "s", "d", "f", "g", "h", "j",
                                    "k", "l", "ö", "ä", "#", "<", "y", "x", "c", "v", "b", "n", "m", ",", ".", "-"}};
-const LayoutData kRussian = {"ru", {"ё", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "й", "ц", "у",
-                                    "к", "е", "н", "г", "ш", "щ", "з", "х", "ъ", "ф", "ы", "в", "а", "п", "р", "о",
+const LayoutData kRussian = {"ru", {"ё", "1", "2", "3", "4",  "5", "6", "7", "8", "9", "0", "-", "=", "й", "ц", "у",
+                                    "к", "е", "н", "г", "ш",  "щ", "з", "х", "ъ", "ф", "ы", "в", "а", "п", "р", "о",
                                     "л", "д", "ж", "э", "\\", "/", "я", "ч", "с", "м", "и", "т", "ь", "б", "ю", "."}};
-const LayoutData kGreek = {"gr", {"`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", ";", "ς", "ε",
-                                  "ρ", "τ", "υ", "θ", "ι", "ο", "π", "[", "]", "α", "σ", "δ", "φ", "γ", "η", "ξ",
+const LayoutData kGreek = {"gr", {"`", "1", "2", "3", "4",  "5", "6", "7", "8", "9", "0", "-", "=", ";", "ς", "ε",
+                                  "ρ", "τ", "υ", "θ", "ι",  "ο", "π", "[", "]", "α", "σ", "δ", "φ", "γ", "η", "ξ",
                                   "κ", "λ", "΄", "'", "\\", "<", "ζ", "χ", "ψ", "ω", "β", "ν", "μ", ",", ".", "/"}};
-const LayoutData kHebrew = {"il", {";", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "/", "'", "ק",
-                                   "ר", "א", "ט", "ו", "ן", "ם", "פ", "]", "[", "ש", "ד", "ג", "כ", "ע", "י", "ח",
+const LayoutData kHebrew = {"il", {";", "1", "2", "3", "4",  "5", "6", "7", "8", "9", "0", "-", "=", "/", "'", "ק",
+                                   "ר", "א", "ט", "ו", "ן",  "ם", "פ", "]", "[", "ש", "ד", "ג", "כ", "ע", "י", "ח",
                                    "ל", "ך", "ף", ",", "\\", "<", "ז", "ס", "ב", "ה", "נ", "מ", "צ", "ת", "ץ", "."}};
 const LayoutData kTurkish = {"tr", {"\"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "*", "-", "q", "w", "e",
-                                    "r", "t", "y", "u", "ı", "o", "p", "ğ", "ü", "a", "s", "d", "f", "g", "h", "j",
-                                    "k", "l", "ş", "i", ",", "<", "z", "x", "c", "v", "b", "n", "m", "ö", "ç", "."}};
+                                    "r",  "t", "y", "u", "ı", "o", "p", "ğ", "ü", "a", "s", "d", "f", "g", "h", "j",
+                                    "k",  "l", "ş", "i", ",", "<", "z", "x", "c", "v", "b", "n", "m", "ö", "ç", "."}};
 
 ZyrWebLayout layoutOf(const LayoutData& data) {
     EXPECT_EQ(data.labels.size(), kPrintingCount) << data.name;
@@ -103,7 +105,7 @@ TEST(WebKeysTest, TheLayoutRowsFollowTheLabelThenThePlace) {
         {&kHebrew, "KeyQ", 'Q'}, // prints /
         {&kHebrew, "KeyW", 'W'}, // prints '
         {&kHebrew, "KeyA", 'A'},
-        {&kTurkish, "Quote", 'I'},         // prints i
+        {&kTurkish, "Quote", 'I'},          // prints i
         {&kTurkish, "KeyI", other("KeyI")}, // prints dotless i, and i is on the Quote place
         {&kTurkish, "KeyQ", 'Q'},
     };
@@ -245,9 +247,10 @@ struct WheelCase {
 
 TEST(WebKeysTest, WheelDeltasBecomeStepsUpPositive) {
     const WheelCase cases[] = {
-        {"a Chromium notch down", 100.0, 0, -1.0},
-        {"a Chromium notch up", -100.0, 0, 1.0},
-        {"half a notch of a touchpad", 50.0, 0, -0.5},
+        {"a Chromium notch down", 120.0, 0, -1.0},
+        {"a Chromium notch up", -120.0, 0, 1.0},
+        {"half a notch of a touchpad", 60.0, 0, -0.5},
+        {"a notch of 100 pixels", -100.0, 0, 100.0 / 120.0},
         {"a Firefox notch down (three lines)", 3.0, 1, -1.0},
         {"one line up", -1.0, 1, 1.0 / 3.0},
         {"a page down", 1.0, 2, -1.0},

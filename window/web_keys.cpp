@@ -39,7 +39,7 @@
 #define ZYR_KEY_KP_DIVIDE 0x13F
 #endif
 
-const double kWebWheelPixelsPerStep = 100.0; // Chromium's notch on Linux and Windows
+const double kWebWheelPixelsPerStep = 120.0; // Chromium's notch on Linux
 const double kWebWheelLinesPerStep = 3.0;    // Firefox's notch
 
 namespace {

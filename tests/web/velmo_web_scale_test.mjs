@@ -83,7 +83,7 @@ test('a drag at ratio 2 turns as far per CSS pixel as at ratio 1', {timeout: kTe
   await settled(page);
   const [mx, my] = await canvasPoint(page, 320, 240);
   await page.mouse.move(mx, my);
-  const start = await frameAfter(page, () => page.mouse.wheel({deltaY: -100}));
+  const start = await frameAfter(page, () => page.mouse.wheel({deltaY: -120}));
   const dragged = await frameAfter(page, async () => {
     const [x0, y0] = await canvasPoint(page, 300, 200);
     const [x1, y1] = await canvasPoint(page, 310, 200);
@@ -97,7 +97,7 @@ test('a drag at ratio 2 turns as far per CSS pixel as at ratio 1', {timeout: kTe
   const wheelTurned = await frameAfter(page, async () => {
     await page.mouse.move(mx, my);
     await page.keyboard.down('Alt');
-    await page.mouse.wheel({deltaY: 100}); // back by 10 degrees about X
+    await page.mouse.wheel({deltaY: 120}); // back by 10 degrees about X
     await page.keyboard.up('Alt');
   });
   let turned = 0;

@@ -75,7 +75,7 @@ async function frameAfter(page, act) {
 async function plainWheel(page) {
   const middle = await at(page, 320, 240);
   await page.mouse.move(middle.x, middle.y);
-  await page.mouse.wheel({deltaY: -100});
+  await page.mouse.wheel({deltaY: -120});
 }
 
 async function withKeys(page, keys, act) {
@@ -242,11 +242,11 @@ test('the wheel with Ctrl, Shift or Alt and the Alt + left drag turn the view as
        const start0 = await frameAfter(page, () => plainWheel(page));
        const cases = [
          ['X X', async () => { await page.keyboard.press('KeyX'); await page.keyboard.press('KeyX'); await plainWheel(page); },
-          'Ctrl wheel down', () => wheel(page, ['Control'], 100)],
-         ['Ctrl wheel up', () => wheel(page, ['Control'], -100),
+          'Ctrl wheel down', () => wheel(page, ['Control'], 120)],
+         ['Ctrl wheel up', () => wheel(page, ['Control'], -120),
           'Z Z', async () => { await page.keyboard.press('KeyZ'); await page.keyboard.press('KeyZ'); await plainWheel(page); }],
-         ['Shift wheel up', () => wheel(page, ['Shift'], -100), 'Alt + left drag 10 up', () => altDrag(page, 'left', [300, 210], [300, 200])],
-         ['Alt wheel up', () => wheel(page, ['Alt'], -100), 'Alt + left drag 10 left', () => altDrag(page, 'left', [310, 200], [300, 200])],
+         ['Shift wheel up', () => wheel(page, ['Shift'], -120), 'Alt + left drag 10 up', () => altDrag(page, 'left', [300, 210], [300, 200])],
+         ['Alt wheel up', () => wheel(page, ['Alt'], -120), 'Alt + left drag 10 left', () => altDrag(page, 'left', [310, 200], [300, 200])],
        ];
        for (const [what, act, undoWhat, undo] of cases) {
          const turned = await frameAfter(page, act);
