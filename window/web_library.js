@@ -39,6 +39,7 @@ mergeInto(LibraryManager.library, {
     // Fits the drawing buffer to the canvas's size on the page and the device pixel ratio.
     fit: function() {
       var canvas = ZyrWeb.canvas;
+      if (!canvas) return; // the window is closed: its last frame stays as it is
       var rect = canvas.getBoundingClientRect();
       var ratio = window.devicePixelRatio || 1;
       var width = Math.max(1, Math.round(rect.width * ratio));
@@ -160,10 +161,15 @@ mergeInto(LibraryManager.library, {
       ZyrWeb.push({kind: 10}, true);
     });
     listen(document, 'fullscreenchange', ZyrWeb.fit);
-    // A page's zoom tells of its new ratio by a resize, sometimes before the ratio has changed.
+    // A page's zoom tells of its new ratio by a resize, sometimes before the ratio has changed:
+    // the next few animation frames look again.
     listen(window, 'resize', function() {
-      ZyrWeb.fit();
-      requestAnimationFrame(ZyrWeb.fit);
+      var left = 10;
+      var again = function() {
+        ZyrWeb.fit();
+        if (--left > 0 && ZyrWeb.canvas) requestAnimationFrame(again);
+      };
+      again();
     });
     if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
       navigator.keyboard.getLayoutMap().then(function(map) {
@@ -189,6 +195,7 @@ mergeInto(LibraryManager.library, {
       document.exitFullscreen().catch(function() {});
     }
     ZyrWeb.queue = [];
+    ZyrWeb.canvas = null;
   },
 
   zyr_web_set_title__deps: ['$ZyrWeb'],
