@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include "support/process.h"
+#include "support/x11_keymap.h"
 #include "support/window_manager.h"
 
 namespace {
@@ -27,29 +28,39 @@ class ServerKeptUp {
 };
 
 // A letter key counts as the Latin letter it is labelled with, wherever it is; a key labelled in
-// another script counts as the letter of its place. A, the meter, shows which key is A; Q quits.
+// another script, or with the punctuation Greek and Hebrew put on the US Q place, counts as the
+// letter of its place. A, the meter, shows which key is A; Q quits.
 TEST(GlfwLayouts, LettersFollowLatinLabelsAndOtherScriptsFollowThePlace) {
     ASSERT_TRUE(startPrivateXServer());
     ServerKeptUp server;
     ASSERT_NE(server.display, nullptr);
     struct Case {
         const char* what;
-        const char* usQPlace; // keycode 24's new symbols
-        const char* usAPlace; // keycode 38's
+        const char* remap;    // xmodmap's expressions: new symbols for keycodes
         const char* meterKey; // the key to press for A
         const char* quitKey;  // and for Q
+        int quitKeycode;      // where xdotool must find quitKey
     };
     const Case cases[] = {
-        {"French: A and Q swap places", "a A", "q Q", "a", "q"},
-        {"Russian: the letters of the US places", "Cyrillic_shorti Cyrillic_SHORTI", "Cyrillic_ef Cyrillic_EF",
-         "Cyrillic_ef", "Cyrillic_shorti"},
+        {"French: A and Q swap places", "-e 'keycode 24 = a A' -e 'keycode 38 = q Q'", "a", "q", 38},
+        {"Russian: the letters of the US places",
+         "-e 'keycode 24 = Cyrillic_shorti Cyrillic_SHORTI' -e 'keycode 38 = Cyrillic_ef Cyrillic_EF'", "Cyrillic_ef",
+         "Cyrillic_shorti", 24},
+        // The US semicolon key prints an accent on Greek, so that the semicolon is on Q's place alone.
+        {"Greek: the semicolon on the Q place",
+         "-e 'keycode 24 = semicolon colon' -e 'keycode 38 = Greek_alpha Greek_ALPHA' "
+         "-e 'keycode 47 = dead_acute dead_diaeresis'",
+         "Greek_alpha", "semicolon", 24},
+        {"Hebrew: the slash on the Q place",
+         "-e 'keycode 24 = slash question' -e 'keycode 38 = hebrew_shin' -e 'keycode 61 = period greater'",
+         "hebrew_shin", "slash", 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         int status = -1;
-        runShell(std::string("xmodmap -e 'keycode 24 = ") + c.usQPlace + "' -e 'keycode 38 = " + c.usAPlace + "'",
-                 &status);
+        runShell(std::string("xmodmap ") + c.remap, &status);
         ASSERT_EQ(status, 0);
+        ASSERT_EQ(keycodeOf(c.quitKey), c.quitKeycode) << "xdotool types " << c.quitKey << " there";
         Child velmo;
         ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
         const std::string window = xdotool("search --sync --onlyvisible --name '^Velmo 1 - '");

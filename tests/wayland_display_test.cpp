@@ -18,6 +18,7 @@
 #include "support/target.h"
 #include "support/velmo_window.h"
 #include "support/weston.h"
+#include "support/x11_keymap.h"
 #include "window/zyr.h"
 
 namespace {
@@ -135,18 +136,24 @@ TEST_P(WaylandVelmo, KillingWestonEndsVelmoWithStatusOneAndOneLine) {
 
 // Letters follow the labels of weston's keymap, which it takes from the X server: on a French
 // keyboard A is where the US Q is. A Cyrillic layout has no Latin labels, so its letters fall back
-// to their key's place on a US keyboard.
+// to their key's place on a US keyboard; so does the semicolon on Greek's Q place and the slash on
+// Hebrew's, where no key prints q.
 TEST_P(WaylandVelmo, LettersFollowTheLayoutAndNonLatinKeysTheirPlace) {
     struct Case {
         const char* layout;
         const char* keyA; // the X key symbols xdotool types
         const char* keyQ;
+        int keycodeQ; // where xdotool must find keyQ
     };
-    const Case cases[] = {{"fr", "a", "q"}, {"ru", "Cyrillic_ef", "Cyrillic_shorti"}};
+    const Case cases[] = {{"fr", "a", "q", 38},
+                          {"ru", "Cyrillic_ef", "Cyrillic_shorti", 24},
+                          {"gr", "Greek_alpha", "semicolon", 24},
+                          {"il", "hebrew_shin", "slash", 24}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         velmo = Child();
         ASSERT_NO_FATAL_FAILURE(restartWeston(c.layout));
+        ASSERT_EQ(keycodeOf(c.keyQ), c.keycodeQ) << "xdotool types " << c.keyQ << " there";
         ASSERT_NO_FATAL_FAILURE(start());
         xdotool(std::string("key ") + c.keyA);
         EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", nullptr, 5000)) << "A switches the frame rate on";

@@ -18,6 +18,8 @@
 #include "support/skip.h"
 #include "support/target.h"
 #include "support/wine.h"
+#include "support/x11_keymap.h"
+#include "window/zyr.h"
 
 namespace {
 
@@ -102,6 +104,42 @@ TEST_P(WineVelmoTest, TheAffinityIsWholeAfterTheFrames) {
 }
 
 std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
+
+// With the X server's layout French, Wine gives the program the French layout: the letters follow
+// its labels (read with ToUnicodeEx), the number row keeps its digits under its symbols, and the
+// comma on the US M place is no letter, since M has a key of its own. Wine keeps the US virtual
+// keys under a Greek layout, so no Greek row can run here.
+TEST_P(WineProbeTest, TheFrenchLayoutsLettersAndDigits) {
+    const int down = 0x100, up = 0x101;
+    const int vkOemComma = 0xBC;
+    // The later tests of this process share the X server: they get the US layout back however
+    // this one ends.
+    struct UsLayoutAfter {
+        ~UsLayoutAfter() { runShell("setxkbmap -layout us 2>&1"); }
+    } usLayoutAfter;
+    int status = -1;
+    runShell("setxkbmap -layout fr 2>&1", &status);
+    ASSERT_EQ(status, 0);
+    struct Case {
+        const char* key; // the X key symbol xdotool types
+        int keycode;     // where xdotool must find it: the US place
+        int code;
+    };
+    const Case cases[] = {
+        {"a", 24, 'A'}, {"q", 38, 'Q'}, {"m", 47, 'M'}, {"eacute", 11, '2'}, {"comma", 58, ZYR_KEY_OTHER + vkOemComma},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keycodeOf(c.key), c.keycode) << c.key;
+    }
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        xdotool(std::string("key ") + c.key);
+        expectLine(keyLine(c.code, down));
+        expectLine(keyLine(c.code, up));
+    }
+    quit();
+}
 
 // Alt pressed and released alone would open the window menu, which would swallow the next key.
 TEST_P(WineProbeTest, AltAloneSwallowsNoKey) {

@@ -71,7 +71,7 @@ TEST_F(GlfwManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
 
 TEST_F(GlfwManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     startProbe({});
-    checkFocusAwayAndBack(ZYR_KEY_OTHER + 340); // GLFW_KEY_LEFT_SHIFT
+    checkFocusAwayAndBack(ZYR_KEY_LEFT_SHIFT);
     quitAfterAll();
 }
 

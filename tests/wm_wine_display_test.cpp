@@ -85,7 +85,7 @@ TEST_F(WineManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
 
 TEST_F(WineManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     startProbe({});
-    checkFocusAwayAndBack(ZYR_KEY_OTHER + 0x10); // VK_SHIFT
+    checkFocusAwayAndBack(ZYR_KEY_LEFT_SHIFT);
     quitAfterAll();
 }
 

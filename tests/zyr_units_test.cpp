@@ -4,9 +4,11 @@
 #include <GLFW/glfw3.h>
 #include <string.h>
 
+#include <map>
 #include <string>
 
 #include "window/glfw_keys.h"
+#include "window/zyr_keys.h"
 #include "window/zyr_internal.h"
 
 namespace {
@@ -66,6 +68,35 @@ TEST(WheelSteps, AddsFractionsUpToWholeStepsAndDropsThemOnReversal) {
         for (int i = 0; i < 5; i++) {
             EXPECT_EQ(zyrWheelAdd(&wheel, c.offsets[i]), c.expected[i]) << "offset " << i;
         }
+    }
+}
+
+// The shared rule alone, in the order it weighs the facts.
+TEST(KeyRule, NamedPlaceThenLabelThenDigitPlaceThenLetterPlaceThenOther) {
+    struct Case {
+        const char* what;
+        ZyrKeyFacts facts; // place, label, letterElsewhere, platformNumber
+        int expected;
+    };
+    const Case cases[] = {
+        {"a named place wins over its label", {ZYR_KEY_KP_1, '1', 0, 79}, ZYR_KEY_KP_1},
+        {"Escape by place", {ZYR_KEY_ESCAPE, 0x1B, 0, 1}, ZYR_KEY_ESCAPE},
+        {"a lower-case label", {'Q', 'a', 0, 16}, 'A'},
+        {"an upper-case label", {'Q', 'A', 0, 16}, 'A'},
+        {"a letter label on a place of no letter", {0, 'm', 0, 39}, 'M'},
+        {"a letter label wins over the number row's place", {'2', 'z', 0, 3}, 'Z'},
+        {"a digit label", {0, '7', 0, 99}, '7'},
+        {"the number row under a symbol", {'1', '&', 0, 2}, '1'},
+        {"a letter place under punctuation", {'Q', ';', 0, 16}, 'Q'},
+        {"a letter place under another script", {'F', 0x430, 0, 33}, 'F'},
+        {"a letter place without a label", {'X', 0, 0, 45}, 'X'},
+        {"a letter place whose letter another key prints", {'M', ',', 1, 50}, ZYR_KEY_OTHER + 50},
+        {"a non-ASCII Latin letter is no letter", {0, 0xE9, 0, 12}, ZYR_KEY_OTHER + 12},
+        {"no place, no label", {0, 0, 0, 200}, ZYR_KEY_OTHER + 200},
+        {"no platform number", {0, 0, 0, 0}, ZYR_KEY_OTHER},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zyrKeyDecide(&c.facts), c.expected) << c.what;
     }
 }
 
@@ -140,16 +171,21 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
         {"an upper-case name", &kUs, GLFW_KEY_B, "B", 'B'},
         {"digit", &kUs, GLFW_KEY_7, "7", '7'},
         {"French number row prints a symbol", &kFrench, GLFW_KEY_1, "&", '1'},
-        {"keypad digit", &kUs, GLFW_KEY_KP_3, "3", '3'},
+        {"keypad digit: its own code, not the number row's", &kUs, GLFW_KEY_KP_3, "3", ZYR_KEY_KP_3},
+        {"keypad digit with NumLock off, named by its other symbol", &kUs, GLFW_KEY_KP_3, nullptr, ZYR_KEY_KP_3},
         {"letter key without a layout name", &kUs, GLFW_KEY_X, nullptr, 'X'},
         {"Turkish: dotless i on the US I place stays clear, i has a key of its own", &kTurkish, GLFW_KEY_I, "\xC4\xB1",
          ZYR_KEY_OTHER + GLFW_KEY_I},
         {"Turkish: the i on the US quote place is I", &kTurkish, GLFW_KEY_APOSTROPHE, "i", 'I'},
         {"Escape", &kUs, GLFW_KEY_ESCAPE, nullptr, ZYR_KEY_ESCAPE},
-        {"space", &kUs, GLFW_KEY_SPACE, nullptr, ZYR_KEY_OTHER + GLFW_KEY_SPACE},
+        {"space", &kUs, GLFW_KEY_SPACE, " ", ZYR_KEY_SPACE},
         {"minus", &kUs, GLFW_KEY_MINUS, "-", ZYR_KEY_OTHER + GLFW_KEY_MINUS},
-        {"left shift", &kUs, GLFW_KEY_LEFT_SHIFT, nullptr, ZYR_KEY_OTHER + GLFW_KEY_LEFT_SHIFT},
-        {"F12", &kUs, GLFW_KEY_F12, nullptr, ZYR_KEY_OTHER + GLFW_KEY_F12},
+        {"left shift", &kUs, GLFW_KEY_LEFT_SHIFT, nullptr, ZYR_KEY_LEFT_SHIFT},
+        {"F12", &kUs, GLFW_KEY_F12, nullptr, ZYR_KEY_F12},
+        {"F13 has no portable code", &kUs, GLFW_KEY_F13, nullptr, ZYR_KEY_OTHER + GLFW_KEY_F13},
+        {"a label of several characters", &kUs, GLFW_KEY_WORLD_1, "ab", ZYR_KEY_OTHER + GLFW_KEY_WORLD_1},
+        {"a label that is no UTF-8", &kUs, GLFW_KEY_WORLD_1, "\xC3(", ZYR_KEY_OTHER + GLFW_KEY_WORLD_1},
+        {"a three-byte label on a letter place", &kGreek, GLFW_KEY_E, "\xE2\x82\xAC", 'E'},
         {"unknown", &kUs, GLFW_KEY_UNKNOWN, nullptr, ZYR_KEY_OTHER},
     };
     for (const Case& c : cases) {
@@ -177,15 +213,20 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
     layoutInUse = &kUs;
 }
 
-TEST(KeyCodes, NoOtherKeyCollidesWithEscapeALetterOrADigit) {
+// Without labels every GLFW key gives a code of its own, a letter or digit only from a letter or
+// digit place, and every code stays positive in 16 bits.
+TEST(KeyCodes, EveryKeyHasItsOwnCodeAndOnlyLetterAndDigitPlacesGiveTheirs) {
+    std::map<int, int> keyOf;
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
         int code = zyrGlfwKeyCode(key, nullptr, layoutLabel);
         bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
         bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
-        if (!letter && !digit && key != GLFW_KEY_ESCAPE) {
-            EXPECT_GE(code, ZYR_KEY_OTHER) << "GLFW key " << key;
-            EXPECT_LT(code, 0x8000) << "must stay positive in 16 bits";
-        }
+        bool codeIsLetterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+        EXPECT_EQ(codeIsLetterOrDigit, letter || digit) << "GLFW key " << key;
+        EXPECT_TRUE(keyOf.emplace(code, key).second)
+            << "GLFW keys " << key << " and " << keyOf[code] << " give " << code;
+        EXPECT_GT(code, 0) << "GLFW key " << key;
+        EXPECT_LT(code, 0x8000) << "must stay positive in 16 bits";
     }
 }
 

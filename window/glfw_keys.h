@@ -6,9 +6,9 @@
 // print nothing or that the keyboard lacks.
 typedef const char* (*ZyrGlfwKeyName)(int glfwKey);
 
-// The zyr code of a GLFW key. keyName is the layout's label of that key (null for keys that print
-// nothing); letters and digits follow it. layoutName reads the labels of the other keys, which
-// decide whether a letter position without a Latin letter stands for its own letter.
+// The zyr code of a GLFW key, by the shared key rule (zyr_keys.h). keyName is the layout's
+// unshifted label of that key (null for keys that print nothing); layoutName reads the labels of
+// the other keys, which decide whether a letter place without a Latin letter is its own letter.
 int zyrGlfwKeyCode(int glfwKey, const char* keyName, ZyrGlfwKeyName layoutName);
 
 #endif

@@ -4,10 +4,13 @@
 
 #include <stdint.h>
 
-// The zyr code of a key. evdevKey is its place (wl_keyboard.key), keysym and codePoint what the
-// active layout prints on it without modifiers (codePoint 0 when it prints nothing). Letters and
-// digits follow the label; a letter place whose label is not ASCII falls back to its US letter.
-int zyrWaylandKeyCode(uint32_t evdevKey, uint32_t keysym, uint32_t codePoint);
+struct xkb_keymap;
+struct xkb_state;
+
+// The zyr code of a key, by the shared key rule (zyr_keys.h). evdevKey is its place
+// (wl_keyboard.key); the label is what the keymap prints on it with no modifier, in the layout
+// the state has active. Without a keymap yet, the place alone decides.
+int zyrWaylandKeyCode(struct xkb_keymap* keymap, struct xkb_state* state, uint32_t evdevKey);
 
 // The held-button flags after a press or release of a wl_pointer button.
 int zyrWaylandHeldAfter(int heldButtons, uint32_t button, int pressed);

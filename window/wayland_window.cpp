@@ -170,18 +170,7 @@ void deliverRepeats() {
 
 // ---- Keyboard.
 
-int keyCode(uint32_t key) {
-    if (wayland.keymap == nullptr) {
-        return zyrWaylandKeyCode(key, XKB_KEY_NoSymbol, 0);
-    }
-    xkb_keycode_t code = key + 8;
-    xkb_layout_index_t layout = xkb_state_key_get_layout(wayland.keyState, code);
-    const xkb_keysym_t* symbols = nullptr;
-    int count =
-        layout == XKB_LAYOUT_INVALID ? 0 : xkb_keymap_key_get_syms_by_level(wayland.keymap, code, layout, 0, &symbols);
-    xkb_keysym_t symbol = count > 0 ? symbols[0] : XKB_KEY_NoSymbol;
-    return zyrWaylandKeyCode(key, symbol, xkb_keysym_to_utf32(symbol));
-}
+int keyCode(uint32_t key) { return zyrWaylandKeyCode(wayland.keymap, wayland.keyState, key); }
 
 void keymapArrived(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
     if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {

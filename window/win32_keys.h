@@ -3,9 +3,29 @@
 #ifndef ZYR_WIN32_KEYS_H
 #define ZYR_WIN32_KEYS_H
 
-// The zyr code of a virtual-key code (a key message's wParam). Letters and digits keep theirs:
-// the system already gives a letter key the code of its label in the active layout.
-int zyrWin32KeyCode(unsigned virtualKey);
+#include <stdint.h>
+
+// What the active layout prints on the key of a scan code with no modifier held, as ToUnicodeEx
+// tells it, or 0 when it prints nothing.
+typedef uint32_t (*ZyrWin32Label)(unsigned scanCode);
+
+// The zyr code of a key message, by the shared key rule (zyr_keys.h): its virtual key (wParam),
+// its scan code and extended bit (bits 16-23 and 24 of lParam). The scan code is the key's place;
+// labelOf reads the layout's labels, of this key and of the others.
+int zyrWin32KeyCode(unsigned virtualKey, unsigned scanCode, int extended, ZyrWin32Label labelOf);
+
+// One key message as the window procedure or the queue holds it.
+struct ZyrWin32KeyMessage {
+    unsigned message; // WM_KEYDOWN, WM_SYSKEYUP, ...; anything else for a message that is no key's
+    unsigned virtualKey;
+    uint32_t lParam;
+    int32_t time; // GetMessageTime
+};
+
+// Whether a left Ctrl message is the one Windows makes up in front of AltGr (the right Alt of
+// layouts that type with it): the next message in the queue is then the right Alt's own, in the
+// same direction and at the same time. next is null when the queue holds nothing.
+int zyrWin32IsAltGrCtrl(const struct ZyrWin32KeyMessage* now, const struct ZyrWin32KeyMessage* next);
 
 // The zyr flags of a mouse message: its MK_* bits (low word of wParam) and whether Alt is held.
 int zyrWin32Flags(unsigned keyState, int altHeld);

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "win32_key_input.h"
 #include "win32_keys.h"
 #include "zyr_internal.h"
 
@@ -233,12 +234,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: // with Alt held, and F10
-        zyrInputKey(zyrWin32KeyCode((unsigned)wParam), ZYR_EVENT_DOWN);
-        break; // on to DefWindowProcW, which keeps Alt+F4
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-        zyrInputKey(zyrWin32KeyCode((unsigned)wParam), ZYR_EVENT_UP);
-        break;
+    case WM_SYSKEYUP: {
+        int key = zyrWin32MessageKey(message, wParam, lParam);
+        if (key >= 0) {
+            bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+            zyrInputKey(key, up ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+        }
+        break; // on to DefWindowProcW, which keeps Alt+F4
+    }
     case WM_SYSCOMMAND:
         // Alt alone (or Alt with a letter) would open the window menu and swallow the next key.
         if ((wParam & 0xFFF0) == SC_KEYMENU) {

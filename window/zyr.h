@@ -68,12 +68,70 @@ extern "C" {
 #define ZYR_UPDATE_EVENT 0x1000      /* update only when asked by zyrRedisplay, a repaint or a resize */
 #define ZYR_UPDATE_CONTINUOUS 0x2000 /* update again as soon as one frame is presented (the default) */
 
-/* Key codes. Portable on every platform: letters as 'A'..'Z' by their label in the keyboard
- * layout (a key whose label is no Latin letter gives the letter of its place), the digits of the
- * number row as '0'..'9', and ZYR_KEY_ESCAPE. Every other key arrives as ZYR_KEY_OTHER plus a
- * platform-specific number, which differs between platforms: compare it only with codes seen on
- * the same one. */
+/* Key codes, the same on every platform.
+ * - Letters are 'A'..'Z' by the key's label in the active layout with no modifier held (a or A
+ *   gives 'A'). A letter key whose label is no Latin letter (Cyrillic, Greek, Hebrew, or the
+ *   punctuation Greek and Hebrew put on the US Q place) gives the letter of its place, unless
+ *   another key of the layout prints that letter: then that key has it, so no letter ever comes
+ *   from two keys (French moves M off the US M place; Turkish prints i on the US quote place,
+ *   so the US I place, which prints a dotless i, gives ZYR_KEY_OTHER + n).
+ * - The number row gives '0'..'9' by place, even where the layout needs Shift to type the digit.
+ * - The named keys below are given by place, whatever the layout prints on them: the keypad
+ *   digits are ZYR_KEY_KP_0..ZYR_KEY_KP_9 with NumLock on or off, never the number row's codes.
+ * - Every other key arrives as ZYR_KEY_OTHER plus a platform-specific number, which differs
+ *   between platforms: compare it only with codes seen on the same one. */
+#define ZYR_KEY_BACKSPACE 8
+#define ZYR_KEY_TAB 9
+#define ZYR_KEY_ENTER 13
 #define ZYR_KEY_ESCAPE 27
+#define ZYR_KEY_SPACE 32
+#define ZYR_KEY_DELETE 127
+#define ZYR_KEY_INSERT 0x100
+#define ZYR_KEY_HOME 0x101
+#define ZYR_KEY_END 0x102
+#define ZYR_KEY_PAGE_UP 0x103
+#define ZYR_KEY_PAGE_DOWN 0x104
+#define ZYR_KEY_LEFT 0x105
+#define ZYR_KEY_RIGHT 0x106
+#define ZYR_KEY_UP 0x107
+#define ZYR_KEY_DOWN 0x108
+#define ZYR_KEY_F1 0x110 /* ZYR_KEY_F1 + n - 1 for Fn, up to F12 */
+#define ZYR_KEY_F2 0x111
+#define ZYR_KEY_F3 0x112
+#define ZYR_KEY_F4 0x113
+#define ZYR_KEY_F5 0x114
+#define ZYR_KEY_F6 0x115
+#define ZYR_KEY_F7 0x116
+#define ZYR_KEY_F8 0x117
+#define ZYR_KEY_F9 0x118
+#define ZYR_KEY_F10 0x119
+#define ZYR_KEY_F11 0x11A
+#define ZYR_KEY_F12 0x11B
+#define ZYR_KEY_LEFT_SHIFT 0x120
+#define ZYR_KEY_RIGHT_SHIFT 0x121
+#define ZYR_KEY_LEFT_CTRL 0x122
+#define ZYR_KEY_RIGHT_CTRL 0x123
+#define ZYR_KEY_LEFT_ALT 0x124
+#define ZYR_KEY_RIGHT_ALT 0x125 /* also AltGr */
+#define ZYR_KEY_LEFT_SUPER 0x126
+#define ZYR_KEY_RIGHT_SUPER 0x127
+#define ZYR_KEY_CAPS_LOCK 0x128
+#define ZYR_KEY_KP_0 0x130 /* ZYR_KEY_KP_0 + n for keypad digit n */
+#define ZYR_KEY_KP_1 0x131
+#define ZYR_KEY_KP_2 0x132
+#define ZYR_KEY_KP_3 0x133
+#define ZYR_KEY_KP_4 0x134
+#define ZYR_KEY_KP_5 0x135
+#define ZYR_KEY_KP_6 0x136
+#define ZYR_KEY_KP_7 0x137
+#define ZYR_KEY_KP_8 0x138
+#define ZYR_KEY_KP_9 0x139
+#define ZYR_KEY_KP_ENTER 0x13A
+#define ZYR_KEY_KP_DECIMAL 0x13B
+#define ZYR_KEY_KP_ADD 0x13C
+#define ZYR_KEY_KP_SUBTRACT 0x13D
+#define ZYR_KEY_KP_MULTIPLY 0x13E
+#define ZYR_KEY_KP_DIVIDE 0x13F
 #define ZYR_KEY_OTHER 0x1000
 
 /* Pointer positions are in the window's pixels, with the origin at its top-left corner. */

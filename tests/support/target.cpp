@@ -334,9 +334,9 @@ Target x11Target(const char* velmoPath, const char* probePath) {
     x11.prepare = x11Prepare;
     x11.command = nativeCommand;
     x11.pressCloseButton = sendCloseButtonRequest;
-    // GLFW's key codes of other keys, past ZYR_KEY_OTHER.
-    x11.leftShiftCode = ZYR_KEY_OTHER + 340;
-    x11.leftAltCode = ZYR_KEY_OTHER + 342;
-    x11.spaceCode = ZYR_KEY_OTHER + 32;
+    // The portable codes, the same on every target.
+    x11.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
+    x11.leftAltCode = ZYR_KEY_LEFT_ALT;
+    x11.spaceCode = ZYR_KEY_SPACE;
     return x11;
 }

@@ -125,9 +125,9 @@ Target waylandTarget(const char* velmoPath, const char* probePath) {
     wayland.requestLog = "WAYLAND_DEBUG=1";
     wayland.logAsksForTitle = debugAsksForTitle;
     wayland.frenchLayout = frenchWeston;
-    // Linux's input codes (linux/input-event-codes.h), past ZYR_KEY_OTHER.
-    wayland.leftShiftCode = ZYR_KEY_OTHER + 42;
-    wayland.leftAltCode = ZYR_KEY_OTHER + 56;
-    wayland.spaceCode = ZYR_KEY_OTHER + 57;
+    // The portable codes, the same on every target.
+    wayland.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
+    wayland.leftAltCode = ZYR_KEY_LEFT_ALT;
+    wayland.spaceCode = ZYR_KEY_SPACE;
     return wayland;
 }

@@ -27,9 +27,9 @@ Target wineTarget(const char* velmoExePath, const char* probeExePath) {
     wine.focusNewWindows = true;
     wine.parkPointer = parkPointerOffWindows;
     wine.pressCloseButton = sendCloseButtonRequest;
-    // Windows virtual keys, past ZYR_KEY_OTHER.
-    wine.leftShiftCode = ZYR_KEY_OTHER + 0x10;
-    wine.leftAltCode = ZYR_KEY_OTHER + 0x12;
-    wine.spaceCode = ZYR_KEY_OTHER + 0x20;
+    // The portable codes, the same on every target.
+    wine.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
+    wine.leftAltCode = ZYR_KEY_LEFT_ALT;
+    wine.spaceCode = ZYR_KEY_SPACE;
     return wine;
 }

@@ -1,0 +1,29 @@
+// The key table every platform's adapter runs through: for each keyboard layout, keys by their
+// place and the zyr code they must give there. A place is named as the browser's
+// KeyboardEvent.code names it ("KeyQ", "Digit1", "Quote", "Numpad1"): the key's position on a US
+// keyboard, whatever the layout prints on it. Each adapter's test maps these names to its own
+// numbers (evdev codes, GLFW keys, scan codes).
+#ifndef VELMO_TEST_KEY_LAYOUTS_H
+#define VELMO_TEST_KEY_LAYOUTS_H
+
+#include <stddef.h>
+
+// The expected code of a key that has no portable one: ZYR_KEY_OTHER plus the platform's own
+// number for that key, which each adapter's test supplies.
+const int kPlatformOther = -1;
+
+struct KeyRow {
+    const char* layout; // xkb's name: us fr de ru gr il tr
+    const char* place;
+    int expected;
+    const char* why;
+};
+
+extern const KeyRow kKeyRows[];
+extern const size_t kKeyRowCount;
+
+// The layouts the rows cover, each once.
+extern const char* const kKeyLayouts[];
+extern const size_t kKeyLayoutCount;
+
+#endif

@@ -1,0 +1,58 @@
+#include "win32_key_input.h"
+
+#include <windows.h>
+
+#include "win32_keys.h"
+
+namespace {
+
+const int kLabelRoom = 8;
+const UINT kKeepKeyboardState = 0x4; // ToUnicodeEx leaves dead keys alone (Windows 10 1607 on)
+
+} // namespace
+
+uint32_t zyrWin32LayoutLabel(unsigned scanCode) {
+    HKL layout = GetKeyboardLayout(0);
+    UINT virtualKey = MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK, layout);
+    if (virtualKey == 0) {
+        return 0;
+    }
+    BYTE nothingHeld[256] = {};
+    WCHAR text[kLabelRoom] = {};
+    int length = ToUnicodeEx(virtualKey, scanCode, nothingHeld, text, kLabelRoom, kKeepKeyboardState, layout);
+    if (length < 0) {
+        // A dead key. Older Windows keep it pending whatever the flags say: the same key again
+        // spends it, so the next key the user types is not changed by it.
+        WCHAR spent[kLabelRoom] = {};
+        ToUnicodeEx(virtualKey, scanCode, nothingHeld, spent, kLabelRoom, kKeepKeyboardState, layout);
+        length = 1;
+    }
+    if (length == 1 && (text[0] < 0xD800 || text[0] > 0xDFFF)) {
+        return text[0];
+    }
+    if (length == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+        return 0x10000 + (((uint32_t)text[0] - 0xD800) << 10) + ((uint32_t)text[1] - 0xDC00);
+    }
+    return 0; // nothing, or a ligature of several characters
+}
+
+int zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam) {
+    unsigned virtualKey = (unsigned)wParam;
+    ZyrWin32KeyMessage now = {message, virtualKey, (uint32_t)lParam, (int32_t)GetMessageTime()};
+    // Input only: a sent message dispatched from inside the window procedure would run it again.
+    MSG queued;
+    ZyrWin32KeyMessage next = {};
+    bool haveNext = PeekMessageW(&queued, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | PM_QS_INPUT) != 0;
+    if (haveNext) {
+        next = {queued.message, (unsigned)queued.wParam, (uint32_t)queued.lParam, (int32_t)queued.time};
+    }
+    if (zyrWin32IsAltGrCtrl(&now, haveNext ? &next : nullptr)) {
+        return -1;
+    }
+    unsigned scanCode = ((uint32_t)lParam >> 16) & 0xFF;
+    int extended = ((uint32_t)lParam >> 24) & 1;
+    if (scanCode == 0) { // a message made up by a program, with the virtual key alone
+        scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    }
+    return zyrWin32KeyCode(virtualKey, scanCode, extended, zyrWin32LayoutLabel);
+}

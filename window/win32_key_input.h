@@ -1,0 +1,14 @@
+// Key messages of the Win32 platform read against the active keyboard layout.
+#ifndef ZYR_WIN32_KEY_INPUT_H
+#define ZYR_WIN32_KEY_INPUT_H
+
+#include <stdint.h>
+
+// What the active layout prints on a scan code's key with no modifier held, or 0.
+uint32_t zyrWin32LayoutLabel(unsigned scanCode);
+
+// The zyr code of a key message (WM_KEYDOWN, WM_SYSKEYUP, ...), or -1 for the left Ctrl message
+// that Windows makes up in front of AltGr, which zyr passes over so AltGr is the right Alt alone.
+int zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam);
+
+#endif
