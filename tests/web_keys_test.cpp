@@ -1,11 +1,13 @@
 // The browser platform's translations, without a browser: keys from KeyboardEvent.code and .key
 // with the layout maps that navigator.keyboard.getLayoutMap() gives on each layout (as data: the
-// unshifted label of every printing place), held buttons and modifiers, and wheel deltas.
+// unshifted label of every printing place; headless Chromium always gives the US map), held
+// buttons and modifiers, and wheel deltas.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/key_layouts.h"
 #include "window/web_keys.h"
 #include "window/zyr.h"
 
@@ -70,49 +72,28 @@ std::string labelOf(const LayoutData& data, const char* code) {
 
 int other(const char* code) { return ZYR_KEY_OTHER + zyrWebPlaceNumber(code); }
 
-struct LayoutRow {
-    const LayoutData* layout;
-    const char* code;
-    int expected;
-};
+const LayoutData* layoutNamed(const std::string& name) {
+    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
+        if (name == data->name) {
+            return data;
+        }
+    }
+    return nullptr;
+}
 
-// The rows of the shared layout table that a browser can give.
-TEST(WebKeysTest, TheLayoutRowsFollowTheLabelThenThePlace) {
-    const LayoutRow rows[] = {
-        {&kUs, "KeyQ", 'Q'},
-        {&kUs, "KeyA", 'A'},
-        {&kUs, "Digit1", '1'},
-        {&kUs, "Semicolon", other("Semicolon")},
-        {&kFrench, "KeyQ", 'A'},
-        {&kFrench, "KeyA", 'Q'},
-        {&kFrench, "KeyW", 'Z'},
-        {&kFrench, "KeyZ", 'W'},
-        {&kFrench, "Semicolon", 'M'},
-        {&kFrench, "KeyM", other("KeyM")}, // prints a comma, and M has moved to the ; place
-        {&kFrench, "Digit1", '1'},
-        {&kFrench, "Digit0", '0'},
-        {&kGerman, "KeyY", 'Z'},
-        {&kGerman, "KeyZ", 'Y'},
-        {&kGerman, "Semicolon", other("Semicolon")},
-        {&kGerman, "Minus", other("Minus")},
-        {&kRussian, "KeyQ", 'Q'},
-        {&kRussian, "KeyM", 'M'},
-        {&kRussian, "Period", other("Period")},
-        {&kRussian, "Digit5", '5'},
-        {&kGreek, "KeyQ", 'Q'}, // prints ;
-        {&kGreek, "KeyW", 'W'},
-        {&kGreek, "KeyA", 'A'},
-        {&kHebrew, "KeyQ", 'Q'}, // prints /
-        {&kHebrew, "KeyW", 'W'}, // prints '
-        {&kHebrew, "KeyA", 'A'},
-        {&kTurkish, "Quote", 'I'},          // prints i
-        {&kTurkish, "KeyI", other("KeyI")}, // prints dotless i, and i is on the Quote place
-        {&kTurkish, "KeyQ", 'Q'},
-    };
-    for (const LayoutRow& row : rows) {
-        ZyrWebLayout layout = layoutOf(*row.layout);
-        std::string key = labelOf(*row.layout, row.code);
-        EXPECT_EQ(zyrWebKeyCode(row.code, key.c_str(), &layout), row.expected) << row.layout->name << " " << row.code;
+// The shared table, each key as the browser reports it: its place as KeyboardEvent.code and its
+// label as KeyboardEvent.key, with the layout's map.
+TEST(WebKeysTest, TheSharedKeyTableThroughTheBrowserAdapter) {
+    for (size_t i = 0; i < kKeyRowCount; i++) {
+        const KeyRow& row = kKeyRows[i];
+        const LayoutData* data = layoutNamed(row.layout);
+        ASSERT_NE(data, nullptr) << row.layout;
+        ASSERT_NE(zyrWebPlaceNumber(row.place), 0) << row.place;
+        ZyrWebLayout layout = layoutOf(*data);
+        std::string key = labelOf(*data, row.place);
+        int expected = row.expected == kPlatformOther ? other(row.place) : row.expected;
+        EXPECT_EQ(zyrWebKeyCode(row.place, key.c_str(), &layout), expected)
+            << row.layout << " " << row.place << ": " << row.why;
     }
 }
 
@@ -168,8 +149,7 @@ TEST(WebKeysTest, NamedKeysHavePortableCodes) {
     ZyrWebLayout french = layoutOf(kFrench);
     const KeyCase cases[] = {
         {"Escape", "Escape", "Escape", ZYR_KEY_ESCAPE},
-        {"Escape moved to Caps Lock", "CapsLock", "Escape", ZYR_KEY_ESCAPE},
-        {"Caps Lock", "CapsLock", "CapsLock", 0x128},
+        {"Caps Lock made Escape: the place decides", "CapsLock", "Escape", ZYR_KEY_CAPS_LOCK},
         {"Space", "Space", " ", 32},
         {"Enter", "Enter", "Enter", 13},
         {"Tab", "Tab", "Tab", 9},

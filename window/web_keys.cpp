@@ -3,41 +3,7 @@
 #include <string.h>
 
 #include "zyr.h"
-
-// The portable codes of the named keys, for a zyr.h that does not name them yet.
-#ifndef ZYR_KEY_SPACE
-#define ZYR_KEY_BACKSPACE 8
-#define ZYR_KEY_TAB 9
-#define ZYR_KEY_ENTER 13
-#define ZYR_KEY_SPACE 32
-#define ZYR_KEY_DELETE 127
-#define ZYR_KEY_INSERT 0x100
-#define ZYR_KEY_HOME 0x101
-#define ZYR_KEY_END 0x102
-#define ZYR_KEY_PAGE_UP 0x103
-#define ZYR_KEY_PAGE_DOWN 0x104
-#define ZYR_KEY_LEFT 0x105
-#define ZYR_KEY_RIGHT 0x106
-#define ZYR_KEY_UP 0x107
-#define ZYR_KEY_DOWN 0x108
-#define ZYR_KEY_F1 0x110
-#define ZYR_KEY_LEFT_SHIFT 0x120
-#define ZYR_KEY_RIGHT_SHIFT 0x121
-#define ZYR_KEY_LEFT_CTRL 0x122
-#define ZYR_KEY_RIGHT_CTRL 0x123
-#define ZYR_KEY_LEFT_ALT 0x124
-#define ZYR_KEY_RIGHT_ALT 0x125
-#define ZYR_KEY_LEFT_SUPER 0x126
-#define ZYR_KEY_RIGHT_SUPER 0x127
-#define ZYR_KEY_CAPS_LOCK 0x128
-#define ZYR_KEY_KP_0 0x130
-#define ZYR_KEY_KP_ENTER 0x13A
-#define ZYR_KEY_KP_DECIMAL 0x13B
-#define ZYR_KEY_KP_ADD 0x13C
-#define ZYR_KEY_KP_SUBTRACT 0x13D
-#define ZYR_KEY_KP_MULTIPLY 0x13E
-#define ZYR_KEY_KP_DIVIDE 0x13F
-#endif
+#include "zyr_keys.h"
 
 const double kWebWheelPixelsPerStep = 120.0; // Chromium's notch on Linux
 const double kWebWheelLinesPerStep = 3.0;    // Firefox's notch
@@ -182,7 +148,6 @@ const int kPlaceCount = (int)(sizeof kPlaces / sizeof kPlaces[0]);
 static_assert(kPlaceCount <= (int)(sizeof(ZyrWebLayout::labels) / sizeof(uint32_t)), "a label for every place");
 
 bool isLetter(int code) { return code >= 'A' && code <= 'Z'; }
-bool isDigit(int code) { return code >= '0' && code <= '9'; }
 
 // The one code point that text holds, or 0 for none or more than one.
 uint32_t singleCodePoint(const char* text) {
@@ -216,21 +181,10 @@ uint32_t singleCodePoint(const char* text) {
     return bytes[length] == '\0' ? code : 0;
 }
 
-// The letter or digit a label shows (upper case), or 0.
-int labelCode(uint32_t label) {
-    if (label >= 'a' && label <= 'z') {
-        return (int)(label - 'a' + 'A');
-    }
-    if (isLetter((int)label) || isDigit((int)label)) {
-        return (int)label;
-    }
-    return 0;
-}
-
 // Whether a place other than index prints letter, by the layout map.
 bool letterElsewhere(int letter, int index, const ZyrWebLayout* layout) {
     for (int i = 0; i < kPlaceCount; i++) {
-        if (i != index && labelCode(layout->labels[i]) == letter) {
+        if (i != index && zyrKeyLabelLetter(layout->labels[i]) == letter) {
             return true;
         }
     }
@@ -263,34 +217,18 @@ void zyrWebLayoutSet(ZyrWebLayout* layout, const char* code, const char* label) 
 }
 
 int zyrWebKeyCode(const char* code, const char* key, const ZyrWebLayout* layout) {
-    // Escape by its meaning, wherever the layout puts it.
-    if (key != nullptr && strcmp(key, "Escape") == 0) {
-        return ZYR_KEY_ESCAPE;
-    }
     int number = zyrWebPlaceNumber(code);
-    int placeCode = number != 0 ? kPlaces[number - 1].zyrCode : 0;
-    // Named keys, the keypad among them, by their place whatever they print.
-    if (placeCode != 0 && !isLetter(placeCode) && !isDigit(placeCode)) {
-        return placeCode;
-    }
-    bool mapped = layout != nullptr && layout->known && number != 0 && layout->labels[number - 1] != 0;
-    uint32_t label = mapped ? layout->labels[number - 1] : singleCodePoint(key);
-    int fromLabel = labelCode(label);
-    if (fromLabel != 0) {
-        return fromLabel;
-    }
-    // The number row carries its digit even where the layout needs Shift to type it.
-    if (isDigit(placeCode)) {
-        return placeCode;
-    }
-    // A letter place labelled otherwise is its own letter when no other key of the layout prints
-    // that letter (Russian, Greek); where the letter has moved (French M), that key has it. Without
-    // a layout map no other key is known to print it.
     bool haveMap = layout != nullptr && layout->known;
-    if (isLetter(placeCode) && (!haveMap || !letterElsewhere(placeCode, number - 1, layout))) {
-        return placeCode;
-    }
-    return ZYR_KEY_OTHER + number;
+    ZyrKeyFacts facts = {};
+    facts.place = number != 0 ? kPlaces[number - 1].zyrCode : 0;
+    // The map's label is the unshifted one; KeyboardEvent.key may be shifted, which only changes
+    // a letter's case or takes a number-row symbol to its digit.
+    facts.label =
+        haveMap && number != 0 && layout->labels[number - 1] != 0 ? layout->labels[number - 1] : singleCodePoint(key);
+    // Without a layout map no other key is known to print the place's letter.
+    facts.letterElsewhere = haveMap && isLetter(facts.place) && letterElsewhere(facts.place, number - 1, layout);
+    facts.platformNumber = number;
+    return zyrKeyDecide(&facts);
 }
 
 int zyrWebFlags(int buttons, int shift, int ctrl, int alt) {

@@ -22,8 +22,9 @@ struct ZyrWebLayout {
 // Records one entry of the layout map (the label as UTF-8, as the map gives it).
 void zyrWebLayoutSet(ZyrWebLayout* layout, const char* code, const char* label);
 
-// The zyr code of a key: code is KeyboardEvent.code, key is KeyboardEvent.key (UTF-8). The label
-// is the layout map's where it has one (unshifted), else key's single character.
+// The zyr code of a key, by the shared key rule (zyr_keys.h): code is KeyboardEvent.code, key is
+// KeyboardEvent.key (UTF-8). The label is the layout map's where it has one (unshifted), else
+// key's single character.
 int zyrWebKeyCode(const char* code, const char* key, const ZyrWebLayout* layout);
 
 // MouseEvent.buttons (1 left, 2 right, 4 middle) and the modifier keys as zyr's flags.
