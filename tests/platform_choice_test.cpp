@@ -88,9 +88,9 @@ int noOpen(int, int, ZyrTitle) { return 0; }
 } // namespace
 
 const ZyrPlatform zyrGlfwPlatform = {"glfw",  openX11, closeX11, noTitle, noInterval, noSize,
-                                     nothing, nothing, nothing,  nothing, nothing};
+                                     nothing, nothing, nothing,  nothing, nothing,    nullptr};
 const ZyrPlatform zyrWaylandPlatform = {"wayland", noOpen,  nothing, noTitle,     noInterval, noSize,
-                                        nothing,   nothing, nothing, swapWayland, nothing};
+                                        nothing,   nothing, nothing, swapWayland, nothing,    nullptr};
 
 namespace {
 

@@ -23,6 +23,13 @@
 
 namespace {
 
+// A weston whose outputs have these scales, in place of the test's first.
+void restartScaledWeston(const std::vector<int>& outputScales) {
+    stopWeston(testWeston());
+    std::string why;
+    ASSERT_TRUE(startScaledWeston(testWeston(), outputScales, &why)) << why;
+}
+
 class WaylandVelmo : public VelmoEndToEnd {
   protected:
     // A weston with the X keyboard layout given, in place of the test's first.
@@ -32,7 +39,35 @@ class WaylandVelmo : public VelmoEndToEnd {
         ASSERT_TRUE(startWeston(testWeston(), layout, &why)) << why;
     }
 };
-class WaylandProbe : public ProbeEndToEnd {};
+class WaylandProbe : public ProbeEndToEnd {
+  protected:
+    // The last size the probe reports before it reports none for a while (current when none came).
+    std::string settledSize(std::string current) {
+        const long long deadline = nowMs() + waitMs;
+        long long quietSince = nowMs();
+        while (nowMs() < deadline && nowMs() - quietSince < 1500) {
+            std::vector<std::string> others;
+            countUpdates(250, &others);
+            for (const std::string& line : others) {
+                if (line.compare(0, 7, "resize ") == 0) {
+                    current = line;
+                    quietSince = nowMs();
+                }
+            }
+        }
+        return current;
+    }
+
+    // Updates a second with vertical sync set to interval (the probe's digit keys), once the
+    // setting has taken.
+    double updateRate(int interval) {
+        std::vector<std::string> others;
+        xdotool("key " + std::to_string(interval));
+        countUpdates(300, &others);
+        const int ms = 2000;
+        return countUpdates(ms, &others) * 1000.0 / ms;
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(On, WaylandVelmo, ::testing::Values(waylandTarget(VELMO_PATH, ZYR_PROBE_PATH)), targetName);
 INSTANTIATE_TEST_SUITE_P(On, WaylandProbe, ::testing::Values(waylandTarget(VELMO_PATH, ZYR_PROBE_PATH)), targetName);
@@ -80,11 +115,28 @@ TEST_P(WaylandVelmo, TheEnvironmentChoosesThePlatform) {
     }
 }
 
+// Processor time a process has used so far, in clock ticks (utime and stime, fields 14 and 15
+// of its stat, counted after the command name in parentheses).
+long cpuTicksOf(pid_t pid) {
+    std::string stat = runShell("cat /proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    long utime = 0, stime = 0;
+    if (close == std::string::npos ||
+        sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime) != 2) {
+        return -1;
+    }
+    return utime + stime;
+}
+
+// At most this much processor time in the seconds a window is hidden: the loop sleeps.
+const long kMostTicksWhileHidden = 10; // 0.1 s in 2 s; drawing on at 25 frames a second took more
+
 // libdecor's title bar, 24 pixels above the frame, with its minimise button near the right end
 // (the close button's scenario is in end_to_end_test.cpp). Minimised, velmo gets no frame
-// callbacks and no keys from weston: it draws on (its frame-rate lines go on), and once weston's
-// switcher (Super+Tab) brings it back, Q ends it.
-TEST_P(WaylandVelmo, TheTitleBarsMinimiseButton) {
+// callbacks and no keys from weston: it draws nothing (no frame-rate lines) and takes almost no
+// processor time, and once weston's switcher (Super+Tab) brings it back, it draws again and Q
+// ends it.
+TEST_P(WaylandVelmo, TheTitleBarsMinimiseButtonStopsTheFramesUntilTheWindowIsBack) {
     const int minimiseX = 559, buttonY = -12;
     start();
     xdotool("key a");
@@ -92,14 +144,15 @@ TEST_P(WaylandVelmo, TheTitleBarsMinimiseButton) {
     act("at " + std::to_string(minimiseX) + " " + std::to_string(buttonY) + " | click 1");
     usleep(500 * 1000);
     EXPECT_EQ(capture().width, 0) << "velmo's frame is off the output";
-    waitForLine(&velmo, "Frames per second: ", nullptr, 1500); // one may hold frames from before
+    waitForLine(&velmo, "Frames per second: ", nullptr, 1200); // one may hold frames from before
+    const long ticksBefore = cpuTicksOf(velmo.pid);
     std::string line;
-    for (int second = 0; second < 2; second++) {
-        ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 3000)) << "frames go on while minimised";
-        EXPECT_GT(atoi(line.c_str() + 19), 5) << line;
-    }
+    EXPECT_FALSE(waitForLine(&velmo, "Frames per second: ", &line, 2000)) << "frames go on while minimised: " << line;
+    const long ticksHidden = cpuTicksOf(velmo.pid) - ticksBefore;
+    EXPECT_GE(ticksBefore, 0);
+    EXPECT_LE(ticksHidden, kMostTicksWhileHidden) << "processor time while minimised, in ticks";
     xdotool("key super+Tab");
-    usleep(500 * 1000);
+    EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000)) << "no frames once the window is back";
     quitWith("q");
     EXPECT_EQ(velmo.err, "");
 }
@@ -195,10 +248,11 @@ Callbacks frameCallbacksBetween(const std::string& debug, const std::string& fro
     return callbacks;
 }
 
-// weston sends a minimised surface no frame callbacks (and no keys): the loop must not wait for
-// them. Its updates go on, paced by the platform, and once weston's switcher (Super+Tab) brings
-// the window back, Escape ends it.
-TEST_P(WaylandProbe, AMinimisedWindowGetsNoFrameCallbacksAndItsLoopRunsOn) {
+// weston sends a minimised surface no frame callbacks (and no keys): the surface then counts as
+// hidden, and the loop updates nothing and sleeps, asking for no more callbacks than the one that
+// waits. Once weston's switcher (Super+Tab) brings the window back, that callback comes, the
+// updates resume, and Escape ends the run.
+TEST_P(WaylandProbe, AMinimisedWindowGetsNoUpdatesUntilItIsBack) {
     spawn({}, {"WAYLAND_DEBUG=1"});
     openWindow();
     expectLine("init");
@@ -213,16 +267,169 @@ TEST_P(WaylandProbe, AMinimisedWindowGetsNoFrameCallbacksAndItsLoopRunsOn) {
     ASSERT_TRUE(others.empty()) << others[0];
     xdotool("key m");
     expectLine(keyLine('M', ZYR_EVENT_DOWN));
-    EXPECT_GE(countUpdates(1000, &others), 10);
+    countUpdates(300, &others); // the frames before the compositor's answer, and 100 ms more
+    const long ticksBefore = cpuTicks();
+    EXPECT_EQ(countUpdates(1500, &others), 0) << "updates while minimised";
+    EXPECT_LE(cpuTicks() - ticksBefore, kMostTicksWhileHidden) << "processor time while minimised, in ticks";
     pump(&probe, 0);
-    const std::string debug = probe.err;
-    xdotool("key super+Tab");
-    countUpdates(500, &others);
-    const Callbacks minimised = frameCallbacksBetween(debug, ".set_minimized()", "no such line");
-    EXPECT_GE(minimised.asked, 10) << "each update asks for one";
+    const Callbacks minimised = frameCallbacksBetween(probe.err, ".set_minimized()", "no such line");
+    EXPECT_LE(minimised.asked, 3) << "callbacks asked for while minimised: the loop went on";
     EXPECT_EQ(minimised.done, 0) << "weston answered frame callbacks of the minimised window";
+    xdotool("key super+Tab");
+    EXPECT_GE(countUpdates(2000, &others), 1) << "no updates once the window is back";
     xdotool("key Escape");
     std::string line;
+    EXPECT_TRUE(waitForLine(&probe, "end 0", &line, waitMs));
+    EXPECT_EQ(waitChild(&probe, waitMs), 0);
+}
+
+// weston drops an unset_fullscreen sent before it has answered the set_fullscreen before it: F
+// pressed quickly must toggle every time all the same. Each row's presses start from the state
+// the row before left; an odd number ends in full screen (the output's 1024 x 768).
+TEST_P(WaylandProbe, QuickFullScreenPressesEachToggle) {
+    struct Case {
+        int presses;
+        bool fullScreenAfter;
+    };
+    const Case cases[] = {{2, false}, {9, true}, {40, true}, {41, false}, {301, true}};
+    start();
+    std::string size = "resize 640 480";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.presses << " presses");
+        std::string keys = "key --delay 0";
+        for (int press = 0; press < c.presses; press++) {
+            keys += " f";
+        }
+        xdotool(keys);
+        size = settledSize(size);
+        EXPECT_EQ(size, c.fullScreenAfter ? "resize 1024 768" : "resize 640 480");
+    }
+    quit();
+}
+
+// zyr paces the frames on Wayland itself, so vertical sync shows: at 2 every other one of weston's
+// frame callbacks, about half the updates of 1; off, many more than at 1. A busy moment spoils a
+// round, never all three.
+TEST_P(WaylandProbe, VerticalSyncNSwapsOnEveryNthFrameCallback) {
+    start();
+    std::string rounds;
+    bool kept = false;
+    for (int round = 0; round < 3 && !kept; round++) {
+        const double one = updateRate(1), two = updateRate(2), off = updateRate(0);
+        kept = one > 0.0 && two / one > 0.35 && two / one < 0.65 && off > 2.0 * one;
+        rounds +=
+            "\n  sync 1: " + std::to_string(one) + ", sync 2: " + std::to_string(two) + ", off: " + std::to_string(off);
+    }
+    EXPECT_TRUE(kept) << "updates a second:" << rounds;
+    quit();
+}
+
+// V on Wayland: with vertical sync (as velmo starts) velmo draws at the pace of weston's frame
+// callbacks, never more than the output's 60 Hz; V turns the sync off, and velmo draws far faster;
+// V again brings the pace back.
+TEST_P(WaylandVelmo, VSwitchesBetweenWestonsPaceAndAsFastAsVelmoDraws) {
+    const double kMostSynced = 62.0;
+    start();
+    xdotool("key a");
+    // The second line of each setting: the first may hold frames from before.
+    auto rate = [this](const char* key) {
+        if (key != nullptr) {
+            xdotool(std::string("key ") + key);
+        }
+        std::string line;
+        EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
+        EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
+        return atof(line.c_str() + 19);
+    };
+    const double synced = rate(nullptr), unsynced = rate("v"), again = rate("v");
+    EXPECT_LE(synced, kMostSynced);
+    EXPECT_GT(unsynced, 2.0 * synced);
+    EXPECT_LE(again, kMostSynced);
+    quitWith("Escape");
+    EXPECT_EQ(velmo.err, "");
+}
+
+Drawn expectedView(double rotX, double rotY, double rotZ) {
+    return ::expectedView(SCENE_SNAPSHOT_PATH, rotX, rotY, rotZ);
+}
+
+// The centres of the gears in a frame, in window units: device pixels divided by the scale.
+Drawn gearsInUnits(const Image& frame, int scale) {
+    Drawn drawn;
+    for (int channel = 0; channel < 3; channel++) {
+        drawn.gears[channel] = centroidOf(frame, channel);
+        drawn.gears[channel].x /= scale;
+        drawn.gears[channel].y /= scale;
+    }
+    return drawn;
+}
+
+// At scale 2 the drawable is in device pixels (1280 x 960, velmo's saved frame too) and the
+// pointer in window units: an Alt + left drag of 10 units, 20 pixels of weston's X window, turns
+// the view 10 degrees, as at scale 1.
+TEST_P(WaylandVelmo, AtScaleTwoTheFrameIsInDevicePixelsAndADragTurnsAsFarAsAtOne) {
+    const Drawn turned = expectedView(30, 30, 0), turnedTwice = expectedView(40, 30, 0);
+    ASSERT_GT(turned.gears[0].pixels, 0) << "the scene snapshot drew nothing";
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        ASSERT_NO_FATAL_FAILURE(restartScaledWeston({scale}));
+        const Weston& weston = *testWeston();
+        const std::string shot = makeTemporaryFile("velmo-scaled", ".png");
+        remove(shot.c_str()); // velmo makes it
+        velmo = Child();
+        spawn({"--screenshot", shot});
+        Image frame;
+        int x = 0, y = 0;
+        for (long long deadline = nowMs() + waitMs; frame.width != 640 * scale && nowMs() < deadline;) {
+            usleep(100 * 1000);
+            Image output;
+            if (captureWindow(weston.window, &output)) {
+                frame = target().frameOnOutput(output, &x, &y);
+            }
+        }
+        ASSERT_EQ(frame.width, 640 * scale) << "velmo's frame on weston's output; velmo said: " << velmo.err;
+        ASSERT_EQ(frame.height, 480 * scale);
+        xdotool("key e"); // from here on, each frame is one the drag asks for
+        westonPointerTo(weston, x + 300 * scale, y + 200 * scale);
+        xdotool("keydown alt mousedown 1");
+        xdotool(westonMotionTo(weston, x + 310 * scale, y + 200 * scale));
+        xdotool("mouseup 1 keyup alt");
+        usleep(500 * 1000);
+        quitWith("Escape");
+        Image saved;
+        ASSERT_TRUE(readPng(shot, &saved)) << "velmo saved no frame at " << shot;
+        remove(shot.c_str());
+        EXPECT_EQ(saved.width, 640 * scale);
+        EXPECT_EQ(saved.height, 480 * scale);
+        const Drawn seen = gearsInUnits(saved, scale);
+        for (int channel = 0; channel < 3; channel++) {
+            SCOPED_TRACE(testing::Message() << "gear " << channel + 1);
+            EXPECT_NEAR(seen.gears[channel].x, turned.gears[channel].x, 3.0);
+            EXPECT_NEAR(seen.gears[channel].y, turned.gears[channel].y, 3.0)
+                << "a turn of 20 degrees would put it near " << turnedTwice.gears[channel].y;
+        }
+    }
+}
+
+// Two outputs side by side, of scale 1 and 2. The probe opens on the first; dragged (Super and the
+// left button, weston's move) onto the second, its drawable becomes 1280 x 960 and, in the event
+// mode, it is drawn anew at that size.
+TEST_P(WaylandProbe, MovedToAnOutputOfAnotherScaleTheWindowIsDrawnAtTheNewSize) {
+    ASSERT_NO_FATAL_FAILURE(restartScaledWeston({1, 2}));
+    const Weston& weston = *testWeston();
+    start({"--event"});
+    waitForKeyboard();
+    westonPointerTo(weston, 512, 400); // the window covers it, wherever weston put it
+    xdotool("keydown super mousedown 1");
+    for (int x = 600; x <= 1900; x += 100) {
+        xdotool("mousemove " + std::to_string(x) + " 400"); // on the X screen, past the first output
+    }
+    xdotool("mouseup 1 keyup super");
+    std::string line;
+    ASSERT_TRUE(waitForLine(&probe, "resize ", &line, waitMs));
+    EXPECT_EQ(line, "resize 1280 960");
+    EXPECT_TRUE(waitForLine(&probe, "update ", &line, waitMs)) << "the window was not drawn at its new size";
+    xdotool("key Escape"); // after the lines of the drag's motion and of Super
     EXPECT_TRUE(waitForLine(&probe, "end 0", &line, waitMs));
     EXPECT_EQ(waitChild(&probe, waitMs), 0);
 }

@@ -26,12 +26,13 @@ struct ZyrCalls {
     void (*redisplay)(void);
     void (*toggleFullscreen)(void);
     void (*setVSync)(int);
+    double (*getScale)(void);
 };
 
 static const struct ZyrCalls calls = {
     zyrSetInitFunc,       zyrSetUpdateFunc, zyrSetResizeFunc,  zyrSetKeyboardFunc, zyrSetMouseFunc, zyrSetMouseMoveFunc,
     zyrSetMouseWheelFunc, zyrSetUpdateMode, zyrSetWindowTitle, zyrMainLoop,        zyrExit,         zyrRedisplay,
-    zyrToggleFullscreen,  zyrSetVSync};
+    zyrToggleFullscreen,  zyrSetVSync,      zyrGetScale};
 
 static void onInit(void) {}
 static void onUpdate(void) { calls.exitLoop(0); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/scripted_platform.h"
+#include "window/zyr.h"
 
 namespace {
 
@@ -270,6 +271,32 @@ TEST(ZyrLoop, VerticalSyncNeverAsksForANegativeInterval) {
              {"interval 1", "interval 3", "interval 0", "interval 3"}},
         },
         {"interval"});
+}
+
+ScriptOptions scaledBy(double scale) {
+    ScriptOptions options;
+    options.scale = scale;
+    return options;
+}
+
+// The scale the program reads is the platform's, as it is now; a platform's nonsense reads as 1.
+TEST(ZyrLoop, TheScaleIsThePlatformsAsItChanges) {
+    checkTable(
+        {
+            {"no scale", {"key S down"}, {"scale 1"}},
+            {"scale 2 from the start", {"key S down"}, {"scale 2"}, scaledBy(2.0)},
+            {"a fraction, then another output",
+             {"key S down", "|", "scale 2", "key S down", "|", "scale 1", "key S down"},
+             {"scale 1.25", "scale 2", "scale 1"},
+             scaledBy(1.25)},
+            {"zero, negative and not a number read as 1",
+             {"key S down", "|", "scale -2", "key S down", "|", "scale nan", "key S down"},
+             {"scale 1", "scale 1", "scale 1"},
+             scaledBy(0.0)},
+        },
+        {"scale"});
+    // Outside the loop no platform is asked: the native one has no window to answer for.
+    EXPECT_EQ(zyrGetScale(), 1.0);
 }
 
 TEST(ZyrLoop, UpdateModeIgnoresOtherValuesAndWakesTheLoopOnAChange) {

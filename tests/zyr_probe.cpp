@@ -3,6 +3,7 @@
 // toggle"), R asks for three redisplays, T retitles the window, L calls zyrMainLoop from inside the
 // loop and prints "reentry N" with what it returned. M and S start the system's modal move and
 // size loops on Windows, as the window menu's Move and Size do; on Wayland M minimises the window.
+// The digits 0 to 3 set vertical sync to that interval.
 // A handler that starts while another one runs prints "NESTED <inner> inside <outer>" first.
 #ifdef _WIN32
 #include <windows.h>
@@ -119,6 +120,12 @@ void keyPressed(int key) {
         break;
     case 'T':
         zyrSetWindowTitle(u"zyr \u00e9\U0001D11E");
+        break;
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+        zyrSetVSync(key - '0');
         break;
     default:
         break;

@@ -294,7 +294,11 @@ void toggleFullscreen() {
     glfwSetWindowMonitor(glfw.window, monitor, 0, 0, mode->width, mode->height, refresh);
 }
 
+// X11 gives a window no scale of its own: drawable and pointer are both in the screen's pixels.
+double scale() { return 1.0; }
+
 } // namespace
 
-const ZyrPlatform zyrGlfwPlatform = {"glfw",     openWindow, closeWindow, setTitle,    setSwapInterval, framebufferSize,
-                                     pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen};
+const ZyrPlatform zyrGlfwPlatform = {"glfw",           openWindow, closeWindow, setTitle, setSwapInterval,
+                                     framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
+                                     toggleFullscreen, scale};

@@ -74,6 +74,7 @@ void waitEvents() { chosen.active->waitEvents(); }
 void wake() { chosen.active->wake(); }
 void swapBuffers() { chosen.active->swapBuffers(); }
 void toggleFullscreen() { chosen.active->toggleFullscreen(); }
+double scale() { return chosen.active->scale != nullptr ? chosen.active->scale() : 1.0; }
 
 } // namespace
 
@@ -101,6 +102,6 @@ ZyrPlatformChoice zyrChoosePlatform(const ZyrPlatformEnvironment* environment) {
     return {isSet(environment->x11Display) ? ZYR_PLAN_WAYLAND_THEN_X11 : ZYR_PLAN_WAYLAND, notice};
 }
 
-const ZyrPlatform zyrNativePlatform = {"chosen",        openChosen, closeChosen, setTitle, setSwapInterval,
-                                       framebufferSize, pollEvents, waitEvents,  wake,     swapBuffers,
-                                       toggleFullscreen};
+const ZyrPlatform zyrNativePlatform = {"chosen",         openChosen, closeChosen, setTitle, setSwapInterval,
+                                       framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
+                                       toggleFullscreen, scale};

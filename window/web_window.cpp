@@ -181,8 +181,6 @@ void toggleFullscreen() { zyr_web_toggle_fullscreen(); }
 
 } // namespace
 
-double zyrWebScale(void) { return zyr_web_scale(); }
-
-const ZyrPlatform zyrNativePlatform = {"web",           webOpenPrinting, webClose,   setTitle, setSwapInterval,
-                                       framebufferSize, pollEvents,      waitEvents, wake,     swapBuffers,
-                                       toggleFullscreen};
+const ZyrPlatform zyrNativePlatform = {
+    "web",      webOpenPrinting, webClose, setTitle,    setSwapInterval,  framebufferSize,
+    pollEvents, waitEvents,      wake,     swapBuffers, toggleFullscreen, zyr_web_scale};

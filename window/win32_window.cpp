@@ -522,6 +522,6 @@ void toggleFullscreen() {
 
 } // namespace
 
-const ZyrPlatform zyrNativePlatform = {"win32",         openWindow, closeWindow, setTitle, setSwapInterval,
-                                       framebufferSize, pollEvents, waitEvents,  wake,     swapBuffers,
-                                       toggleFullscreen};
+const ZyrPlatform zyrNativePlatform = {"win32",          openWindow, closeWindow, setTitle, setSwapInterval,
+                                       framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
+                                       toggleFullscreen, nullptr};

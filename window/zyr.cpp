@@ -309,6 +309,14 @@ void zyrSetVSync(int interval) {
     }
 }
 
+double zyrGetScale(void) {
+    if (!state.running || platform().scale == nullptr) {
+        return 1.0;
+    }
+    double scale = platform().scale();
+    return scale > 0.0 ? scale : 1.0;
+}
+
 void zyrUsePlatform(const ZyrPlatform* replacement) { state.platform = replacement; }
 
 int zyrFrameStep(void) {

@@ -8,7 +8,8 @@
  * Handlers run only inside the loop, one at a time, with the context current: an event that
  * arrives while a handler runs (for instance the resize that full screen brings) is kept and
  * delivered in order once that handler returns, and none runs once an exit has been asked for.
- * A window minimised or without a size yet gets no updates.
+ * A window minimised or hidden, or without a size yet, gets no updates; input and the close
+ * button still work meanwhile.
  *
  * Threads: zyr is not thread-safe. Make every call on the thread that calls zyrMainLoop (its
  * handlers run there too); before the first loop, that is the thread that will call it.
@@ -134,10 +135,12 @@ extern "C" {
 #define ZYR_KEY_KP_DIVIDE 0x13F
 #define ZYR_KEY_OTHER 0x1000
 
-/* Pointer positions are in the window's pixels, with the origin at its top-left corner. */
+/* Units. The drawable (the resize handler's size, what OpenGL draws into) is in device pixels.
+ * Pointer positions are in window units, with the origin at the window's top-left corner: device
+ * pixels divided by the window's scale (zyrGetScale). At scale 1 the two are the same. */
 typedef void (*ZyrInitFunc)(void);                                      /* once, context current */
 typedef void (*ZyrUpdateFunc)(void);                                    /* one frame, before the swap */
-typedef void (*ZyrResizeFunc)(int width, int height);                   /* drawable size in pixels */
+typedef void (*ZyrResizeFunc)(int width, int height);                   /* drawable size in device pixels */
 typedef void (*ZyrKeyboardFunc)(int key, int event);                    /* key code and event kind */
 typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);       /* button press or release */
 typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);              /* pointer moved in the window */
@@ -188,8 +191,15 @@ ZYR_API void zyrRedisplay(void);
 ZYR_API void zyrToggleFullscreen(void);
 
 /* Swaps on every n-th display refresh; n <= 0 turns the sync off (the default is 1). Stored
- * before the loop, applied at once during it. */
+ * before the loop, applied at once during it. On Wayland the refreshes are the compositor's
+ * frame callbacks. */
 ZYR_API void zyrSetVSync(int interval);
+
+/* The window's scale: device pixels per window unit, so a pointer position times the scale is a
+ * drawable pixel. On Wayland it follows the outputs the window is on (a move to an output of
+ * another scale brings a resize to the new drawable size). X11 has no scale per window: there it
+ * is always 1, and both units are the screen's pixels. 1 outside the loop. */
+ZYR_API double zyrGetScale(void);
 
 #ifdef __cplusplus
 }

@@ -41,6 +41,7 @@ struct ZyrPlatform {
     void (*wake)(void);       // ends a waitEvents from inside a handler
     void (*swapBuffers)(void);
     void (*toggleFullscreen)(void);
+    double (*scale)(void); // device pixels per window unit of the window; 1.0 where there is no scale
 };
 
 // The platform this build of zyr was made for.

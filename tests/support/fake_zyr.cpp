@@ -81,5 +81,9 @@ void zyrExit(int reason) { record("zyrExit(" + std::to_string(reason) + ")"); }
 void zyrRedisplay(void) { record("zyrRedisplay()"); }
 void zyrToggleFullscreen(void) { record("zyrToggleFullscreen()"); }
 void zyrSetVSync(int interval) { record("zyrSetVSync(" + std::to_string(interval) + ")"); }
+double zyrGetScale(void) {
+    record("zyrGetScale()");
+    return 1.0;
+}
 
 } // extern "C"

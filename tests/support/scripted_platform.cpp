@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <sstream>
@@ -12,7 +13,7 @@
 
 namespace {
 
-enum class StepKind { batchEnd, size, minimise, restore, repaint, close, lost, key, button, move, wheel };
+enum class StepKind { batchEnd, size, scale, minimise, restore, repaint, close, lost, key, button, move, wheel };
 
 struct Step {
     StepKind kind = StepKind::batchEnd;
@@ -28,6 +29,7 @@ struct Script {
     size_t next = 0;
     int width = 0;
     int height = 0;
+    double scale = 1.0;
     int updates = 0;
     std::vector<const char*> running; // the handlers now running, outermost first
     ScriptOptions options;
@@ -100,10 +102,10 @@ bool parseStep(const std::string& text, Step* step, std::string* why) {
         size_t fields;
     };
     const Shape shapes[] = {
-        {"|", StepKind::batchEnd, 0},      {"size", StepKind::size, 2},       {"minimise", StepKind::minimise, 0},
-        {"restore", StepKind::restore, 0}, {"repaint", StepKind::repaint, 0}, {"close", StepKind::close, 0},
-        {"lost", StepKind::lost, 0},       {"key", StepKind::key, 2},         {"button", StepKind::button, 4},
-        {"move", StepKind::move, 3},       {"wheel", StepKind::wheel, 4},
+        {"|", StepKind::batchEnd, 0},        {"size", StepKind::size, 2},       {"scale", StepKind::scale, 1},
+        {"minimise", StepKind::minimise, 0}, {"restore", StepKind::restore, 0}, {"repaint", StepKind::repaint, 0},
+        {"close", StepKind::close, 0},       {"lost", StepKind::lost, 0},       {"key", StepKind::key, 2},
+        {"button", StepKind::button, 4},     {"move", StepKind::move, 3},       {"wheel", StepKind::wheel, 4},
     };
     const Shape* shape = nullptr;
     for (const Shape& candidate : shapes) {
@@ -124,6 +126,9 @@ bool parseStep(const std::string& text, Step* step, std::string* why) {
     switch (shape->kind) {
     case StepKind::size:
         ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b);
+        break;
+    case StepKind::scale:
+        ok = parseDouble(words[1], &step->offset);
         break;
     case StepKind::key:
         ok = parseKey(words[1], &step->a) && parseEvent(words[2], &step->b);
@@ -185,6 +190,9 @@ void play(const Step& step) {
         script.width = step.a;
         script.height = step.b;
         zyrInputFramebufferSize(step.a, step.b);
+        break;
+    case StepKind::scale:
+        script.scale = step.offset;
         break;
     case StepKind::minimise:
     case StepKind::restore:
@@ -267,10 +275,11 @@ void platformFullscreen() {
     note("fullscreen");
     playAll(script.duringFullscreen);
 }
+double platformScale() { return script.scale; }
 
 const ZyrPlatform scriptedPlatform = {
     "scripted",   platformOpen, platformClose, platformSetTitle, platformSetSwapInterval, platformFramebufferSize,
-    platformPoll, platformWait, platformWake,  platformSwap,     platformFullscreen};
+    platformPoll, platformWait, platformWake,  platformSwap,     platformFullscreen,      platformScale};
 
 // Each handler starts with enter and ends with leave: one that starts while another runs says so.
 void enter(const char* name) {
@@ -350,6 +359,12 @@ void keyPressed(int key) {
     case 'L':
         innerLoop();
         break;
+    case 'S': {
+        char scale[32];
+        snprintf(scale, sizeof scale, "scale %g", zyrGetScale());
+        note(scale);
+        break;
+    }
     default:
         break;
     }
@@ -401,6 +416,7 @@ ScriptRun runScript(const std::vector<std::string>& steps, const ScriptOptions& 
     }
     script.width = options.startWidth;
     script.height = options.startHeight;
+    script.scale = options.scale;
     script.options = options;
     script.log = &run.log;
     zyrSetInitFunc(onInit);

@@ -14,6 +14,7 @@
 //                    than one digit (0x1046) for any other code
 //   "button X Y down F", "button X Y up F", "move X Y F", "wheel X Y OFFSET F"   pointer input,
 //                    as the funnels take it (F the flags, OFFSET a fraction of a wheel step)
+//   "scale S"        the window's scale became S (device pixels per window unit; a fraction)
 //   "|"              ends a batch: each pollEvents or waitEvents call plays the next batch
 // When the script runs out, the next pollEvents or waitEvents presses the close button.
 // A step that does not parse, in any of the scripts given, fails the calling test with its text,
@@ -26,6 +27,7 @@
 //   'X' zyrExit(5)   'R' zyrRedisplay() twice   'T' zyrSetWindowTitle("new")   'F' zyrToggleFullscreen()
 //   'V' zyrSetVSync(-2)   'W' zyrSetVSync(3)   'E', 'C' event and continuous mode   'M' zyrSetUpdateMode(7)
 //   'L' zyrMainLoop(), logged as "inner loop N" with what it returned
+//   'S' logs "scale S" with what zyrGetScale() gives
 // and the keys that call the platform log "after fullscreen", "after title" or "after interval"
 // once the call has returned.
 // The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
@@ -38,6 +40,7 @@ struct ScriptRun {
 struct ScriptOptions {
     int startWidth = 640; // what the platform reports as the drawable size at the start
     int startHeight = 480;
+    double scale = 1.0;   // what the platform reports as the window's scale at the start
     int openFails = 0;    // open reports failure
     int eventMode = 0;    // the loop starts in the event mode
     int exitOnUpdate = 0; // the update handler calls zyrExit(9) on this update (1 = the first)

@@ -16,6 +16,9 @@ struct Weston {
     std::string runtimeDir; // XDG_RUNTIME_DIR of weston and its clients
     std::string socket;     // WAYLAND_DISPLAY of its clients
     std::string window;     // weston's X window, where xdotool sends the input
+    std::string window2;    // the second output's X window, when weston has two
+    int outsideX = 1124;    // a place on the X screen off weston's windows
+    int outsideY = 868;
     std::string log;        // weston's own messages
 };
 
@@ -31,6 +34,12 @@ bool westonInstalled();
 // its own size; waits for its socket and its X window. On failure, says why.
 bool startWeston(Weston* weston, const char* layout, std::string* why);
 
+// A weston of scaled outputs, each kWestonWidth x kWestonHeight in window units: one of
+// outputScales[0], or, given two, a second output right of the first (its X window is moved
+// there). An output of scale 2 has an X window twice as wide and high; the Xvfb is made large
+// enough for them.
+bool startScaledWeston(Weston* weston, const std::vector<int>& outputScales, std::string* why);
+
 // Ends weston (SIGTERM, then SIGKILL) and the X server, reaps both and removes the runtime folder.
 void stopWeston(Weston* weston);
 
@@ -40,13 +49,14 @@ void killCompositor(Weston* weston);
 // The environment entries (as spawnChild takes them) of a client of this weston.
 std::vector<std::string> westonClientEnvironment(const Weston& weston);
 
-// Puts weston's pointer at (x, y) of its output. The X backend moves its pointer by the X
-// pointer's motion, so the X pointer leaves weston's window and comes back in at that place.
-void westonPointerTo(const Weston& weston, int x, int y);
+// Puts weston's pointer at (x, y) of an output's X window (its device pixels; output 1 is the
+// second). The X backend moves its pointer by the X pointer's motion, so the X pointer leaves
+// weston's windows and comes back in at that place.
+void westonPointerTo(const Weston& weston, int x, int y, int output = 0);
 
-// The xdotool arguments that move the X pointer to (x, y) of weston's output, once the two
+// The xdotool arguments that move the X pointer to (x, y) of an output's X window, once the two
 // pointers agree (after westonPointerTo): for drags, where the pointer must not leave.
-std::string westonMotionTo(const Weston& weston, int x, int y);
+std::string westonMotionTo(const Weston& weston, int x, int y, int output = 0);
 
 // The Wayland target of the end-to-end tests (see target.h), in wayland_target.cpp: velmo and the
 // probe on zyr's Wayland platform, each test on a weston of its own, nested in a private Xvfb.
