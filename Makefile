@@ -46,7 +46,8 @@ help:
 	@echo "make bench      the timer and gear benchmarks, the frame-rate comparison (ROUNDS, BENCH_FRAMES),"
 	@echo "                --screenshot without a count (SHOT_ROUNDS, SHOT_SECONDS), velmo.exe under"
 	@echo "                Wine against a bare Win32 loop and velmo (WINE_ROUNDS, WINE_FRAMES), and velmo"
-	@echo "                on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES)"
+	@echo "                on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES), and velmo"
+	@echo "                in headless Chromium against a bare WebGL loop (WEB_ROUNDS, WEB_FRAMES)"
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
 	@echo "make web        build velmo's page into $(BUILD)/web with emscripten and serve it on"
 	@echo "                http://127.0.0.1:$(WEB_PORT)/velmo.html (WEB_PORT); make web-build only builds it"
@@ -103,13 +104,16 @@ SHOT_ROUNDS ?= 5
 SHOT_SECONDS ?= 3
 WAYLAND_ROUNDS ?= 5
 WAYLAND_FRAMES ?= 2000
-bench: build
+WEB_ROUNDS ?= 5
+WEB_FRAMES ?= 2000
+bench: build web-build web-test-deps
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
 	$(BUILD)/bench/screenshot_bench $(SHOT_ROUNDS) $(SHOT_SECONDS)
 	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(WINE_FRAMES)
 	@if [ -x $(BUILD)/bench/wayland_bench ]; then $(BUILD)/bench/wayland_bench $(WAYLAND_ROUNDS) $(WAYLAND_FRAMES); \
 	else echo "No Wayland row: zyr was built without its Wayland platform"; fi
+	node bench/web_bench.mjs $(WEB_BUILD) $(WEB_ROUNDS) $(WEB_FRAMES)
 
 # The same configuration as the Linux build's Wine tests use (tests/CMakeLists.txt), so the two share it.
 WINDOWS_BUILD := $(BUILD)/windows
