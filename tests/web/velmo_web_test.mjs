@@ -394,3 +394,23 @@ test('a lost WebGL context is a lost window: one line, status 1', {timeout: kTes
   assert.match(await page.$eval('#status', (e) => e.textContent), /status 1/);
   await page.close();
 });
+
+// Headless Chromium grants every request that puppeteer's keys make, so the page's canvas
+// refuses here as a browser does outside the user-activation window.
+test('full screen refused by the browser: one line, and the canvas and the loop go on as they were',
+     {timeout: kTestMs}, async () => {
+       const {page, lines} = await start();
+       await page.evaluate(() => {
+         document.getElementById('canvas').requestFullscreen = () =>
+           Promise.reject(new DOMException('Permissions check failed', 'NotAllowedError'));
+       });
+       await page.keyboard.press('KeyF');
+       const refused = await waitForLine(lines, 'zyr: the browser refused full screen', 0, 5000);
+       assert.ok(refused >= 0, lines.join('\n'));
+       assert.deepEqual(await page.evaluate(() => [document.fullscreenElement, document.getElementById('canvas').width]), [null, 640]);
+       await b.framesAtLeast(page, (await frames(page)) + 10, 10000);
+       await page.keyboard.press('Escape');
+       assert.equal(await b.exitStatus(page), 0);
+       assert.equal(printed(lines).length, 1, printed(lines).join('\n'));
+       await page.close();
+     });
