@@ -76,12 +76,28 @@ export function within(ms, what, promise) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
+// Collects into lines what the page's scripts write to the console, leaving out the browser's
+// own messages (a resource not found, the GPU driver's remarks), which name no script.
+export function collectLines(page, lines) {
+  page.on('console', (message) => {
+    let script = '';
+    try {
+      script = new URL(message.location().url || '').pathname;
+    } catch (e) {
+      script = '';
+    }
+    // Chromium's WebGL remarks name the script whose call they are about, and say who they are.
+    const text = message.text();
+    if (/\.(html|js)$/.test(script) && !text.startsWith('[.WebGL-')) lines.push(text);
+  });
+  page.on('pageerror', (error) => lines.push('page error: ' + error.message));
+}
+
 // Opens velmo's page with args as its command line; lines collects what it prints.
 export async function openVelmo(browser, server, args = []) {
   const page = await browser.newPage();
   const lines = [];
-  page.on('console', (message) => lines.push(message.text()));
-  page.on('pageerror', (error) => lines.push('page error: ' + error.message));
+  collectLines(page, lines);
   const query = args.map((a) => encodeURIComponent(a)).join('&');
   await within(30000, 'loading the page', page.goto(server.url('velmo.html') + (query ? '?' + query : '')));
   return {page, lines};
@@ -91,7 +107,7 @@ export async function openVelmo(browser, server, args = []) {
 export async function openVelmoQuery(browser, server, query) {
   const page = await browser.newPage();
   const lines = [];
-  page.on('console', (message) => lines.push(message.text()));
+  collectLines(page, lines);
   await within(30000, 'loading the page', page.goto(server.url('velmo.html') + '?' + query));
   return {page, lines};
 }
@@ -104,8 +120,9 @@ export async function exitStatus(page, ms = 30000) {
   return Number(await page.evaluate(() => document.body.getAttribute('data-exit-status')));
 }
 
-// Waits until zyr has presented at least count frames.
+// Waits until zyr has presented at least count frames. Polled on a timer: puppeteer's default
+// polling asks for animation frames, which a test may count.
 export async function framesAtLeast(page, count, ms = 30000) {
   await within(ms + 1000, `${count} frames`,
-               page.waitForFunction((n) => (window.Module && Module.zyrFrames) >= n, {timeout: ms}, count));
+               page.waitForFunction((n) => (window.Module && Module.zyrFrames) >= n, {timeout: ms, polling: 20}, count));
 }

@@ -128,8 +128,8 @@ async function waitForLine(lines, prefix, from, ms) {
   return -1;
 }
 
-// What velmo printed: the console lines but the browser's own (the page has no icon).
-const printed = (lines) => lines.filter((line) => !line.startsWith('Failed to load resource'));
+// What velmo printed: the console lines its page wrote (browser.mjs leaves out the browser's own).
+const printed = (lines) => lines;
 
 test('the title is velmo\'s, and Escape and Q each end the run with status 0 and nothing printed', {timeout: kTestMs},
      async () => {
@@ -328,26 +328,32 @@ test('F makes the canvas the full-screen element at the screen\'s size, and F ag
        await page.close();
      });
 
-// With the sync on a swap waits for an animation frame; off, it waits for a zero-delay task only,
-// so frames outrun the animation frames.
+// With the sync on each swap waits for one animation frame; off, for a zero-delay task, asking
+// for no animation frame at all. Counted at requestAnimationFrame, since under load (or with
+// Chromium's cap lifted, as here) the two paces can be alike.
 test('V switches the swap between the animation frame and an unthrottled tick', {timeout: kTestMs}, async () => {
   const {page, lines} = await start();
-  const measure = () => page.evaluate(() => new Promise((resolve) => {
-    let animationFrames = 0;
-    const first = Module.zyrFrames;
-    const count = () => { animationFrames++; if (animationFrames < 30) requestAnimationFrame(count); else resolve(Module.zyrFrames - first); };
-    requestAnimationFrame(count);
-  }));
-  const synced = await b.within(20000, 'synced frames', measure());
-  assert.ok(synced >= 20 && synced <= 40, `${synced} frames in 30 animation frames with the sync on`);
+  await page.evaluate(() => {
+    const original = window.requestAnimationFrame.bind(window);
+    window.animationFramesAsked = 0;
+    window.requestAnimationFrame = (callback) => { window.animationFramesAsked++; return original(callback); };
+  });
+  const measure = async () => {
+    const before = await page.evaluate(() => [Module.zyrFrames, window.animationFramesAsked]);
+    await b.framesAtLeast(page, before[0] + 50, 20000);
+    const after = await page.evaluate(() => [Module.zyrFrames, window.animationFramesAsked]);
+    return {frames: after[0] - before[0], asked: after[1] - before[1]};
+  };
+  const synced = await measure();
+  assert.ok(Math.abs(synced.asked - synced.frames) <= 2, `sync on: ${synced.asked} animation frames for ${synced.frames} frames`);
   await page.keyboard.press('KeyV');
   await sleep(200);
-  const free = await b.within(20000, 'unsynced frames', measure());
-  assert.ok(free > 2 * synced, `${free} frames in 30 animation frames with the sync off, ${synced} with it on`);
+  const free = await measure();
+  assert.equal(free.asked, 0, `sync off: ${free.asked} animation frames for ${free.frames} frames`);
   await page.keyboard.press('KeyV');
   await sleep(200);
-  const again = await b.within(20000, 'synced again', measure());
-  assert.ok(again <= 40, `${again} frames in 30 animation frames once V turned the sync back on`);
+  const again = await measure();
+  assert.ok(Math.abs(again.asked - again.frames) <= 2, `sync on again: ${again.asked} animation frames for ${again.frames} frames`);
   await page.keyboard.press('Escape');
   assert.equal(await b.exitStatus(page), 0);
   assert.deepEqual(printed(lines), []);

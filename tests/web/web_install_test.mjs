@@ -24,7 +24,7 @@ test('a C program on the installed zyr draws, reads its pixel back and ends with
     const env = {...process.env, PKG_CONFIG_PATH: path.join(prefix, 'lib/pkgconfig'), NODE_PATH: '/usr/share/nodejs'};
     const flags = execFileSync('pkg-config', ['--cflags', '--libs', '--static', 'zyr'], {env}).toString().trim().split(/\s+/);
     execFileSync('emcc', ['-O1', userSource, ...flags, '-o', path.join(site, 'zyr_user.js')], {env, timeout: 120000});
-    fs.writeFileSync(path.join(site, 'index.html'), `<!doctype html><meta charset="utf-8"><canvas id="canvas"></canvas>
+    fs.writeFileSync(path.join(site, 'index.html'), `<!doctype html><meta charset="utf-8"><link rel="icon" href="data:,"><canvas id="canvas"></canvas>
 <script>var Module = {onExit: function (s) { document.body.setAttribute('data-exit-status', String(s)); }};</script>
 <script src="zyr_user.js"></script>`);
     const server = await b.serve(site);
@@ -32,11 +32,10 @@ test('a C program on the installed zyr draws, reads its pixel back and ends with
     try {
       const page = await browser.newPage();
       const lines = [];
-      page.on('console', (message) => lines.push(message.text()));
+      b.collectLines(page, lines);
       await b.within(30000, 'the page', page.goto(server.url('index.html')));
       assert.equal(await b.exitStatus(page), 0);
-      assert.deepEqual(lines.filter((l) => !l.startsWith('Failed to load')),
-                       ['init', 'resize 640 480', 'pixel 51 102 153', 'updates 3']);
+      assert.deepEqual(lines, ['init', 'resize 640 480', 'pixel 51 102 153', 'updates 3']);
       assert.equal(await page.title(), 'zyr from C');
     } finally {
       await browser.close();
