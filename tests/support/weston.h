@@ -19,7 +19,7 @@ struct Weston {
     std::string window2;    // the second output's X window, when weston has two
     int outsideX = 1124;    // a place on the X screen off weston's windows
     int outsideY = 868;
-    std::string log;        // weston's own messages
+    std::string log; // weston's own messages
 };
 
 // The output's size: weston's X window, and a client in full screen.
