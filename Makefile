@@ -28,6 +28,11 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) $(WAYLAND_PACKAGES) libway
 	libclang-rt-14-dev valgrind groff-base bsdextrautils x11-xserver-utils openbox wmctrl strace
 # The Wayland tests and bench row: setxkbmap sets the keymap weston takes from its X server.
 TEST_PACKAGES += x11-xkb-utils
+# velmo in the browser: emscripten builds it, Chromium runs it for the tests (driven through npm's
+# puppeteer-core) and python3 serves the page. A Node.js from elsewhere brings its own npm, which
+# Debian's npm package would not install beside.
+WEB_PACKAGES := emscripten nodejs python3 $(if $(shell command -v npm),,npm)
+TEST_PACKAGES += $(WEB_PACKAGES) chromium python3-xlib
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
@@ -40,7 +45,7 @@ run_packages = $(RUN_PACKAGES) $(if $(have_display)$(have_wayland),,$(HEADLESS_P
 	$(if $(wayland_session),$(WAYLAND_PACKAGES))
 
 .DEFAULT_GOAL := run
-.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows install clean
+.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows web web-build web-test-deps install clean
 
 help:
 	@echo "make run        install what velmo needs, build velmo and start it (FRAMES=n: n frames;"
@@ -49,8 +54,11 @@ help:
 	@echo "make bench      the timer and gear benchmarks, the frame-rate comparison (ROUNDS, BENCH_FRAMES),"
 	@echo "                --screenshot without a count (SHOT_ROUNDS, SHOT_SECONDS), velmo.exe under"
 	@echo "                Wine against a bare Win32 loop and velmo (WINE_ROUNDS, WINE_FRAMES), and velmo"
-	@echo "                on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES)"
+	@echo "                on Wayland (weston) against X11 (WAYLAND_ROUNDS, WAYLAND_FRAMES), and velmo"
+	@echo "                in headless Chromium against a bare WebGL loop (WEB_ROUNDS, WEB_FRAMES)"
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
+	@echo "make web        build velmo's page into $(BUILD)/web with emscripten and serve it on"
+	@echo "                http://127.0.0.1:$(WEB_PORT)/velmo.html (WEB_PORT); make web-build only builds it"
 	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
 	@echo "make install    configure $(BUILD)/ for PREFIX (now $(PREFIX)), build velmo and install it and the"
 	@echo "                zyr library there (no packages installed, no -Werror)"
@@ -73,7 +81,7 @@ run-build: run-deps
 # The suite runs twice: as built, and built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang), where any finding fails the test that made it; the sanitize test preset carries the
 # sanitizers' settings.
-test: build sanitize-build
+test: build sanitize-build web-build web-test-deps
 	ctest --preset dev -j$(JOBS)
 	ctest --preset sanitize -j$(JOBS)
 
@@ -99,19 +107,39 @@ SHOT_ROUNDS ?= 5
 SHOT_SECONDS ?= 3
 WAYLAND_ROUNDS ?= 5
 WAYLAND_FRAMES ?= 2000
-bench: build
+WEB_ROUNDS ?= 5
+WEB_FRAMES ?= 2000
+bench: build web-build web-test-deps
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
 	$(BUILD)/bench/screenshot_bench $(SHOT_ROUNDS) $(SHOT_SECONDS)
 	$(BUILD)/bench/wine_bench $(WINE_ROUNDS) $(WINE_FRAMES)
 	@if [ -x $(BUILD)/bench/wayland_bench ]; then $(BUILD)/bench/wayland_bench $(WAYLAND_ROUNDS) $(WAYLAND_FRAMES); \
 	else echo "No Wayland row: zyr was built without its Wayland platform"; fi
+	node bench/web_bench.mjs $(WEB_BUILD) $(WEB_ROUNDS) $(WEB_FRAMES)
 
 # The folder the Linux build's Wine tests cross-build into (tests/CMakeLists.txt), so the two share it.
 windows:
 	@tools/install_packages.sh make cmake $(WINDOWS_PACKAGES)
 	cmake --preset windows $(WERROR)
 	cmake --build --preset windows -j$(JOBS)
+
+# The page, velmo.js and velmo.wasm, built by Debian's emscripten (emcmake's own test emulator
+# flag is refused by Node.js 20, hence the one given here).
+WEB_BUILD := $(BUILD)/web
+WEB_PORT ?= 8000
+web-build:
+	@tools/install_packages.sh make cmake $(WEB_PACKAGES)
+	cmake --preset web $(WERROR)
+	cmake --build --preset web -j$(JOBS)
+
+web: web-build
+	@echo "velmo's page: http://127.0.0.1:$(WEB_PORT)/velmo.html (arguments after ?, split on &: velmo.html?--stats&300); Ctrl+C stops the server"
+	@cd $(WEB_BUILD) && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# puppeteer-core for the web tests and bench, as the lock file pins it; it downloads no browser.
+web-test-deps:
+	@[ -d tests/web/node_modules/puppeteer-core ] || npm ci --prefix tests/web --no-audit --no-fund
 
 # PREFIX is part of the configuration: a new one configures the build again, which works out the
 # library folder and velmo's RUNPATH for it. Then it installs what was built, as it was configured.

@@ -11,5 +11,8 @@ const ZyrPlatform* const zyrPlatforms[] = {
 #ifdef ZYR_HAVE_WIN32
     &zyrWin32Platform,
 #endif
+#ifdef ZYR_HAVE_WEB
+    &zyrWebPlatform,
+#endif
     nullptr,
 };

@@ -21,7 +21,8 @@
  * The window system: Win32 on Windows; elsewhere X11 through GLFW or, where zyr was built with
  * it, Wayland. Such a build picks Wayland when WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is
  * "wayland", and X11 when Wayland cannot connect or neither is set; ZYR_PLATFORM=wayland or
- * ZYR_PLATFORM=x11 in the environment chooses outright. */
+ * ZYR_PLATFORM=x11 in the environment chooses outright. Built with emscripten, the window is the
+ * page's canvas (id "canvas") with WebGL under zyr's own OpenGL 1.1 subset. */
 #ifndef ZYR_H
 #define ZYR_H
 

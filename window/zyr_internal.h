@@ -53,6 +53,7 @@ struct ZyrPlatform {
 extern const ZyrPlatform zyrGlfwPlatform;
 extern const ZyrPlatform zyrWaylandPlatform;
 extern const ZyrPlatform zyrWin32Platform;
+extern const ZyrPlatform zyrWebPlatform;
 extern const ZyrPlatform* const zyrPlatforms[];
 
 // Makes the next zyrMainLoop run on this platform alone (a test's); null returns to the list.

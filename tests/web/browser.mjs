@@ -1,0 +1,128 @@
+// What the web tests and the bench share: a static server for build/web on 127.0.0.1, Debian's
+// Chromium driven by puppeteer-core, and velmo's page opened with a command line.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png'};
+
+// Serves the files of folder on a free port; resolves to the server, whose url() names a file.
+export function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const server = http.createServer((request, response) => {
+      const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+      const file = path.join(folder, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+      fs.readFile(file, (error, data) => {
+        if (error) {
+          response.writeHead(404);
+          response.end();
+          return;
+        }
+        response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+        response.end(data);
+      });
+    });
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      server.url = (file) => `http://127.0.0.1:${server.address().port}/${file}`;
+      resolve(server);
+    });
+  });
+}
+
+// Ends the test program as skipped (77) when the web build is not there.
+export function skipWithoutWebBuild(folder) {
+  if (!folder || !fs.existsSync(path.join(folder, 'velmo.js'))) {
+    console.log(`skipped: no web build in ${folder} (make web-build makes it)`);
+    process.exit(77);
+  }
+}
+
+export const kChromium = process.env.VELMO_CHROMIUM || '/usr/lib/chromium/chromium';
+
+// Software WebGL without the 60 Hz cap, and nothing that reaches out of the machine.
+export function chromiumArgs(extra = []) {
+  const args = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-vsync', '--disable-frame-rate-limit',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-default-apps',
+    '--disable-extensions', '--no-first-run', '--no-default-browser-check', '--metrics-recording-only',
+    '--disable-breakpad', '--disable-domain-reliability', '--disable-client-side-phishing-detection',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--disable-backgrounding-occluded-windows', '--password-store=basic', '--use-mock-keychain',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args.concat(extra);
+}
+
+export async function launch(options = {}) {
+  return puppeteer.launch({
+    executablePath: kChromium,
+    headless: options.headful ? false : true,
+    args: chromiumArgs(options.args || []),
+    env: options.env || process.env,
+    protocolTimeout: 60000,
+    defaultViewport: options.viewport === undefined ? {width: 800, height: 800} : options.viewport,
+    userDataDir: options.userDataDir,
+  });
+}
+
+// Fails after ms with what, so that no wait is unbounded.
+export function within(ms, what, promise) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// Collects into lines what the page's scripts write to the console, leaving out the browser's
+// own messages (a resource not found, the GPU driver's remarks), which name no script.
+export function collectLines(page, lines) {
+  page.on('console', (message) => {
+    let script = '';
+    try {
+      script = new URL(message.location().url || '').pathname;
+    } catch (e) {
+      script = '';
+    }
+    // Chromium's WebGL remarks name the script whose call they are about, and say who they are.
+    const text = message.text();
+    if (/\.(html|js)$/.test(script) && !text.startsWith('[.WebGL-')) lines.push(text);
+  });
+  page.on('pageerror', (error) => lines.push('page error: ' + error.message));
+}
+
+// Opens velmo's page with args as its command line; lines collects what it prints.
+export async function openVelmo(browser, server, args = []) {
+  const page = await browser.newPage();
+  const lines = [];
+  collectLines(page, lines);
+  const query = args.map((a) => encodeURIComponent(a)).join('&');
+  await within(30000, 'loading the page', page.goto(server.url('velmo.html') + (query ? '?' + query : '')));
+  return {page, lines};
+}
+
+// Opens velmo's page with the address's query exactly as given.
+export async function openVelmoQuery(browser, server, query) {
+  const page = await browser.newPage();
+  const lines = [];
+  collectLines(page, lines);
+  await within(30000, 'loading the page', page.goto(server.url('velmo.html') + '?' + query));
+  return {page, lines};
+}
+
+// Waits for velmo's exit status shown on the page.
+export async function exitStatus(page, ms = 30000) {
+  const handle = await within(ms + 1000, 'the exit status',
+                              page.waitForSelector('body[data-exit-status]', {timeout: ms}));
+  await handle.dispose();
+  return Number(await page.evaluate(() => document.body.getAttribute('data-exit-status')));
+}
+
+// Waits until zyr has presented at least count frames. Polled on a timer: puppeteer's default
+// polling asks for animation frames, which a test may count.
+export async function framesAtLeast(page, count, ms = 30000) {
+  await within(ms + 1000, `${count} frames`,
+               page.waitForFunction((n) => (window.Module && Module.zyrFrames) >= n, {timeout: ms, polling: 20}, count));
+}

@@ -1,0 +1,39 @@
+// The browser platform's pure translations: keys from KeyboardEvent.code and .key with the page's
+// layout map, held buttons and modifiers, and wheel deltas. No browser needed, so they are tested
+// natively.
+#ifndef ZYR_WEB_KEYS_H
+#define ZYR_WEB_KEYS_H
+
+#include <stdint.h>
+
+// The number of KeyboardEvent.code places zyr knows; a place's platform number is its index + 1.
+int zyrWebPlaceCount(void);
+
+// The platform number of a KeyboardEvent.code ("KeyQ", "Digit1", "Numpad1"), 0 if unknown.
+int zyrWebPlaceNumber(const char* code);
+
+// What navigator.keyboard.getLayoutMap() said: the unshifted label of each place, as a code point
+// (0 where the map has none). known is 0 where the browser has no layout map.
+struct ZyrWebLayout {
+    int known;
+    uint32_t labels[256];
+};
+
+// Records one entry of the layout map (the label as UTF-8, as the map gives it).
+void zyrWebLayoutSet(ZyrWebLayout* layout, const char* code, const char* label);
+
+// The zyr code of a key, by the shared key rule (zyr_keys.h): code is KeyboardEvent.code, key is
+// KeyboardEvent.key (UTF-8). The label is the layout map's where it has one (unshifted), else
+// key's single character.
+int zyrWebKeyCode(const char* code, const char* key, const ZyrWebLayout* layout);
+
+// MouseEvent.buttons (1 left, 2 right, 4 middle) and the modifier keys as zyr's flags.
+int zyrWebFlags(int buttons, int shift, int ctrl, int alt);
+
+// A WheelEvent's vertical delta in its deltaMode (0 pixels, 1 lines, 2 pages) as zyr's offset in
+// steps, up positive: kWebWheelPixelsPerStep pixels, kWebWheelLinesPerStep lines or one page.
+extern const double kWebWheelPixelsPerStep;
+extern const double kWebWheelLinesPerStep;
+double zyrWebWheelOffset(double deltaY, int deltaMode);
+
+#endif
