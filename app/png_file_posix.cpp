@@ -10,7 +10,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,7 +46,7 @@ bool fail(char* error, size_t errorSize, int code) {
 // Six random bytes for a temporary name; the clock and the process stand in where the kernel's
 // source fails, since O_EXCL keeps a guessed name safe anyway.
 void randomBytes(unsigned char* bytes, int count, int attempt) {
-    if (getrandom(bytes, (size_t)count, GRND_NONBLOCK) == (ssize_t)count) {
+    if (getentropy(bytes, (size_t)count) == 0) {
         return;
     }
     struct timespec now = {};
