@@ -117,8 +117,8 @@ TEST_F(WineLoopTest, InTheEventModeEachNewSizeIsDrawnInsideTheSizeLoop) {
         }
     }
     EXPECT_GE(resizes, 2) << "the arrow keys did not size the window";
-    xdotool("key Return");                                           // keeps the new size and ends the modal loop
-    ASSERT_TRUE(waitForLine(&probe, "key 4109 257", &line, waitMs)); // Return: an other key
+    xdotool("key Return");                                         // keeps the new size and ends the modal loop
+    ASSERT_TRUE(waitForLine(&probe, "key 13 257", &line, waitMs)); // Return: ZYR_KEY_ENTER
     quit();
     expectNothingNested();
 }

@@ -171,6 +171,5 @@ void toggleFullscreen() { zyr_web_toggle_fullscreen(); }
 
 } // namespace
 
-const ZyrPlatform zyrWebPlatform = {
-    "web",      webOpen, webClose, setTitle,    setSwapInterval,  framebufferSize,
-    pollEvents, waitEvents,      wake,     swapBuffers, toggleFullscreen, zyr_web_scale};
+const ZyrPlatform zyrWebPlatform = {"web",      webOpen,    webClose, setTitle,    setSwapInterval,  framebufferSize,
+                                    pollEvents, waitEvents, wake,     swapBuffers, toggleFullscreen, zyr_web_scale};

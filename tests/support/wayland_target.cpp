@@ -3,6 +3,7 @@
 // shown on weston's output. xdotool's keys, pointer and wheel on weston's X window reach them as
 // Wayland input. Each program runs under wayland_request_log, which keeps the title it asks for.
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -91,15 +92,21 @@ Image velmoFrameOnOutput(const Image& output, Origin* origin) {
 void pointerOnOutput(const std::string&, int x, int y) { westonPointerTo(current, x, y); }
 
 // Where the frame is on the output, and its size: Wayland tells a client nothing of where its
-// window is, but the output shows it.
+// window is, but the output shows it. A busy machine may catch the output between two of weston's
+// repaints, so the frame is looked for again for up to 2 s.
 Geometry frameOnOutput(const std::string& window) {
     Geometry placed;
-    Image output;
-    Origin at;
-    if (captureWindow(window, &output)) {
-        const Image frame = velmoFrameOnOutput(output, &at);
-        if (frame.width > 0) {
-            placed = {at.x, at.y, frame.width, frame.height};
+    for (int attempt = 0; attempt < 20 && placed.width <= 0; attempt++) {
+        if (attempt > 0) {
+            usleep(100 * 1000);
+        }
+        Image output;
+        Origin at;
+        if (captureWindow(window, &output)) {
+            const Image frame = velmoFrameOnOutput(output, &at);
+            if (frame.width > 0) {
+                placed = {at.x, at.y, frame.width, frame.height};
+            }
         }
     }
     return placed;
