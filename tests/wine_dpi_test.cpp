@@ -12,6 +12,7 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/target.h"
 #include "support/velmo_window.h"
 #include "support/wine.h"
 
@@ -78,14 +79,15 @@ struct Screen {
 
 const Screen kScreens[] = {{"96 DPI", 1}, {"192 DPI", 2}};
 
-class WineDpi : public ::testing::Test {
+class WineDpi : public TargetTest {
   protected:
+    WineDpi() : TargetTest(wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH)) {}
+
     void SetUp() override {
-        const std::string missing = wineMissingProgram();
-        if (!missing.empty()) {
-            GTEST_SKIP() << missing << " is not installed: this test needs it";
+        TargetTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(startWineSession()) << "cannot start Xvfb or make a Wine prefix";
         ASSERT_FALSE(highDpiPrefix().empty()) << "cannot make the prefix of 192 DPI";
         xdotool("mousemove 1 1"); // where no window's client area starts
     }
@@ -94,6 +96,7 @@ class WineDpi : public ::testing::Test {
         if (program.pid > 0) {
             waitChild(&program, 1);
         }
+        TargetTest::TearDown();
     }
 
     // The environment that runs a program on the screen.
@@ -129,7 +132,6 @@ class WineDpi : public ::testing::Test {
     }
 
     Child program;
-    std::string window;
 };
 
 // 640 x 480 window units: the client area, the first resize and the pointer positions.

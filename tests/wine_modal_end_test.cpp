@@ -9,20 +9,22 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/target.h"
 #include "support/wine.h"
 
 namespace {
 
 const int kWait = 30000; // ms; a run that waits for the drag to end is killed at this bound
 
-class WineModalEnd : public ::testing::Test {
+class WineModalEnd : public TargetTest {
   protected:
+    WineModalEnd() : TargetTest(wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH)) {}
+
     void SetUp() override {
-        const std::string missing = wineMissingProgram();
-        if (!missing.empty()) {
-            GTEST_SKIP() << missing << " is not installed: this test needs it";
+        TargetTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(startWineSession()) << "cannot start Xvfb or make a Wine prefix";
         xdotool("mousemove 1200 1000"); // where no new window opens
     }
 };

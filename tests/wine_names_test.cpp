@@ -12,6 +12,7 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/target.h"
 #include "support/velmo_window.h"
 #include "support/wine.h"
 
@@ -30,14 +31,15 @@ std::string contents(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-class WineNames : public ::testing::Test {
+class WineNames : public TargetTest {
   protected:
+    WineNames() : TargetTest(wineTarget(VELMO_EXE_PATH, WINDOWS_PROBE_PATH)) {}
+
     void SetUp() override {
-        const std::string missing = wineMissingProgram();
-        if (!missing.empty()) {
-            GTEST_SKIP() << missing << " is not installed: this test needs it";
+        TargetTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(startWineSession()) << "cannot start Xvfb or make a Wine prefix";
         folder = makeTemporaryFolder("velmo-wine-names");
         ASSERT_FALSE(folder.empty());
     }
@@ -45,6 +47,7 @@ class WineNames : public ::testing::Test {
         if (!folder.empty()) {
             runShell("chmod -R u+w '" + folder + "'; rm -rf '" + folder + "'");
         }
+        TargetTest::TearDown();
     }
 
     // velmo.exe with these arguments, to its end.
