@@ -263,7 +263,10 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
         const char* key;
         int code;
     };
-    const Case cases[] = {{"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}, {"space", target().spaceCode}};
+    // The probe's digits set its vertical sync: 1, last of them, sets it back to every refresh, so
+    // that the held key below is not pressed under a flood of unsynced frames.
+    const Case cases[] = {
+        {"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}, {"1", '1'}, {"space", target().spaceCode}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         input(std::string("key ") + c.key);
@@ -281,17 +284,25 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
         input(std::string("keyup ") + modifier.key);
         expectLine(keyLine(modifier.code, kUp));
     }
-    // A held key repeats its press until the release.
+    // A held key repeats its press until the release: it is let go once three presses came, or
+    // after 5 s (a loaded machine may hand the first press on late).
     input("keydown x");
-    usleep(1200 * 1000);
-    input("keyup x");
     int presses = 0;
     std::string line;
-    for (line = nextEvent(); line == keyLine('X', kDown); line = nextEvent()) {
+    for (long long deadline = nowMs() + 5000; presses < 3 && nowMs() < deadline;) {
+        line = nextEvent();
+        if (line != keyLine('X', kDown)) {
+            break;
+        }
         presses++;
     }
-    EXPECT_GE(presses, 3);
-    EXPECT_EQ(line, keyLine('X', kUp));
+    input("keyup x");
+    EXPECT_GE(presses, 3) << "then " << line;
+    if (presses >= 3) {
+        for (line = nextEvent(); line == keyLine('X', kDown); line = nextEvent()) {
+        }
+        EXPECT_EQ(line, keyLine('X', kUp));
+    }
     quit();
 }
 
