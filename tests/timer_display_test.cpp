@@ -101,16 +101,16 @@ TEST_F(VelmoSystemTest, TakingTheChosenProcessorAwayKeepsItDrawingToItsLimit) {
     if (!allowedHere(2) || !allowedHere(3)) {
         GTEST_SKIP() << "processors 2 and 3 are not both available here";
     }
-    ASSERT_NO_FATAL_FAILURE(start({TASKSET_PATH, "-c", "2,3", VELMO_PATH, "3000"}));
+    ASSERT_NO_FATAL_FAILURE(start({TASKSET_PATH, "-c", "2,3", VELMO_PATH, "10000"}));
     xdotool("key a");
     ASSERT_NO_FATAL_FAILURE(expectFrameRateLines(1)); // by now the timer has chosen processor 2
     int status = -1;
     runShell(std::string(TASKSET_PATH) + " -p -c 3 " + std::to_string(velmo.pid) + " >/dev/null 2>&1", &status);
-    ASSERT_EQ(status, 0) << "velmo had already ended: 3000 frames went by too fast to change the set on the way";
+    ASSERT_EQ(status, 0) << "velmo had already ended: 10000 frames went by too fast to change the set on the way";
     skipWritten(&velmo);
     expectFrameRateLines(2);
     EXPECT_EQ(statusField(velmo.pid, "Cpus_allowed_list:"), "3") << "the new set is the one in force";
-    EXPECT_EQ(waitChild(&velmo, 30000), 0);
+    EXPECT_EQ(waitChild(&velmo, 120000), 0);
     EXPECT_EQ(velmo.err, "");
 }
 
