@@ -200,8 +200,8 @@ ZYR_API void zyrToggleFullscreen(void);
 
 /* Swaps on every n-th display refresh; n <= 0 turns the sync off (the default is 1). Stored
  * before the loop, applied at once during it. On Wayland the refreshes are the compositor's
- * frame callbacks. On Win32 it needs the driver's WGL_EXT_swap_control: without it the call does
- * nothing, and the driver's own setting stays. */
+ * frame callbacks, in a browser its animation frames. On Win32 it needs the driver's
+ * WGL_EXT_swap_control: without it the call does nothing, and the driver's own setting stays. */
 ZYR_API void zyrSetVSync(int interval);
 
 /* The window's scale: device pixels per window unit, so a pointer position times the scale is a
@@ -210,7 +210,8 @@ ZYR_API void zyrSetVSync(int interval);
  * is always 1, and both units are the screen's pixels. On Win32 it is the window's DPI over 96:
  * zyr declares per-monitor DPI awareness for the program, opens the window at 640 x 480 window
  * units and follows a move to a monitor of another DPI (WM_DPICHANGED) with its size in window
- * units kept. 1 outside the loop. */
+ * units kept. In a browser it is the page's devicePixelRatio, window units being CSS pixels.
+ * 1 outside the loop. */
 ZYR_API double zyrGetScale(void);
 
 #ifdef __cplusplus
