@@ -7,6 +7,7 @@
 #include "glfw_keys.h"
 #include "glfw_native.h"
 #include "zyr_internal.h"
+#include "zyr_keys.h"
 
 namespace {
 
@@ -64,16 +65,9 @@ int heldFlags(GLFWwindow* window) {
     if (modifiers > 0) {
         flags |= modifiers;
     }
-    if (held(window, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT)) {
-        flags |= ZYR_MOD_SHIFT;
-    }
-    if (held(window, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL)) {
-        flags |= ZYR_MOD_CTRL;
-    }
-    if (held(window, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT)) {
-        flags |= ZYR_MOD_ALT;
-    }
-    return flags;
+    return flags | zyrModifierFlags(held(window, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT),
+                                    held(window, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL),
+                                    held(window, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT));
 }
 
 void pointerPosition(GLFWwindow* window, int* x, int* y) {

@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include "zyr.h"
+#include "zyr_keys.h"
 
 namespace {
 
@@ -101,17 +102,7 @@ int zyrNativeHeldModifiers(void) {
     }
     char keys[32];
     XQueryKeymap(x11.display, keys);
-    int flags = 0;
-    if (down(keys, x11.shift)) {
-        flags |= ZYR_MOD_SHIFT;
-    }
-    if (down(keys, x11.ctrl)) {
-        flags |= ZYR_MOD_CTRL;
-    }
-    if (down(keys, x11.alt)) {
-        flags |= ZYR_MOD_ALT;
-    }
-    return flags;
+    return zyrModifierFlags(down(keys, x11.shift), down(keys, x11.ctrl), down(keys, x11.alt));
 }
 
 int zyrNativeManagerFullscreen(void) {

@@ -158,17 +158,7 @@ int zyrWaylandHeldAfter(int heldButtons, uint32_t button, int pressed) {
 }
 
 int zyrWaylandFlags(int heldButtons, int shift, int ctrl, int alt) {
-    int flags = heldButtons & (ZYR_MOD_LEFT | ZYR_MOD_RIGHT | ZYR_MOD_MIDDLE);
-    if (shift) {
-        flags |= ZYR_MOD_SHIFT;
-    }
-    if (ctrl) {
-        flags |= ZYR_MOD_CTRL;
-    }
-    if (alt) {
-        flags |= ZYR_MOD_ALT;
-    }
-    return flags;
+    return (heldButtons & (ZYR_MOD_LEFT | ZYR_MOD_RIGHT | ZYR_MOD_MIDDLE)) | zyrModifierFlags(shift, ctrl, alt);
 }
 
 double zyrWaylandWheelOffset(int haveSteps, int steps, double distance) {

@@ -242,16 +242,7 @@ int zyrWebFlags(int buttons, int shift, int ctrl, int alt) {
     if (buttons & 4) {
         flags |= ZYR_MOD_MIDDLE;
     }
-    if (shift) {
-        flags |= ZYR_MOD_SHIFT;
-    }
-    if (ctrl) {
-        flags |= ZYR_MOD_CTRL;
-    }
-    if (alt) {
-        flags |= ZYR_MOD_ALT;
-    }
-    return flags;
+    return flags | zyrModifierFlags(shift, ctrl, alt);
 }
 
 double zyrWebWheelOffset(double deltaY, int deltaMode) {

@@ -45,3 +45,7 @@ int zyrKeyDecide(const ZyrKeyFacts* facts) {
     }
     return facts->platformNumber > 0 ? ZYR_KEY_OTHER + facts->platformNumber : ZYR_KEY_OTHER;
 }
+
+int zyrModifierFlags(int shift, int ctrl, int alt) {
+    return (shift ? ZYR_MOD_SHIFT : 0) | (ctrl ? ZYR_MOD_CTRL : 0) | (alt ? ZYR_MOD_ALT : 0);
+}

@@ -39,6 +39,10 @@ int zyrKeyDecide(const ZyrKeyFacts* facts);
 // whether another key prints a letter.
 int zyrKeyLabelLetter(uint32_t codePoint);
 
+// ZYR_MOD_SHIFT, ZYR_MOD_CTRL and ZYR_MOD_ALT for those held (each nonzero when either of its keys
+// is down), which every platform rebuilds from its own key state.
+int zyrModifierFlags(int shift, int ctrl, int alt);
+
 #ifdef __cplusplus
 }
 #endif
