@@ -1,8 +1,13 @@
 #include "target.h"
 
+#include <dirent.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "image.h"
@@ -67,10 +72,11 @@ std::string windowName(const Child&, const std::string& window) {
 // A window manager's close button sends this request.
 bool sendCloseButtonRequest(const std::string& window, const Origin&) { return sendCloseRequest(std::stoul(window)); }
 
-// Each test has the X server to itself, so the swap lasts until the server goes.
+// Each test has the X server to itself, so the swap lasts until the server goes. xdotool then
+// types a on the key in the US Q place.
 bool swapQAndA() {
     const int usQ = 24, usA = 38;
-    return swapKeyLabels(usQ, usA);
+    return swapKeyLabels(usQ, usA) && keycodeOf("a") == usQ;
 }
 
 std::string x11MissingProgram() { return missingProgram({"Xvfb", "xdotool", "xprop"}); }
@@ -93,6 +99,72 @@ std::vector<std::string> nativeCommand(const std::string& program, const std::ve
 }
 
 std::vector<std::string> noEnvironment() { return {}; }
+
+namespace {
+
+// utime + stime of a /proc/PID/stat line, and its parent (fields 4, 14 and 15, counted after the
+// command name in parentheses).
+bool statTicks(const std::string& stat, long* parent, long* ticks) {
+    const size_t close = stat.rfind(')');
+    long utime = 0, stime = 0;
+    if (close == std::string::npos ||
+        sscanf(stat.c_str() + close + 2, "%*c %ld %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", parent, &utime,
+               &stime) != 3) {
+        return false;
+    }
+    *ticks = utime + stime;
+    return true;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+long ownProcessorTicks(const Child& program) {
+    long parent = 0, ticks = 0;
+    return statTicks(fileText("/proc/" + std::to_string(program.pid) + "/stat"), &parent, &ticks) ? ticks : 0;
+}
+
+long ticksOfProcessesUnder(pid_t root, const std::vector<std::string>& words) {
+    struct Process {
+        long pid, parent, ticks;
+    };
+    std::vector<Process> all;
+    DIR* proc = opendir("/proc");
+    for (struct dirent* entry = proc ? readdir(proc) : nullptr; entry != nullptr; entry = readdir(proc)) {
+        char* end = nullptr;
+        Process process = {strtol(entry->d_name, &end, 10), 0, 0};
+        if (process.pid > 0 && *end == '\0' &&
+            statTicks(fileText("/proc/" + std::string(entry->d_name) + "/stat"), &process.parent, &process.ticks)) {
+            all.push_back(process);
+        }
+    }
+    if (proc != nullptr) {
+        closedir(proc);
+    }
+    std::vector<long> under = {(long)root};
+    long ticks = 0;
+    for (size_t i = 0; i < under.size(); i++) {
+        for (const Process& process : all) {
+            if (process.parent != under[i]) {
+                continue;
+            }
+            under.push_back(process.pid);
+            std::string command = fileText("/proc/" + std::to_string(process.pid) + "/cmdline");
+            std::replace(command.begin(), command.end(), '\0', ' ');
+            for (const std::string& word : words) {
+                if ((" " + command).find(" " + word) != std::string::npos) {
+                    ticks += process.ticks;
+                    break;
+                }
+            }
+        }
+    }
+    return ticks;
+}
 
 std::string withLineEnds(const std::string& text, const char* lineEnd) {
     std::string out;
@@ -152,6 +224,7 @@ Target x11Target(const char* velmoPath, const char* probePath) {
     x11.finish = x11Finish;
     x11.command = nativeCommand;
     x11.environment = noEnvironment;
+    x11.processorTicks = ownProcessorTicks;
     // The portable codes, the same on every target.
     x11.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
     x11.leftAltCode = ZYR_KEY_LEFT_ALT;
@@ -173,6 +246,7 @@ const char* emptyOperation(const Target& target) {
         {"finish", target.finish != nullptr},
         {"command", target.command != nullptr},
         {"environment", target.environment != nullptr},
+        {"processorTicks", target.processorTicks != nullptr},
         {"display.parkPointer", display.parkPointer != nullptr},
         {"display.send", display.send != nullptr},
         {"display.inputDone", display.inputDone != nullptr},

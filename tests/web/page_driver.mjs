@@ -14,7 +14,7 @@
 //   capture PATH   the canvas's drawing buffer as a PNG file at PATH
 //   title          the page's title
 //   placement      the canvas's place and size on the page, in CSS pixels: "X Y WIDTH HEIGHT"
-//   close          closes the page as its tab's close button does
+//   close          the close request of the page's tab, answered by staying on the page
 // The driver writes browser.pid there (the browser's process group, for the test to end should
 // the driver be killed), keeps the browser's profile there, and takes the keyboard layout from a
 // file "layout" ("fr": the labels of the US Q and A places swap) when the test wrote one.
@@ -256,10 +256,11 @@ async function answer(page, request) {
     return [r.left, r.top, r.width, r.height].map(Math.round).join(' ');
   }
   if (operation === 'close') {
-    // The user's click on the tab's close button is a gesture of its own, which the browser's
-    // question whether to leave needs.
-    await input.session.send('Runtime.evaluate', {expression: '0', userGesture: true});
-    page.close({runBeforeUnload: true}).catch(() => {});
+    // The tab's close button starts with the page's beforeunload event, and a page that asks to
+    // stay keeps running when the user says so. Headless Chromium never asks (it blocks the
+    // question) and closes the page at once, so the driver gives the page that event itself and
+    // stays, as the user who answers to stay does.
+    await page.evaluate(() => { window.dispatchEvent(new Event('beforeunload', {cancelable: true})); });
     return '';
   }
   throw new Error(`no operation ${operation}`);
@@ -349,7 +350,7 @@ async function main() {
     out.write(message.text() + '\n');
   });
   page.on('pageerror', (error) => process.stderr.write('page error: ' + error.message + '\n'));
-  // Staying on the page lets its program end by itself after the close request.
+  // Staying on the page lets its program end by itself after a close request.
   page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
   const closed = new Promise((resolve) => page.once('close', resolve));
   input.session = await page.createCDPSession();
