@@ -18,7 +18,9 @@
 // The driver writes browser.pid there (the browser's process group, for the test to end should
 // the driver be killed), keeps the browser's profile there, and takes the keyboard layout from a
 // file "layout" ("fr": the labels of the US Q and A places swap) when the test wrote one.
-// VELMO_PAGE_VIEWPORT (WIDTHxHEIGHT) is the page's viewport, which full screen covers.
+// VELMO_PAGE_VIEWPORT (WIDTHxHEIGHT) is the page's viewport, which full screen covers. With
+// VELMO_PAGE_DRIVER_LAST_FRAME set, the canvas as the program left it goes to that PNG file once
+// the program has ended (the page keeps its last frame).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -389,6 +391,13 @@ async function main() {
   }
   // What the program printed last may still be on its way from the browser.
   await new Promise((resolve) => setTimeout(resolve, 200));
+  if (process.env.VELMO_PAGE_DRIVER_LAST_FRAME) {
+    try {
+      await capture(page, process.env.VELMO_PAGE_DRIVER_LAST_FRAME);
+    } catch (e) {
+      process.stderr.write(`page_driver: no last frame: ${e.message}\n`);
+    }
+  }
   await end(status);
 }
 
