@@ -18,6 +18,7 @@ TEST_P(VelmoEndToEnd, TheLastFrameSavedInFullScreenHasTheScreensSize) {
     const std::string shot = makeTemporaryFile("velmo-full", ".png");
     remove(shot.c_str()); // velmo makes it
     start({"--screenshot", shot});
+    stopFrames(); // a picture settles in the event mode; the new size draws a frame there
     input("key f");
     Image full = settledAtWidth(width);
     EXPECT_EQ(full.width, width);
