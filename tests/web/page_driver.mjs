@@ -302,7 +302,7 @@ async function answerRequests() {
       }
       let reply;
       try {
-        reply = 'ok\n' + await answer(requests.page, request);
+        reply = 'ok\n' + await b.within(30000, 'the page\'s answer', answer(requests.page, request));
       } catch (e) {
         reply = 'error\n' + (e && e.message ? e.message : String(e));
       }
@@ -373,9 +373,14 @@ async function main() {
   await b.within(60000, 'loading the page', page.goto(server.url(pageName) + (query ? '?' + query : '')));
   await page.bringToFront();
   requests.page = page;
+  // A test that ended without ending its program leaves the driver to init: it ends too.
+  const parent = process.ppid;
+  setInterval(() => {
+    if (process.ppid !== parent) end(125);
+    if (controlDir) answerRequests(); // should a change pass unseen
+  }, 500);
   if (controlDir) {
     fs.watch(controlDir, () => answerRequests());
-    setInterval(answerRequests, 500); // should a change pass unseen
     answerRequests();
   }
   const status = await Promise.race([
