@@ -1,13 +1,8 @@
 #include "target.h"
 
-#include <dirent.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "image.h"
@@ -100,70 +95,15 @@ std::vector<std::string> nativeCommand(const std::string& program, const std::ve
 
 std::vector<std::string> noEnvironment() { return {}; }
 
-namespace {
-
-// utime + stime of a /proc/PID/stat line, and its parent (fields 4, 14 and 15, counted after the
-// command name in parentheses).
-bool statTicks(const std::string& stat, long* parent, long* ticks) {
-    const size_t close = stat.rfind(')');
-    long utime = 0, stime = 0;
-    if (close == std::string::npos ||
-        sscanf(stat.c_str() + close + 2, "%*c %ld %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", parent, &utime,
-               &stime) != 3) {
-        return false;
-    }
-    *ticks = utime + stime;
-    return true;
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
-
 long ownProcessorTicks(const Child& program) {
-    long parent = 0, ticks = 0;
-    return statTicks(fileText("/proc/" + std::to_string(program.pid) + "/stat"), &parent, &ticks) ? ticks : 0;
-}
-
-long ticksOfProcessesUnder(pid_t root, const std::vector<std::string>& words) {
-    struct Process {
-        long pid, parent, ticks;
-    };
-    std::vector<Process> all;
-    DIR* proc = opendir("/proc");
-    for (struct dirent* entry = proc ? readdir(proc) : nullptr; entry != nullptr; entry = readdir(proc)) {
-        char* end = nullptr;
-        Process process = {strtol(entry->d_name, &end, 10), 0, 0};
-        if (process.pid > 0 && *end == '\0' &&
-            statTicks(fileText("/proc/" + std::string(entry->d_name) + "/stat"), &process.parent, &process.ticks)) {
-            all.push_back(process);
-        }
+    std::string stat = runShell("cat /proc/" + std::to_string(program.pid) + "/stat");
+    // utime and stime are fields 14 and 15, counted after the command name in parentheses.
+    size_t close = stat.rfind(')');
+    long utime = 0, stime = 0;
+    if (close != std::string::npos) {
+        sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
     }
-    if (proc != nullptr) {
-        closedir(proc);
-    }
-    std::vector<long> under = {(long)root};
-    long ticks = 0;
-    for (size_t i = 0; i < under.size(); i++) {
-        for (const Process& process : all) {
-            if (process.parent != under[i]) {
-                continue;
-            }
-            under.push_back(process.pid);
-            std::string command = fileText("/proc/" + std::to_string(process.pid) + "/cmdline");
-            std::replace(command.begin(), command.end(), '\0', ' ');
-            for (const std::string& word : words) {
-                if ((" " + command).find(" " + word) != std::string::npos) {
-                    ticks += process.ticks;
-                    break;
-                }
-            }
-        }
-    }
-    return ticks;
+    return utime + stime;
 }
 
 std::string withLineEnds(const std::string& text, const char* lineEnd) {

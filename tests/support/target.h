@@ -108,7 +108,8 @@ struct Target {
     std::vector<std::string> (*command)(const std::string& program, const std::vector<std::string>& args) = nullptr;
     // The programs' environment entries, as spawnChild takes them.
     std::vector<std::string> (*environment)() = nullptr;
-    // The processor time the program started as this child has used so far, in clock ticks.
+    // The processor time the program started as this child has used so far, in clock ticks: the
+    // process's own on the desktop, the main thread's of the page's renderer in the browser.
     long (*processorTicks)(const Child& program) = nullptr;
 
     // The key codes the probe reports for keys other than letters and digits: the platform's own.
@@ -149,10 +150,6 @@ std::vector<std::string> noEnvironment();
 
 // The processor time of the child's own process, in clock ticks.
 long ownProcessorTicks(const Child& program);
-
-// The processor time of the processes under root (root's own not counted) whose command line has
-// one of these words, in clock ticks.
-long ticksOfProcessesUnder(pid_t root, const std::vector<std::string>& words);
 
 // Text as the target writes it: each "\n" with its line end.
 std::string withLineEnds(const std::string& text, const char* lineEnd);

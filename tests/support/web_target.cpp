@@ -62,10 +62,10 @@ bool ask(const std::string& request, int waitMs, std::string* answer) {
     const int number = web.nextRequest++;
     const std::string file = numbered("request", number), reply = numbered("reply", number);
     {
-        std::ofstream out(file + ".part", std::ios::binary);
+        std::ofstream out(file + ".new", std::ios::binary);
         out << request;
     }
-    if (rename((file + ".part").c_str(), file.c_str()) != 0) {
+    if (rename((file + ".new").c_str(), file.c_str()) != 0) {
         *answer = "cannot write " + file;
         return false;
     }
@@ -221,10 +221,16 @@ std::vector<std::string> driverEnvironment() {
             "VELMO_PAGE_VIEWPORT=" + std::to_string(kViewWidth) + "x" + std::to_string(kViewHeight)};
 }
 
-// The page's program runs in Chromium's renderer, and draws through its GPU process: the
-// driver's and the browser's own housekeeping are not the program's.
-long pageProcessorTicks(const Child& driver) {
-    return ticksOfProcessesUnder(driver.pid, {"--type=renderer", "--type=gpu-process"});
+// The page's program runs on the main thread of Chromium's renderer, whose tasks Chromium times
+// in processor time: the driver's, the browser's and the compositor's own work are not the
+// program's.
+long pageProcessorTicks(const Child&) {
+    std::string seconds;
+    if (!ask("ticks", pages.waitMs, &seconds)) {
+        ADD_FAILURE() << "no processor time from the page: " << seconds;
+        return 0;
+    }
+    return (long)(atof(seconds.c_str()) * (double)sysconf(_SC_CLK_TCK));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 //   capture PATH   the canvas's drawing buffer as a PNG file at PATH
 //   title          the page's title
 //   placement      the canvas's place and size on the page, in CSS pixels: "X Y WIDTH HEIGHT"
+//   ticks          the processor time, in seconds, of the tasks that the page's main thread ran
 //   close          the close request of the page's tab, answered by staying on the page
 // The driver writes browser.pid there (the browser's process group, for the test to end should
 // the driver be killed), keeps the browser's profile there, and takes the keyboard layout from a
@@ -236,8 +237,8 @@ async function send(page, line) {
 async function capture(page, file) {
   const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
   const data = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
-  fs.writeFileSync(file + '.part', data);
-  fs.renameSync(file + '.part', file);
+  fs.writeFileSync(file + '.new', data);
+  fs.renameSync(file + '.new', file);
   return '';
 }
 
@@ -257,6 +258,12 @@ async function answer(page, request) {
     const r = await canvasRect(page);
     return [r.left, r.top, r.width, r.height].map(Math.round).join(' ');
   }
+  if (operation === 'ticks') {
+    const {metrics} = await input.session.send('Performance.getMetrics');
+    const task = metrics.find((m) => m.name === 'TaskDuration');
+    if (!task) throw new Error('Chromium gives no TaskDuration');
+    return String(task.value);
+  }
   if (operation === 'close') {
     // The tab's close button starts with the page's beforeunload event, and a page that asks to
     // stay keeps running when the user says so. Headless Chromium never asks (it blocks the
@@ -273,8 +280,8 @@ const requests = {busy: false, again: false, page: null};
 
 function writeReply(name, text) {
   const reply = path.join(controlDir, name.replace(/^request-/, 'reply-'));
-  fs.writeFileSync(reply + '.part', text);
-  fs.renameSync(reply + '.part', reply);
+  fs.writeFileSync(reply + '.new', text);
+  fs.renameSync(reply + '.new', reply);
 }
 
 async function answerRequests() {
@@ -356,6 +363,8 @@ async function main() {
   page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
   const closed = new Promise((resolve) => page.once('close', resolve));
   input.session = await page.createCDPSession();
+  // The processor time of the page's main thread, where its program runs (the ticks request).
+  await input.session.send('Performance.enable', {timeDomain: 'threadTicks'});
   if (french) {
     // The browser's layout map, as the French layout gives it.
     await page.evaluateOnNewDocument(() => {
