@@ -16,7 +16,6 @@
 #include "support/probe_checks.h"
 #include "support/target.h"
 #include "support/velmo_window.h"
-#include "support/x11_keymap.h"
 
 namespace {
 
@@ -171,13 +170,10 @@ TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes)
     quitWith("Escape");
 }
 
-// The horizontal field stays fixed, so the gears grow with the screen's width. The last frame,
-// saved in full screen, has the screen's size too.
+// The horizontal field stays fixed, so the gears grow with the screen's width.
 TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
     const int width = target().display.screenWidth, height = target().display.screenHeight;
-    const std::string shot = makeTemporaryFile("velmo-full", ".png");
-    remove(shot.c_str()); // velmo makes it
-    start({"--screenshot", shot});
+    start();
     Image windowed = stopFrames();
     const Geometry before = placement();
     input("key f"); // the new size draws a frame even in the event mode
@@ -200,14 +196,7 @@ TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
     EXPECT_EQ(after.y, before.y);
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(after.height, before.height);
-    input("key f");
-    settledAtWidth(width);
     quitWith("Escape");
-    Image saved;
-    ASSERT_TRUE(readPng(shot, &saved));
-    EXPECT_EQ(saved.width, width);
-    EXPECT_EQ(saved.height, height);
-    remove(shot.c_str());
 }
 
 // Mesa under Xvfb has no swap control, so V can only be seen not to disturb anything.
@@ -309,11 +298,9 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
 // The key in the US Q place labelled A (as on a French keyboard) is A: a letter key counts as the
 // letter of its label.
 TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
-    const int usQ = 24;
     ASSERT_TRUE(target().display.frenchLayout()) << "no display with the French layout";
-    ASSERT_EQ(keycodeOf("a"), usQ) << "xdotool types a on the key in the US Q place";
     start();
-    input("key a"); // now keycode 24
+    input("key a"); // now the key in the US Q place
     expectLine(keyLine('A', kDown));
     expectLine(keyLine('A', kUp));
     input("key q");

@@ -160,6 +160,14 @@ mergeInto(LibraryManager.library, {
       ZyrWeb.lost = true;
       ZyrWeb.push({kind: 10}, true);
     });
+    // Closing the page is the window's close request. The loop ends in its own time, so while it
+    // runs the page asks the browser to stay (the browser's "Leave site?"): staying lets the
+    // program end as a desktop close button would, leaving drops it at once.
+    listen(window, 'beforeunload', function(e) {
+      ZyrWeb.push({kind: 13}, true);
+      e.preventDefault();
+      e.returnValue = '';
+    });
     listen(document, 'fullscreenchange', ZyrWeb.fit);
     // A page's zoom tells of its new ratio by a resize, sometimes before the ratio has changed:
     // the next few animation frames look again.

@@ -44,6 +44,7 @@ enum ZyrWebEventKind {
     ZYR_WEB_LOST = 10,
     ZYR_WEB_LAYOUT = 11,  // one entry of the layout map
     ZYR_WEB_REFUSED = 12, // the browser refused full screen
+    ZYR_WEB_CLOSE = 13,   // the page is being closed
 };
 
 extern "C" {
@@ -107,6 +108,9 @@ void deliver(const ZyrWebEvent& event) {
         break;
     case ZYR_WEB_LAYOUT:
         zyrWebLayoutSet(&web.layout, event.code, event.key);
+        break;
+    case ZYR_WEB_CLOSE:
+        zyrInputClose();
         break;
     case ZYR_WEB_REFUSED:
         fprintf(stderr, "zyr: the browser refused full screen (%s); the canvas stays as it was\n", event.key);

@@ -130,14 +130,7 @@ void ProbeWindowTest::waitForKeyboard(int shiftCode) {
     ASSERT_TRUE(released);
 }
 
-long ProbeWindowTest::cpuTicks() {
-    std::string stat = runShell("cat /proc/" + std::to_string(probe.pid) + "/stat");
-    // utime and stime are fields 14 and 15, counted after the command name in parentheses.
-    size_t close = stat.rfind(')');
-    long utime = 0, stime = 0;
-    sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
-    return utime + stime;
-}
+long ProbeWindowTest::cpuTicks() { return target().processorTicks(probe); }
 
 void ProbeWindowTest::quit() {
     input("key Escape");

@@ -41,7 +41,7 @@ class ProbeWindowTest : public TargetTest {
     // out of what is read next: the window has the keyboard from then on.
     void waitForKeyboard(int shiftCode);
 
-    long cpuTicks(); // processor time the probe has used, in clock ticks
+    long cpuTicks(); // processor time the probe has used, in clock ticks, as its target counts it
     void quit();     // Escape, and the probe ends with 0
 
     // Every button with every modifier (none, Shift, Ctrl, Alt), pressed, dragged and released, and

@@ -67,10 +67,11 @@ std::string windowName(const Child&, const std::string& window) {
 // A window manager's close button sends this request.
 bool sendCloseButtonRequest(const std::string& window, const Origin&) { return sendCloseRequest(std::stoul(window)); }
 
-// Each test has the X server to itself, so the swap lasts until the server goes.
+// Each test has the X server to itself, so the swap lasts until the server goes. xdotool then
+// types a on the key in the US Q place.
 bool swapQAndA() {
     const int usQ = 24, usA = 38;
-    return swapKeyLabels(usQ, usA);
+    return swapKeyLabels(usQ, usA) && keycodeOf("a") == usQ;
 }
 
 std::string x11MissingProgram() { return missingProgram({"Xvfb", "xdotool", "xprop"}); }
@@ -93,6 +94,17 @@ std::vector<std::string> nativeCommand(const std::string& program, const std::ve
 }
 
 std::vector<std::string> noEnvironment() { return {}; }
+
+long ownProcessorTicks(const Child& program) {
+    std::string stat = runShell("cat /proc/" + std::to_string(program.pid) + "/stat");
+    // utime and stime are fields 14 and 15, counted after the command name in parentheses.
+    size_t close = stat.rfind(')');
+    long utime = 0, stime = 0;
+    if (close != std::string::npos) {
+        sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
+    }
+    return utime + stime;
+}
 
 std::string withLineEnds(const std::string& text, const char* lineEnd) {
     std::string out;
@@ -152,6 +164,7 @@ Target x11Target(const char* velmoPath, const char* probePath) {
     x11.finish = x11Finish;
     x11.command = nativeCommand;
     x11.environment = noEnvironment;
+    x11.processorTicks = ownProcessorTicks;
     // The portable codes, the same on every target.
     x11.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
     x11.leftAltCode = ZYR_KEY_LEFT_ALT;
@@ -173,6 +186,7 @@ const char* emptyOperation(const Target& target) {
         {"finish", target.finish != nullptr},
         {"command", target.command != nullptr},
         {"environment", target.environment != nullptr},
+        {"processorTicks", target.processorTicks != nullptr},
         {"display.parkPointer", display.parkPointer != nullptr},
         {"display.send", display.send != nullptr},
         {"display.inputDone", display.inputDone != nullptr},

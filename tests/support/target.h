@@ -11,16 +11,19 @@
 //     - compositorOutputDisplay() (wayland_target.cpp): a compositor nested in one X window shows
 //       the programs' windows; pictures are cut out of its output, the pointer is placed in output
 //       pixels, and the title is what the program asked the compositor for (its protocol log);
-//     - next, a browser's page: the program's canvas in a page of a browser, with the same
-//       operations filled from the browser's side (send translating the xdotool command lines
-//       into the browser's keys, buttons, motion and wheel; capture and placement from the
-//       canvas; the title from the page's).
+//     - browserPageDisplay() (web_target.cpp): the program's canvas in a page of a headless
+//       Chromium, the operations filled from the browser's side through the page driver
+//       (tests/web/page_driver.mjs): send translates the xdotool command lines into the browser's
+//       keys, buttons, motion and wheel; capture is the canvas's drawing buffer and placement its
+//       place on the page, whose viewport is the screen; the title is the page's, and the close
+//       button the tab's.
 // - The platform (the rest of Target): the programs as built for it, the command and environment
 //   that start them, the session made ready for each test (an X server, a compositor, a Wine
 //   prefix), its line end, its waits and its key codes.
 //
 // The targets: x11Target (GLFW on an X window), wineTarget (Win32 under Wine, on an X window,
-// wine_target.cpp) and waylandTarget (zyr's Wayland platform on weston's output). A new target is
+// wine_target.cpp), waylandTarget (zyr's Wayland platform on weston's output) and webTarget (zyr's
+// browser platform in a page, web_target.cpp). A new target is
 // one function that fills a Target, and one add_end_to_end_target() call in tests/CMakeLists.txt.
 // A new scenario is one TEST_P of VelmoEndToEnd (velmo_window.h) or ProbeEndToEnd
 // (probe_checks.h), and runs on every target. Every fixture of a display test derives from
@@ -50,7 +53,7 @@ struct Origin {
 };
 
 struct DisplayKind {
-    const char* kind = ""; // "x11-window", "compositor-output"
+    const char* kind = ""; // "x11-window", "compositor-output", "browser-page"
     // The screen's size, which full screen covers.
     int screenWidth = 0;
     int screenHeight = 0;
@@ -105,6 +108,9 @@ struct Target {
     std::vector<std::string> (*command)(const std::string& program, const std::vector<std::string>& args) = nullptr;
     // The programs' environment entries, as spawnChild takes them.
     std::vector<std::string> (*environment)() = nullptr;
+    // The processor time the program started as this child has used so far, in clock ticks: the
+    // process's own on the desktop, the main thread's of the page's renderer in the browser.
+    long (*processorTicks)(const Child& program) = nullptr;
 
     // The key codes the probe reports for keys other than letters and digits: the platform's own.
     int leftShiftCode = 0;
@@ -127,14 +133,23 @@ Target x11Target(const char* velmoPath, const char* probePath);
 // the cross-built programs under Wine, each test on a private X server and prefix of its own
 // (wine_target.cpp);
 Target wineTarget(const char* velmoExePath, const char* probeExePath);
-// the programs on zyr's Wayland platform, each test on a weston of its own (wayland_target.cpp).
+// the programs on zyr's Wayland platform, each test on a weston of its own (wayland_target.cpp);
 Target waylandTarget(const char* velmoPath, const char* probePath);
+// the web build's pages of velmo and the probe, each run in a headless Chromium of its own
+// (web_target.cpp).
+Target webTarget(const char* velmoPage, const char* probePage);
+
+// The program's canvas in a browser's page (web_target.cpp).
+DisplayKind browserPageDisplay();
 
 // The Linux targets' command line: the program itself.
 std::vector<std::string> nativeCommand(const std::string& program, const std::vector<std::string>& args);
 
 // The tests' own environment, unchanged.
 std::vector<std::string> noEnvironment();
+
+// The processor time of the child's own process, in clock ticks.
+long ownProcessorTicks(const Child& program);
 
 // Text as the target writes it: each "\n" with its line end.
 std::string withLineEnds(const std::string& text, const char* lineEnd);

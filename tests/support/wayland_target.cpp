@@ -11,6 +11,7 @@
 #include "process.h"
 #include "target.h"
 #include "weston.h"
+#include "x11_keymap.h"
 #include "window/zyr.h"
 
 namespace {
@@ -143,7 +144,8 @@ bool frenchWeston() {
         fprintf(stderr, "%s\n", why.c_str());
         return false;
     }
-    return true;
+    const int usQ = 24;
+    return keycodeOf("a") == usQ; // xdotool types a on the key in the US Q place
 }
 
 } // namespace
@@ -186,6 +188,7 @@ Target waylandTarget(const char* velmoPath, const char* probePath) {
     wayland.finish = stopTestWeston;
     wayland.command = loggedCommand;
     wayland.environment = clientEnvironment;
+    wayland.processorTicks = ownProcessorTicks;
     // The portable codes, the same on every target.
     wayland.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
     wayland.leftAltCode = ZYR_KEY_LEFT_ALT;

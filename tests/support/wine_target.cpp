@@ -25,6 +25,7 @@ Target wineTarget(const char* velmoExePath, const char* probeExePath) {
     wine.finish = stopWine;
     wine.command = wineCommand;
     wine.environment = noEnvironment;
+    wine.processorTicks = ownProcessorTicks;
     // The portable codes, the same on every target.
     wine.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
     wine.leftAltCode = ZYR_KEY_LEFT_ALT;

@@ -1,16 +1,19 @@
 // velmo's page end to end in headless Chromium: keys, pointer and wheel as the browser delivers
 // them (puppeteer's input goes through Chromium's own input pipeline), what velmo prints, its exit
-// status and what it draws. One browser for the file, a fresh page for each test.
-//   node velmo_web_test.mjs WEB_BUILD_DIR REFERENCE_PNG
+// status and what it draws. One browser for the file, a fresh page for each test. The scenarios of
+// every target run on the page too (web_display_tests, tests/support/web_target.cpp); these are
+// what only the browser has: the address as the command line, the page's own output and context
+// menu, exact frame counts, the swap's animation frames, the hidden tab, the lost context and
+// full screen refused.
+//   node velmo_web_test.mjs WEB_BUILD_DIR [REFERENCE_PNG]
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {canvasPixels, centroidOf, differingShare, pngPixels} from './image.mjs';
+import {canvasPixels, centroidOf, differingShare} from './image.mjs';
 
-const [webDir, referencePng] = process.argv.slice(2);
+const [webDir] = process.argv.slice(2);
 b.skipWithoutWebBuild(webDir);
-const kTitle = 'Velmo 1 - Continous loop keyboard and mouse';
 const kTestMs = 90000;
 let server, browser;
 
@@ -131,23 +134,6 @@ async function waitForLine(lines, prefix, from, ms) {
 // What velmo printed: the console lines its page wrote (browser.mjs leaves out the browser's own).
 const printed = (lines) => lines;
 
-test('the title is velmo\'s, and Escape and Q each end the run with status 0 and nothing printed', {timeout: kTestMs},
-     async () => {
-       for (const key of ['Escape', 'KeyQ']) {
-         const {page, lines} = await start();
-         assert.equal(await page.title(), kTitle);
-         const size = await page.evaluate(() => {
-           const c = document.getElementById('canvas');
-           return [c.clientWidth, c.clientHeight, c.width, c.height];
-         });
-         assert.deepEqual(size, [640, 480, 640, 480]);
-         await page.keyboard.press(key);
-         assert.equal(await b.exitStatus(page), 0, key);
-         assert.deepEqual(printed(lines), [], key);
-         await page.close();
-       }
-     });
-
 test('a frame count from the address ends the run after that many frames with status 0', {timeout: kTestMs},
      async () => {
        const {page, lines} = await b.openVelmo(browser, server, ['25']);
@@ -186,29 +172,6 @@ test('--screenshot is refused at once with status 2: the browser build saves no 
        assert.ok(printed(lines).some((line) => line.includes('cannot save screenshots')), lines.join('\n'));
        await page.close();
      });
-
-test('A switches the frame-rate lines on, about one a second, and off again', {timeout: kTestMs}, async () => {
-  const {page, lines} = await start();
-  await sleep(1500);
-  assert.deepEqual(printed(lines), [], 'the meter starts switched off');
-  await page.keyboard.press('KeyA');
-  const first = await waitForLine(lines, 'Frames per second: ', 0, 5000);
-  assert.ok(first >= 0, 'a first line');
-  const firstAt = Date.now();
-  const second = await waitForLine(lines, 'Frames per second: ', first + 1, 5000);
-  assert.ok(second >= 0, 'a second line');
-  const gap = Date.now() - firstAt;
-  assert.ok(gap > 700 && gap < 2500, `${gap} ms between the lines`);
-  assert.ok(Number(/Frames per second: (\d+)/.exec(lines[second])[1]) > 0);
-  await page.keyboard.press('KeyA');
-  await sleep(300); // one may have been on its way
-  const count = lines.length;
-  await sleep(2500);
-  assert.equal(lineIndex(lines, 'Frames per second: ', count), -1, 'no line once switched off');
-  await page.keyboard.press('Escape');
-  assert.equal(await b.exitStatus(page), 0);
-  await page.close();
-});
 
 test('a button press and release with Ctrl are echoed, and the page shows no context menu', {timeout: kTestMs},
      async () => {
@@ -357,22 +320,6 @@ test('V switches the swap between the animation frame and an unthrottled tick', 
   await page.keyboard.press('Escape');
   assert.equal(await b.exitStatus(page), 0);
   assert.deepEqual(printed(lines), []);
-  await page.close();
-});
-
-test('the tenth frame is the desktop\'s reference frame', {timeout: kTestMs}, async () => {
-  const {page} = await b.openVelmo(browser, server, ['10']);
-  assert.equal(await b.exitStatus(page), 0);
-  const drawn = await canvasPixels(page);
-  const reference = await pngPixels(page, referencePng);
-  assert.deepEqual([drawn.width, drawn.height], [640, 480]);
-  const share = differingShare(drawn, reference, 8);
-  assert.ok(share < 0.002, `${share} of the pixels differ`);
-  for (let channel = 0; channel < 3; channel++) {
-    const a = centroidOf(drawn, channel), r = centroidOf(reference, channel);
-    assert.ok(a.pixels > 5000, `gear ${channel + 1} is drawn in its colour`);
-    assert.ok(Math.abs(a.x - r.x) < 0.5 && Math.abs(a.y - r.y) < 0.5, `gear ${channel + 1} at ${a.x}, ${a.y}`);
-  }
   await page.close();
 });
 
