@@ -126,3 +126,9 @@ export async function framesAtLeast(page, count, ms = 30000) {
   await within(ms + 1000, `${count} frames`,
                page.waitForFunction((n) => (window.Module && Module.zyrFrames) >= n, {timeout: ms, polling: 20}, count));
 }
+
+// Resolves after ms.
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The frames the page's zyr has drawn so far.
+export const frames = (page) => page.evaluate(() => Module.zyrFrames);

@@ -21,8 +21,7 @@ const kTestMs = 90000;
 const kQPlace = 24, kAPlace = 38; // X key codes of the US Q and A places
 let xvfb, display, home, server, browser;
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const frames = (page) => page.evaluate(() => Module.zyrFrames);
+const {sleep, frames} = b;
 const x = (args) => execFileSync(args[0], args.slice(1), {env: {...process.env, DISPLAY: display}, timeout: 10000});
 const pressPlaces = (...codes) => x(['/usr/bin/python3', path.join(kHere, 'xtest_key.py'), display, ...codes.map(String)]);
 

@@ -22,8 +22,7 @@ after(async () => {
   if (server) server.close();
 });
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const frames = (page) => page.evaluate(() => Module.zyrFrames);
+const {sleep, frames} = b;
 const sizes = (page) => page.evaluate(() => {
   const c = document.getElementById('canvas');
   return [devicePixelRatio, c.clientWidth, c.clientHeight, c.width, c.height];

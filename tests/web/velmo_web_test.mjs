@@ -26,8 +26,7 @@ after(async () => {
   if (server) server.close();
 });
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const frames = (page) => page.evaluate(() => Module.zyrFrames);
+const {sleep, frames} = b;
 
 // Opens velmo and waits for its first frames.
 async function start(args = []) {
