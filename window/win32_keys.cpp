@@ -180,15 +180,15 @@ int placeOf(unsigned virtualKey, unsigned scanCode, int extended) {
     default:
         break;
     }
-    int place = extended ? 0 : mainBlockPlace(scanCode);
+    int blockPlace = mainBlockPlace(scanCode);
+    if (blockPlace != 0) {
+        return extended ? 0 : blockPlace;
+    }
     // Wine, when the X layout matches none of its own tables exactly, gives some keys scan codes
     // off the main block (0x60 for the French 2 key); their letter or digit virtual key still
     // names the place.
     bool letterOrDigitKey = (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
-    if (place == 0 && letterOrDigitKey && mainBlockPlace(scanCode) == 0) {
-        place = (int)virtualKey;
-    }
-    return place;
+    return letterOrDigitKey ? (int)virtualKey : 0;
 }
 
 bool letterElsewhere(int letter, unsigned scanCode, ZyrWin32Label labelOf) {

@@ -1,8 +1,8 @@
 // The boundary inside zyr: the shared code (zyr.cpp) owns the state, the loop and its rules, and
 // prints what goes wrong; platform_choice.cpp picks the platform from the environment and opens it.
-// A platform (glfw_*.cpp for X11, wayland_*.cpp, win32_*.cpp, web_*.cpp, or a test's own) carries out the
-// operations of one table, prints nothing of its own while opening and feeds every window-system
-// event through the zyrInput* funnels.
+// A platform (glfw_*.cpp for X11, wayland_*.cpp, win32_*.cpp, web_*.cpp, or a test's own)
+// carries out the operations of one table, prints nothing of its own while opening and feeds
+// every window-system event through the zyrInput* funnels.
 #ifndef ZYR_INTERNAL_H
 #define ZYR_INTERNAL_H
 
