@@ -16,6 +16,7 @@
 #include "support/probe_checks.h"
 #include "support/target.h"
 #include "support/velmo_window.h"
+#include "window/zyr.h"
 
 namespace {
 
@@ -255,14 +256,14 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
     // The probe's digits set its vertical sync: 1, last of them, sets it back to every refresh, so
     // that the held key below is not pressed under a flood of unsynced frames.
     const Case cases[] = {
-        {"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}, {"1", '1'}, {"space", target().spaceCode}};
+        {"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}, {"1", '1'}, {"space", ZYR_KEY_SPACE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         input(std::string("key ") + c.key);
         expectLine(keyLine(c.code, kDown));
         expectLine(keyLine(c.code, kUp));
     }
-    const Case modifiers[] = {{"shift", target().leftShiftCode}, {"alt", target().leftAltCode}};
+    const Case modifiers[] = {{"shift", ZYR_KEY_LEFT_SHIFT}, {"alt", ZYR_KEY_LEFT_ALT}};
     for (const Case& modifier : modifiers) {
         SCOPED_TRACE(modifier.key);
         input(std::string("keydown ") + modifier.key);

@@ -132,8 +132,8 @@ TEST_P(WineProbeTest, AltAloneSwallowsNoKey) {
     const int down = 0x100, up = 0x101;
     start();
     input("key alt");
-    expectLine(keyLine(target().leftAltCode, down));
-    expectLine(keyLine(target().leftAltCode, up));
+    expectLine(keyLine(ZYR_KEY_LEFT_ALT, down));
+    expectLine(keyLine(ZYR_KEY_LEFT_ALT, up));
     input("key x");
     expectLine(keyLine('X', down));
     expectLine(keyLine('X', up));

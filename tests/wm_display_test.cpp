@@ -5,7 +5,6 @@
 
 #include "support/process.h"
 #include "support/window_manager.h"
-#include "window/zyr.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ TEST_F(GlfwManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
 
 TEST_F(GlfwManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     startProbe({});
-    checkFocusAwayAndBack(ZYR_KEY_LEFT_SHIFT);
+    checkFocusAwayAndBack();
     quitAfterAll();
 }
 

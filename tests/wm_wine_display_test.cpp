@@ -8,7 +8,6 @@
 #include "support/process.h"
 #include "support/window_manager.h"
 #include "support/wine.h"
-#include "window/zyr.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ TEST_F(WineManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
 
 TEST_F(WineManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     startProbe({});
-    checkFocusAwayAndBack(ZYR_KEY_LEFT_SHIFT);
+    checkFocusAwayAndBack();
     quitAfterAll();
 }
 

@@ -102,9 +102,9 @@ int ProbeWindowTest::countUpdates(int ms, std::vector<std::string>* others) {
     return updates;
 }
 
-void ProbeWindowTest::waitForKeyboard(int shiftCode) {
+void ProbeWindowTest::waitForKeyboard() {
     const size_t mark = probe.consumed;
-    const std::string shift = "key " + std::to_string(shiftCode) + " ";
+    const std::string shift = "key " + std::to_string(ZYR_KEY_LEFT_SHIFT) + " ";
     const std::string down = shift + std::to_string(ZYR_EVENT_DOWN), up = shift + std::to_string(ZYR_EVENT_UP);
     bool pressed = false;
     for (long long deadline = nowMs() + waitMs; !pressed && nowMs() < deadline;) {

@@ -24,7 +24,9 @@ class ProbeWindowTest : public TargetTest {
     void start(const std::vector<std::string>& args = {});
     void spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
     void openWindow(); // waits for the started probe's window to show and have the keyboard
-    void waitForKeyboard() { waitForKeyboard(target().leftShiftCode); }
+    // Presses Shift until the probe reports it, then takes those lines out of what is read next:
+    // the window has the keyboard from then on.
+    void waitForKeyboard();
 
     // Finds where the probe's window is in the window the display acts on, from where it says the
     // pointer is (the pointer is left at its (1, 0)).
@@ -36,10 +38,6 @@ class ProbeWindowTest : public TargetTest {
 
     // Updates reported so far and within the next ms milliseconds; the other lines go to others.
     int countUpdates(int ms, std::vector<std::string>* others);
-
-    // Presses Shift (whose key code is shiftCode) until the probe reports it, then takes those lines
-    // out of what is read next: the window has the keyboard from then on.
-    void waitForKeyboard(int shiftCode);
 
     long cpuTicks(); // processor time the probe has used, in clock ticks, as its target counts it
     void quit();     // Escape, and the probe ends with 0

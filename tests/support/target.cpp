@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "image.h"
-#include "window/zyr.h"
 #include "x11_acts.h"
 #include "x11_keymap.h"
 
@@ -165,10 +164,6 @@ Target x11Target(const char* velmoPath, const char* probePath) {
     x11.command = nativeCommand;
     x11.environment = noEnvironment;
     x11.processorTicks = ownProcessorTicks;
-    // The portable codes, the same on every target.
-    x11.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
-    x11.leftAltCode = ZYR_KEY_LEFT_ALT;
-    x11.spaceCode = ZYR_KEY_SPACE;
     return x11;
 }
 

@@ -111,11 +111,6 @@ struct Target {
     // The processor time the program started as this child has used so far, in clock ticks: the
     // process's own on the desktop, the main thread's of the page's renderer in the browser.
     long (*processorTicks)(const Child& program) = nullptr;
-
-    // The key codes the probe reports for keys other than letters and digits: the platform's own.
-    int leftShiftCode = 0;
-    int leftAltCode = 0;
-    int spaceCode = 0;
 };
 
 // A target prints as its name in GoogleTest's messages.

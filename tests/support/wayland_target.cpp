@@ -12,7 +12,6 @@
 #include "target.h"
 #include "weston.h"
 #include "x11_keymap.h"
-#include "window/zyr.h"
 
 namespace {
 
@@ -189,9 +188,5 @@ Target waylandTarget(const char* velmoPath, const char* probePath) {
     wayland.command = loggedCommand;
     wayland.environment = clientEnvironment;
     wayland.processorTicks = ownProcessorTicks;
-    // The portable codes, the same on every target.
-    wayland.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
-    wayland.leftAltCode = ZYR_KEY_LEFT_ALT;
-    wayland.spaceCode = ZYR_KEY_SPACE;
     return wayland;
 }

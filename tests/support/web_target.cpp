@@ -14,7 +14,6 @@
 #include <regex>
 
 #include "target.h"
-#include "window/zyr.h"
 
 namespace {
 
@@ -271,9 +270,5 @@ Target webTarget(const char* velmoPage, const char* probePage) {
     target.command = driverCommand;
     target.environment = driverEnvironment;
     target.processorTicks = pageProcessorTicks;
-    // The portable codes, the same on every target.
-    target.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
-    target.leftAltCode = ZYR_KEY_LEFT_ALT;
-    target.spaceCode = ZYR_KEY_SPACE;
     return target;
 }

@@ -234,7 +234,7 @@ void WindowManagerProbeTest::checkManagerFullScreenEndsWithF() {
     EXPECT_TRUE(placementBecomes(window, {0, 0, 1280, 1024}, &seen)) << "full screen covers the monitor: " << seen;
 }
 
-void WindowManagerProbeTest::checkFocusAwayAndBack(int shiftCode) {
+void WindowManagerProbeTest::checkFocusAwayAndBack() {
     ASSERT_TRUE(spawnChild(&other, {runShell("command -v xlogo | tr -d '\\n'")}));
     const std::string otherWindow = waitForWindow("^xlogo$", waitMs);
     ASSERT_FALSE(otherWindow.empty());
@@ -242,7 +242,7 @@ void WindowManagerProbeTest::checkFocusAwayAndBack(int shiftCode) {
     xdotool("key b"); // xlogo's
     xdotoolWithin("windowactivate --sync " + window, waitMs);
     // The window system may pass the keyboard on a while after the window is active (Wine does).
-    waitForKeyboard(shiftCode);
+    waitForKeyboard();
     std::string line;
     xdotool("key a");
     ASSERT_TRUE(waitForLine(&probe, "key ", &line, waitMs));

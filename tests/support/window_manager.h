@@ -58,7 +58,7 @@ class WindowManagerProbeTest : public ProbeWindowTest {
     // is zyr's own full screen.
     void checkManagerFullScreenEndsWithF();
     // Another window takes the focus and gives it back: keys and modifiers reach the probe again.
-    void checkFocusAwayAndBack(int shiftCode); // shiftCode: the left Shift's key code on this platform
+    void checkFocusAwayAndBack();
     // The manager's close ends the loop with status 0.
     void checkManagerClose();
     // The manager's close ends velmo, started with command, with status 0 and nothing on stderr.

@@ -4,7 +4,6 @@
 
 #include "process.h"
 #include "target.h"
-#include "window/zyr.h"
 
 namespace {
 
@@ -26,9 +25,5 @@ Target wineTarget(const char* velmoExePath, const char* probeExePath) {
     wine.command = wineCommand;
     wine.environment = noEnvironment;
     wine.processorTicks = ownProcessorTicks;
-    // The portable codes, the same on every target.
-    wine.leftShiftCode = ZYR_KEY_LEFT_SHIFT;
-    wine.leftAltCode = ZYR_KEY_LEFT_ALT;
-    wine.spaceCode = ZYR_KEY_SPACE;
     return wine;
 }
