@@ -5,9 +5,11 @@
 set -e
 folder=$1
 wine64=$2
-rm -rf "$folder"
-mkdir -p "$(dirname "$folder")"
-export WINEPREFIX="$folder" WINEDEBUG=-all
+rm -rf "$folder" "$folder.tmp"
+mkdir -p "$folder.tmp"
+# Wine keeps its server's folder in the temporary folder: this one goes when the prefix is made.
+export WINEPREFIX="$folder" WINEDEBUG=-all TMPDIR="$folder.tmp"
 timeout 150 env -u DISPLAY "$wine64" wineboot -i >/dev/null 2>&1
 timeout 20 "$(dirname "$wine64")/wineserver" -w
+rm -rf "$folder.tmp"
 test -f "$folder/system.reg"

@@ -27,7 +27,8 @@ std::string wineserver() {
 }
 
 // The session's prefix copied once, with the screen's DPI set to 192. Its server is stopped
-// first, so that the registry on disk is complete.
+// first, so that the registry on disk is complete. The copy's server keeps its folder in the
+// copy's own temporary folder, which outlives the session's.
 struct HighDpiPrefix {
     std::string path;
     bool tried = false;
@@ -35,10 +36,20 @@ struct HighDpiPrefix {
 
 HighDpiPrefix highDpi;
 
+// The variables that run Wine in the high-DPI prefix, for a shell or for spawnChild.
+std::vector<std::string> highDpiVariables() {
+    return {"WINEPREFIX=" + highDpi.path, "TMPDIR=" + highDpi.path + "/tmp"};
+}
+
+std::string inHighDpi(const std::string& command) {
+    const std::vector<std::string> variables = highDpiVariables();
+    return "env '" + variables[0] + "' '" + variables[1] + "' " + command;
+}
+
 void removeHighDpiPrefix() {
     if (!highDpi.path.empty()) {
-        runShell("WINEPREFIX='" + highDpi.path + "' " + wineserver() + " -k >/dev/null 2>&1");
-        runShell("WINEPREFIX='" + highDpi.path + "' " + wineserver() + " -w >/dev/null 2>&1");
+        runShell(inHighDpi(wineserver() + " -k >/dev/null 2>&1"));
+        runShell(inHighDpi(wineserver() + " -w >/dev/null 2>&1"));
         runShell("rm -rf '" + highDpi.path + "'");
     }
 }
@@ -62,7 +73,7 @@ std::string highDpiPrefix() {
     }
     highDpi.path = copy;
     atexit(removeHighDpiPrefix);
-    runShell("WINEPREFIX='" + copy + "' " + std::string(WINE64_PATH) +
+    runShell(inHighDpi(std::string(WINE64_PATH)) +
                  " reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1",
              &status);
     if (status != 0) {
@@ -104,7 +115,8 @@ class WineDpi : public TargetTest {
         if (screen.scale == 1) {
             return {};
         }
-        return {"WINEPREFIX=" + highDpiPrefix()};
+        highDpiPrefix();
+        return highDpiVariables();
     }
 
     // Starts a Windows program on the screen and waits for its window.

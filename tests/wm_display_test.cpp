@@ -21,7 +21,7 @@ class GlfwManagedTest : public WindowManagerProbeTest {
             GTEST_SKIP() << missing << " is not installed";
         }
         ASSERT_TRUE(startPrivateXServer());
-        ASSERT_TRUE(startWindowManager(&manager)) << "openbox did not start";
+        ASSERT_TRUE(startWindowManager(&manager)) << manager.failure;
     }
 
     void TearDown() override {

@@ -44,7 +44,8 @@ class WineManagedTest : public WindowManagerProbeTest {
             managed.tried = true;
             managed.ready = startWineSession() && startWindowManager(&managed.manager);
         }
-        ASSERT_TRUE(managed.ready) << "no X server with openbox and a Wine prefix";
+        ASSERT_TRUE(managed.ready) << "no X server with openbox and a Wine prefix: "
+                                   << (managed.manager.failure.empty() ? wineStartFailure() : managed.manager.failure);
     }
 
     void startProbe(const std::vector<std::string>& args) override {

@@ -70,6 +70,7 @@ bool startWindowManager(WindowManager* manager) {
     const char* tmp = getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/velmo-openbox-XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr) {
+        manager->failure = "no folder " + pattern;
         return false;
     }
     manager->home = pattern;
@@ -77,6 +78,7 @@ bool startWindowManager(WindowManager* manager) {
     // away: this connection keeps it up until openbox holds one of its own.
     Display* keepUp = XOpenDisplay(nullptr);
     if (keepUp == nullptr) {
+        manager->failure = "no connection to the X server";
         return false;
     }
     std::string pid = runShell("HOME='" + manager->home + "' openbox >/dev/null 2>&1 & echo $!");
@@ -92,6 +94,9 @@ bool startWindowManager(WindowManager* manager) {
         }
     }
     XCloseDisplay(keepUp);
+    if (!started) {
+        manager->failure = manager->pid > 0 ? "openbox did not announce itself within 10 s" : "openbox did not start";
+    }
     return started;
 }
 

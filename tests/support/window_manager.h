@@ -13,7 +13,8 @@
 
 struct WindowManager {
     pid_t pid = -1;
-    std::string home; // a private HOME, so that no user's configuration is read
+    std::string home;    // a private HOME, so that no user's configuration is read
+    std::string failure; // why startWindowManager failed
 };
 
 // Whether openbox, wmctrl, xlogo, xwininfo and xprop are installed; names the missing one in *missing.

@@ -1,5 +1,6 @@
 #include "wine.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@ struct WineState {
     std::string outerTemporaryFolder; // TMPDIR before startWine, or "" when it was not set
     bool sessionTried = false;
     bool sessionReady = false;
+    std::string failure; // why the last start failed
 };
 
 WineState wine;
@@ -35,16 +37,19 @@ bool copyPrefix(const std::string& made, const std::string& copy) {
     return status == 0;
 }
 
-} // namespace
+bool failWith(const std::string& why) {
+    wine.failure = why;
+    return false;
+}
 
-bool startWine() {
+bool startWineOnce() {
     wine.prefix = makeTemporaryFolder("velmo-wine");
     if (wine.prefix.empty()) {
-        return false;
+        return failWith("no temporary folder for the prefix");
     }
     const char* made = getenv("VELMO_WINE_PREFIX");
     if (made != nullptr && made[0] != '\0' && !copyPrefix(made, wine.prefix)) {
-        return false;
+        return failWith(std::string("the prefix ") + made + " could not be copied");
     }
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
@@ -53,7 +58,7 @@ bool startWine() {
     wine.outerTemporaryFolder = outer != nullptr ? outer : "";
     const std::string inside = wine.prefix + "/tmp";
     if (mkdir(inside.c_str(), 0700) != 0) {
-        return false;
+        return failWith("no folder " + inside);
     }
     setenv("TMPDIR", inside.c_str(), 1);
     // The server and Wine's own services stay up between the tests' programs (a cold start takes
@@ -61,10 +66,27 @@ bool startWine() {
     runShell(wineserverPath() + " -p10 >/dev/null 2>&1");
     // Boots a new prefix (about 8 s), or the copy (about 1 s). Either way Wine's services start
     // here, with no descriptor of the tests': started by a program under test, they would keep its
-    // output pipes open until the server ends.
+    // output pipes open until the server ends. Wine's errors go to a log in the prefix, whose last
+    // lines say why a boot failed.
+    const std::string log = wine.prefix + "/wineboot.log";
     int status = -1;
-    runShell("timeout 120 " + std::string(WINE64_PATH) + " wineboot -i >/dev/null 2>&1", &status);
-    return status == 0;
+    runShell("timeout 120 env WINEDEBUG=fixme-all " + std::string(WINE64_PATH) + " wineboot -i >'" + log + "' 2>&1",
+             &status);
+    return status == 0 || failWith("wineboot ended with status " + std::to_string(status) + ": " +
+                                   runShell("tail -n 5 '" + log + "'"));
+}
+
+} // namespace
+
+bool startWine() {
+    if (startWineOnce()) {
+        return true;
+    }
+    // Seen once in a full parallel run, for a reason not yet known: the first reason is kept on
+    // the test's output, and the prefix made again from the start.
+    fprintf(stderr, "Wine did not start (%s); trying once more\n", wine.failure.c_str());
+    stopWine();
+    return startWineOnce();
 }
 
 void stopWine() {
@@ -94,10 +116,12 @@ std::string windowsPath(const std::string& unixPath) { return "Z:" + unixPath; }
 bool startWineSession() {
     if (!wine.sessionTried) {
         wine.sessionTried = true;
-        wine.sessionReady = startPrivateXServer() && startWine();
+        wine.sessionReady = (startPrivateXServer() || failWith("no private X server")) && startWine();
         atexit(stopWine);
     }
     return wine.sessionReady;
 }
+
+const std::string& wineStartFailure() { return wine.failure; }
 
 std::string wineMissingProgram() { return missingProgram({"Xvfb", "xdotool", WINE64_PATH}); }

@@ -17,7 +17,8 @@ void stopWine();
 // One private X server and one prefix for the whole process, made by the first call and ended
 // when the process exits. Every later call gives the first one's answer.
 bool startWineSession();
-std::string wineMissingProgram(); // Xvfb, xdotool or wine64, or ""
+const std::string& wineStartFailure(); // why startWine or startWineSession last failed
+std::string wineMissingProgram();      // Xvfb, xdotool or wine64, or ""
 
 // The command line that runs a Windows program under Wine.
 std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args = {});

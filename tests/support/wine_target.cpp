@@ -2,12 +2,24 @@
 // on a private X server of its own and a Wine prefix of its own.
 #include "wine.h"
 
+#include <stdio.h>
+
 #include "process.h"
 #include "target.h"
 
 namespace {
 
-bool startTestSession() { return startPrivateXServer() && startWine(); }
+bool startTestSession() {
+    if (!startPrivateXServer()) {
+        fprintf(stderr, "no private X server\n");
+        return false;
+    }
+    if (!startWine()) {
+        fprintf(stderr, "no Wine prefix: %s\n", wineStartFailure().c_str());
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
