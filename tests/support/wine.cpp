@@ -43,6 +43,8 @@ bool failWith(const std::string& why) {
 }
 
 bool startWineOnce() {
+    const char* outer = getenv("TMPDIR");
+    wine.outerTemporaryFolder = outer != nullptr ? outer : "";
     wine.prefix = makeTemporaryFolder("velmo-wine");
     if (wine.prefix.empty()) {
         return failWith("no temporary folder for the prefix");
@@ -54,8 +56,6 @@ bool startWineOnce() {
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     // Wine keeps its server's folder in the temporary folder: inside the prefix it goes with it.
-    const char* outer = getenv("TMPDIR");
-    wine.outerTemporaryFolder = outer != nullptr ? outer : "";
     const std::string inside = wine.prefix + "/tmp";
     if (mkdir(inside.c_str(), 0700) != 0) {
         return failWith("no folder " + inside);

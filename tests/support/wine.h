@@ -8,7 +8,8 @@
 // Makes a private Wine prefix and points WINEPREFIX at it, with Wine's own messages off; TMPDIR
 // points into the prefix until stopWine. The prefix is a copy of the one VELMO_WINE_PREFIX names,
 // where set (CTest's fixture makes it once for the run), or else made anew (about 8 s). Start
-// the X server first: Wine's desktop opens on it.
+// the X server first: Wine's desktop opens on it. A failed start is reported on standard error
+// and tried once more.
 bool startWine();
 
 // Ends the prefix's wineserver and removes the prefix.
