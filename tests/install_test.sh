@@ -261,7 +261,10 @@ done
 
 WINEPREFIX=$work/wine-prefix
 WINEDEBUG=-all
-export WINEPREFIX WINEDEBUG
+# Wine keeps its server's folder in the temporary folder: this one goes with the rest.
+TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
+export WINEPREFIX WINEDEBUG TMPDIR
 logged "making a Wine prefix" timeout 120 "$wine" wineboot -i
 run_windows() { # NAME.exe
     out=$(cd "$work" && timeout 60 "$wine" "$work/$1" | tr -d '\r') || fail "$1 exited with status $?"
