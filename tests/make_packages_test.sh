@@ -46,18 +46,12 @@ echo "$install" | grep -q '^cmake --install build$' || fail "make install does n
 
 # On a Wayland desktop (a private headless weston's socket, no DISPLAY) make run installs what
 # velmo needs there, zyr's Wayland platform included, and no Xvfb.
-weston=$(command -v weston)
-if [ -n "$weston" ]; then
+if command -v weston >/dev/null; then
+    . "$source/tests/headless_weston.sh"
     runtime=$(mktemp -d) || fail "no temporary folder"
-    XDG_RUNTIME_DIR=$runtime timeout 120 "$weston" --backend=headless-backend.so --use-pixman --idle-time=0 \
-        --socket=velmo-make >"$runtime.log" 2>&1 &
-    compositor=$!
-    trap 'kill $compositor 2>/dev/null; rm -rf "$runtime" "$runtime.log"' EXIT
-    for _ in $(seq 100); do
-        [ -S "$runtime/velmo-make" ] && break
-        sleep 0.1
-    done
-    [ -S "$runtime/velmo-make" ] || fail "weston did not start: $(cat "$runtime.log")"
+    compositor=
+    trap '[ -n "$compositor" ] && kill $compositor 2>/dev/null; rm -rf "$runtime" "$runtime.log"' EXIT
+    start_headless_weston "$runtime" velmo-make "$runtime.log" 120
     wayland=$(XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=velmo-make packages_of run)
     for package in xvfb libpng-dev; do
         echo " $wayland " | grep -q " $package " && fail "make run on a Wayland desktop installs $package: $wayland"

@@ -7,9 +7,9 @@ folder=$1
 wine64=$2
 rm -rf "$folder" "$folder.tmp"
 mkdir -p "$folder.tmp"
-# Wine keeps its server's folder in the temporary folder: this one goes when the prefix is made.
+# Wine keeps its server's folder in the temporary folder: this one goes when the script ends.
+trap 'rm -rf "$folder.tmp"' EXIT
 export WINEPREFIX="$folder" WINEDEBUG=-all TMPDIR="$folder.tmp"
 timeout 150 env -u DISPLAY "$wine64" wineboot -i >/dev/null 2>&1
 timeout 20 "$(dirname "$wine64")/wineserver" -w
-rm -rf "$folder.tmp"
 test -f "$folder/system.reg"

@@ -44,22 +44,16 @@ CASES
 # On a Wayland desktop (WAYLAND_DISPLAY naming a compositor's socket, no DISPLAY) velmo runs there
 # as it is, with no Xvfb and no picture; a WAYLAND_DISPLAY with no socket behind it is no display.
 # The desktop is a private headless weston.
-weston=$(command -v weston)
-if [ -z "$weston" ]; then
+if ! command -v weston >/dev/null; then
     echo "make run without a display passed every case (weston not installed: no Wayland cases)"
     exit 0
 fi
+. "$source/tests/headless_weston.sh"
 runtime=$folder/runtime
 mkdir -m 700 "$runtime"
-XDG_RUNTIME_DIR=$runtime timeout 300 "$weston" --backend=headless-backend.so --use-pixman --idle-time=0 \
-    --socket=velmo-run >"$folder/weston.log" 2>&1 &
-compositor=$!
-trap 'kill $compositor 2>/dev/null; rm -rf "$folder"' EXIT
-for _ in $(seq 100); do
-    [ -S "$runtime/velmo-run" ] && break
-    sleep 0.1
-done
-[ -S "$runtime/velmo-run" ] || fail "weston did not start: $(cat "$folder/weston.log")"
+compositor=
+trap '[ -n "$compositor" ] && kill $compositor 2>/dev/null; rm -rf "$folder"' EXIT
+start_headless_weston "$runtime" velmo-run "$folder/weston.log" 300
 
 # WAYLAND_DISPLAY | XDG_RUNTIME_DIR | where velmo runs
 while IFS='|' read -r wayland_display runtime_dir where; do
