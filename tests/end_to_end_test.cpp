@@ -42,7 +42,7 @@ TEST_P(VelmoEndToEnd, TheTitleAndSizeAreTheProgramsAndEscapeAndQEachEndWithStatu
     for (const char* key : {"Escape", "q"}) {
         SCOPED_TRACE(key);
         velmo = Child();
-        start();
+        ASSERT_NO_FATAL_FAILURE(start());
         std::string title;
         EXPECT_TRUE(titleBecomes(velmo, kVelmoTitle, &title)) << title;
         Geometry client = placement();
@@ -62,7 +62,7 @@ TEST_P(VelmoEndToEnd, AFrameCountEndsTheRunWithStatusZero) {
 }
 
 TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     usleep(1500 * 1000);
     pump(&velmo, 10);
     EXPECT_EQ(velmo.out, "") << "the meter starts switched off";
@@ -86,7 +86,7 @@ TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
 }
 
 TEST_P(VelmoEndToEnd, ButtonPressAndReleaseWithCtrlAreEchoed) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     act("at 100 100 | keydown ctrl click 1 keyup ctrl");
     std::string line;
     ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, waitMs));
@@ -153,7 +153,7 @@ TEST_P(VelmoEndToEnd, CtrlWheelTurnsAboutZAndShiftWheelAboutY) {
 }
 
 TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Image still = stopFrames();
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0) << "no frames while nothing asks";
@@ -174,7 +174,7 @@ TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes)
 // The horizontal field stays fixed, so the gears grow with the screen's width.
 TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
     const int width = target().display.screenWidth, height = target().display.screenHeight;
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Image windowed = stopFrames();
     const Geometry before = placement();
     input("key f"); // the new size draws a frame even in the event mode
@@ -202,7 +202,7 @@ TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
 
 // Mesa under Xvfb has no swap control, so V can only be seen not to disturb anything.
 TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     for (int press = 0; press < 2; press++) {
         SCOPED_TRACE(press);
         input("key v");
@@ -214,7 +214,7 @@ TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
 }
 
 TEST_P(VelmoEndToEnd, TheCloseButtonEndsTheRunWithStatusZero) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(pressCloseButton());
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
     EXPECT_EQ(velmo.err, "");
@@ -248,7 +248,7 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
 // With Shift or Alt held a letter keeps its code (under Win32 Alt combinations come as
 // WM_SYSKEYDOWN / WM_SYSKEYUP and must reach the program like any key).
 TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     struct Case {
         const char* key;
         int code;
@@ -300,7 +300,7 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
 // letter of its label.
 TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
     ASSERT_TRUE(target().display.frenchLayout()) << "no display with the French layout";
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     input("key a"); // now the key in the US Q place
     expectLine(keyLine('A', kDown));
     expectLine(keyLine('A', kUp));
@@ -313,7 +313,7 @@ TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
 // Positions are the window's pixels, the wheel's too (under Win32 its message carries screen
 // coordinates), and the flags show what is held after the event.
 TEST_P(ProbeEndToEnd, PointerButtonAndWheelPositionsAndFlags) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(findWindow());
     checkPointerButtonAndWheelFlags();
     quit();
@@ -322,7 +322,7 @@ TEST_P(ProbeEndToEnd, PointerButtonAndWheelPositionsAndFlags) {
 // The event mode waits for the window system: no updates and next to no processor time while
 // nothing asks, and a change to continuous from a handler of the sleeping loop wakes it.
 TEST_P(ProbeEndToEnd, EventModeUpdatesOnlyOnRequestAndSleeps) {
-    start({"--event"});
+    ASSERT_NO_FATAL_FAILURE(start({"--event"}));
     std::vector<std::string> others;
     // Settle: the first paint, and any repaint the server asks for.
     EXPECT_GE(countUpdates(1000, &others), 1);
@@ -349,7 +349,7 @@ TEST_P(ProbeEndToEnd, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
 }
 
 TEST_P(ProbeEndToEnd, CloseButtonEndsTheLoopWithStatusZero) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(findWindow());
     ASSERT_TRUE(pressCloseButton());
     std::string line;

@@ -17,7 +17,7 @@ TEST_P(VelmoEndToEnd, TheLastFrameSavedInFullScreenHasTheScreensSize) {
     const int width = target().display.screenWidth, height = target().display.screenHeight;
     const std::string shot = makeTemporaryFile("velmo-full", ".png");
     remove(shot.c_str()); // velmo makes it
-    start({"--screenshot", shot});
+    ASSERT_NO_FATAL_FAILURE(start({"--screenshot", shot}));
     stopFrames(); // a picture settles in the event mode; the new size draws a frame there
     input("key f");
     Image full = settledAtWidth(width);

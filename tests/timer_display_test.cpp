@@ -74,7 +74,7 @@ class VelmoSystemTest : public ::testing::Test {
         while (!window.empty() && window.back() == '\n') {
             window.pop_back();
         }
-        ASSERT_FALSE(window.empty()) << "no window; stderr: " << velmo.err;
+        ASSERT_FALSE(window.empty()) << "no window; velmo is " << childState(&velmo, 1000);
     }
 
     // Waits for frame-rate lines with a count above zero.

@@ -124,7 +124,7 @@ TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
     // Ended by a key, the run still saves the frame it drew last.
     velmo = Child();
     remove(shot.c_str());
-    start({"--screenshot", shot});
+    ASSERT_NO_FATAL_FAILURE(start({"--screenshot", shot}));
     quitWith("Escape");
     Image saved;
     ASSERT_TRUE(readPng(shot, &saved));
@@ -146,7 +146,7 @@ TEST_F(VelmoTest, ScreenshotSavesTheLastDrawnFrame) {
     velmo = Child();
     const std::string gone = dir + "/gone";
     ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
-    start({"--screenshot", gone + "/shot.png"});
+    ASSERT_NO_FATAL_FAILURE(start({"--screenshot", gone + "/shot.png"}));
     ASSERT_EQ(rmdir(gone.c_str()), 0);
     xdotool("key Escape");
     EXPECT_EQ(waitChild(&velmo, kWait), 1);

@@ -180,7 +180,7 @@ TEST_F(VelmoOptionsTest, ARunEndedByAKeyOrTheCloseButtonSavesTheFrameShown) {
         velmo = Child();
         const std::string shot = folder / "shot.png";
         remove(shot.c_str());
-        start({"--screenshot", shot});
+        ASSERT_NO_FATAL_FAILURE(start({"--screenshot", shot}));
         Image shown = stopFrames();
         xdotool("key x");
         usleep(300 * 1000);

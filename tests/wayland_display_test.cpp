@@ -243,7 +243,7 @@ const long kMostTicksWhileHidden = 3;
 // ends it.
 TEST_P(WaylandVelmo, TheTitleBarsMinimiseButtonStopsTheFramesUntilTheWindowIsBack) {
     const int minimiseX = 559, buttonY = -12;
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     xdotool("key a");
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", nullptr, 5000));
     act("at " + std::to_string(minimiseX) + " " + std::to_string(buttonY) + " | click 1");
@@ -407,7 +407,7 @@ TEST_P(WaylandProbe, QuickFullScreenPressesEachToggle) {
         bool fullScreenAfter;
     };
     const Case cases[] = {{2, false}, {9, true}, {40, true}, {41, false}, {301, true}};
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     std::string size = "resize 640 480";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.presses << " presses");
@@ -426,7 +426,7 @@ TEST_P(WaylandProbe, QuickFullScreenPressesEachToggle) {
 // frame callbacks, about half the updates of 1; off, many more than at 1. A busy moment spoils a
 // round, never all three.
 TEST_P(WaylandProbe, VerticalSyncNSwapsOnEveryNthFrameCallback) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     std::string rounds;
     bool kept = false;
     for (int round = 0; round < 3 && !kept; round++) {
@@ -444,7 +444,7 @@ TEST_P(WaylandProbe, VerticalSyncNSwapsOnEveryNthFrameCallback) {
 // V again brings the pace back. A busy moment spoils a round, never all three.
 TEST_P(WaylandVelmo, VSwitchesBetweenWestonsPaceAndAsFastAsVelmoDraws) {
     const double kMostSynced = 62.0;
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     xdotool("key a");
     // The second line after each V: the first may hold frames from before.
     auto rate = [this](bool pressV) {
@@ -541,7 +541,7 @@ TEST_P(WaylandVelmo, AtScaleTwoTheFrameIsInDevicePixelsAndADragTurnsAsFarAsAtOne
 TEST_P(WaylandProbe, MovedToAnOutputOfAnotherScaleTheWindowIsDrawnAtTheNewSize) {
     ASSERT_NO_FATAL_FAILURE(restartScaledWeston({1, 2}));
     const Weston& weston = *testWeston();
-    start({"--event"});
+    ASSERT_NO_FATAL_FAILURE(start({"--event"}));
     waitForKeyboard();
     westonPointerTo(weston, 512, 400); // the window covers it, wherever weston put it
     xdotool("keydown super mousedown 1");

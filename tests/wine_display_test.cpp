@@ -58,7 +58,7 @@ class WineScene : public WineSessionTest {};
 // The frame-rate lines come from the timer's real Windows calls (the performance counter), and
 // every sample pins the process to one processor and lets it go again.
 TEST_P(WineVelmoTest, TheAffinityIsWholeAfterTheFrames) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     input("key a");
     std::string line;
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
@@ -117,7 +117,7 @@ TEST_P(WineProbeTest, TheFrenchLayoutsLettersAndDigits) {
     for (const Case& c : cases) {
         EXPECT_EQ(keycodeOf(c.key), c.keycode) << c.key;
     }
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         xdotool(std::string("key ") + c.key);
@@ -130,7 +130,7 @@ TEST_P(WineProbeTest, TheFrenchLayoutsLettersAndDigits) {
 // Alt pressed and released alone would open the window menu, which would swallow the next key.
 TEST_P(WineProbeTest, AltAloneSwallowsNoKey) {
     const int down = 0x100, up = 0x101;
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     input("key alt");
     expectLine(keyLine(ZYR_KEY_LEFT_ALT, down));
     expectLine(keyLine(ZYR_KEY_LEFT_ALT, up));

@@ -123,7 +123,7 @@ class WineDpi : public TargetTest {
     void startOn(const Screen& screen, const char* exe, const std::vector<std::string>& args, const char* title) {
         ASSERT_TRUE(spawnChild(&program, wineCommand(exe, args), on(screen)));
         window = waitForWindow(title, kWait);
-        ASSERT_FALSE(window.empty()) << "no window: " << program.err;
+        ASSERT_FALSE(window.empty()) << "no window; the program is " << childState(&program, 1000);
         xdotool("windowfocus --sync " + window);
     }
 

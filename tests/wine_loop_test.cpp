@@ -42,7 +42,7 @@ class WineLoopTest : public ProbeWindowTest {
 // Full screen makes the system send WM_SIZE from inside SetWindowPos, in the key handler: the
 // resize must come after that handler has returned.
 TEST_F(WineLoopTest, FullScreenAndATitleSetDuringTheLoopRunNoHandlerInsideAnother) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     std::string resize;
     xdotool("key f");
     EXPECT_EQ(linesUpToResize(&resize), std::vector<std::string>({"key 70 256", "after toggle"}));
@@ -61,7 +61,7 @@ TEST_F(WineLoopTest, FullScreenAndATitleSetDuringTheLoopRunNoHandlerInsideAnothe
 // until Escape (Size first waits there for an arrow key to choose the border). The frames go on
 // meanwhile, and keys work again after it.
 TEST_F(WineLoopTest, DrawingGoesOnThroughTheModalMoveAndSizeLoopsAndKeysWorkAfterThem) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     struct Case {
         const char* key;
         const char* release;
@@ -96,7 +96,7 @@ TEST_F(WineLoopTest, DrawingGoesOnThroughTheModalMoveAndSizeLoopsAndKeysWorkAfte
 // Sizing from the keyboard resizes the window at each arrow key, inside the modal loop: in the
 // event mode each new size is drawn before anything else comes.
 TEST_F(WineLoopTest, InTheEventModeEachNewSizeIsDrawnInsideTheSizeLoop) {
-    start({"--event"});
+    ASSERT_NO_FATAL_FAILURE(start({"--event"}));
     std::vector<std::string> others;
     countUpdates(1000, &others); // the first paints
     xdotool("key s");

@@ -35,8 +35,8 @@ class GlfwManagedTest : public WindowManagerProbeTest {
         argv.insert(argv.begin(), ZYR_PROBE_PATH);
         ASSERT_TRUE(spawnChild(&probe, argv));
         window = waitForWindow("^zyr probe$", waitMs);
-        ASSERT_FALSE(window.empty());
-        ASSERT_TRUE(waitUntilManaged(window));
+        ASSERT_FALSE(window.empty()) << "no window; the probe is " << childState(&probe, 1000);
+        ASSERT_TRUE(waitUntilManaged(window)) << "openbox did not manage the window within 10 s";
         expectLine("init");
         expectLine("resize 640 480");
     }
@@ -45,37 +45,37 @@ class GlfwManagedTest : public WindowManagerProbeTest {
 };
 
 TEST_F(GlfwManagedTest, MinimisedDrawsNothingAndRestoredResumes) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkMinimiseAndRestore();
     quitAfterAll();
 }
 
-TEST_F(GlfwManagedTest, InEventModeARestoreRepaintsOnce) {
-    startProbe({"--event"});
-    checkEventModeRestoreRepaintsOnce();
+TEST_F(GlfwManagedTest, InEventModeARestoreRepaintsAndThenWaits) {
+    ASSERT_NO_FATAL_FAILURE(startProbe({"--event"}));
+    checkEventModeRestoreRepaintsAndWaits();
     quitAfterAll();
 }
 
 TEST_F(GlfwManagedTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkFullScreenAndBack();
     quitAfterAll();
 }
 
 TEST_F(GlfwManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerFullScreenEndsWithF();
     quitAfterAll();
 }
 
 TEST_F(GlfwManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkFocusAwayAndBack();
     quitAfterAll();
 }
 
 TEST_F(GlfwManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerClose();
 }
 

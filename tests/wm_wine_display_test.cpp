@@ -51,8 +51,8 @@ class WineManagedTest : public WindowManagerProbeTest {
     void startProbe(const std::vector<std::string>& args) override {
         ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
         window = waitForWindow("^zyr probe$", waitMs);
-        ASSERT_FALSE(window.empty());
-        ASSERT_TRUE(waitUntilManaged(window));
+        ASSERT_FALSE(window.empty()) << "no window; the probe is " << childState(&probe, 1000);
+        ASSERT_TRUE(waitUntilManaged(window)) << "openbox did not manage the window within 10 s";
         expectLine("init");
         expectLine("resize 640 480");
         xdotoolWithin("windowactivate --sync " + window, waitMs);
@@ -60,37 +60,37 @@ class WineManagedTest : public WindowManagerProbeTest {
 };
 
 TEST_F(WineManagedTest, MinimisedDrawsNothingAndRestoredResumes) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkMinimiseAndRestore();
     quitAfterAll();
 }
 
-TEST_F(WineManagedTest, InEventModeARestoreRepaintsOnce) {
-    startProbe({"--event"});
-    checkEventModeRestoreRepaintsOnce();
+TEST_F(WineManagedTest, InEventModeARestoreRepaintsAndThenWaits) {
+    ASSERT_NO_FATAL_FAILURE(startProbe({"--event"}));
+    checkEventModeRestoreRepaintsAndWaits();
     quitAfterAll();
 }
 
 TEST_F(WineManagedTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkFullScreenAndBack();
     quitAfterAll();
 }
 
 TEST_F(WineManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerFullScreenEndsWithF();
     quitAfterAll();
 }
 
 TEST_F(WineManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkFocusAwayAndBack();
     quitAfterAll();
 }
 
 TEST_F(WineManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
-    startProbe({});
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerClose();
 }
 

@@ -34,7 +34,7 @@ class ProbeTest : public ProbeWindowTest {
 };
 
 TEST_F(ProbeTest, ResizeAndFullScreenAndBack) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     xdotool("windowsize " + window + " 800 600");
     expectLine("resize 800 600");
     // The window moves under the pointer on each switch, so motion reports may come between.
@@ -73,7 +73,7 @@ TEST(ProbeWindowDestroyed, InContinuousModeEndsWithStatusOneAndOneLine) { expect
 TEST(ProbeWindowDestroyed, InEventModeEndsWithStatusOneAndOneLine) { expectDestroyedWindowEndsWithOne({"--event"}); }
 
 TEST_F(ProbeTest, FullScreenStaysAndSaysNothingWhenTheFocusGoesElsewhere) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     std::string line;
     xdotool("key f");
     ASSERT_TRUE(waitForLine(&probe, "resize", &line, kWait));
@@ -96,7 +96,7 @@ TEST_F(ProbeTest, ModifiersHeldBeforeTheWindowOpenedCountInTheFlags) {
     ASSERT_TRUE(spawnChild(&holder, {"/usr/bin/xdotool", "keydown", "ctrl", "alt", "sleep", "60"}));
     ASSERT_TRUE(waitForKeyState("Alt_L", true, kWait));
     ASSERT_TRUE(waitForKeyState("Control_L", true, kWait));
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     xdotool("mousemove --window " + window + " 100 50");
     expectLine("move 100 50 " + std::to_string(kCtrl | kAlt));
     xdotool("mousedown 1");

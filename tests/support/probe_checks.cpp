@@ -39,7 +39,7 @@ void ProbeWindowTest::spawn(const std::vector<std::string>& args, const std::vec
 
 void ProbeWindowTest::openWindow() {
     window = target().display.windowOf("^zyr probe$", waitMs);
-    ASSERT_FALSE(window.empty()) << "no window; stderr: " << probe.err;
+    ASSERT_FALSE(window.empty()) << "no window; the probe is " << childState(&probe, 1000);
     // A compositor may give a new window the keyboard a while after it shows it.
     waitForKeyboard();
 }

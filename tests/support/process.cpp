@@ -148,6 +148,26 @@ int waitChild(Child* child, int timeoutMs) {
     return child->status;
 }
 
+std::string childState(Child* child, int timeoutMs) {
+    const long long deadline = nowMs() + timeoutMs;
+    int status = 0;
+    bool ended = false;
+    while (child->pid > 0 && !ended && nowMs() < deadline) {
+        ended = waitpid(child->pid, &status, WNOHANG) == child->pid;
+        pump(child, 20);
+    }
+    if (ended) {
+        // A process it started may hold the pipes open: what came by the deadline is enough.
+        while ((child->outFd >= 0 || child->errFd >= 0) && nowMs() < deadline) {
+            pump(child, (int)(deadline - nowMs()));
+        }
+        child->pid = -1;
+        child->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    const std::string state = child->pid > 0 ? "still running" : "ended with status " + std::to_string(child->status);
+    return state + "; stderr: " + child->err;
+}
+
 std::string runShell(const std::string& command, int* status) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -184,10 +204,19 @@ std::string xdotoolWithin(const std::string& arguments, int timeoutMs) {
 }
 
 std::string waitForWindow(const std::string& nameRegex, int timeoutMs) {
-    std::string id = xdotoolWithin("search --sync --onlyvisible --name '" + nameRegex + "'", timeoutMs);
-    // More than one match: the first.
-    id = id.substr(0, id.find('\n'));
-    return id;
+    // A search ends with BadWindow when a window it walks goes meanwhile (Wine makes and drops
+    // windows of its own as a program starts): each search is one look, tried until the deadline.
+    const long long deadline = nowMs() + timeoutMs;
+    for (;;) {
+        std::string id = runShell("timeout 5 xdotool search --onlyvisible --name '" + nameRegex + "' 2>/dev/null");
+        if (!id.empty()) {
+            return id.substr(0, id.find('\n')); // more than one match: the first
+        }
+        if (nowMs() >= deadline) {
+            return "";
+        }
+        usleep(100 * 1000);
+    }
 }
 
 bool startPrivateXServer(const std::vector<std::string>& extraArguments, pid_t* server) {

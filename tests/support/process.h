@@ -33,6 +33,10 @@ bool waitForLine(Child* child, const std::string& prefix, std::string* line, int
 // Waits for the child to end, killing it after timeoutMs; returns its exit status, or -1 if killed.
 int waitChild(Child* child, int timeoutMs);
 
+// Whether the child still runs, or its exit status, and its standard error, after reading what
+// it writes for up to timeoutMs or until it ends: for a failure's message.
+std::string childState(Child* child, int timeoutMs);
+
 // Runs a shell command to its end and returns its standard output.
 std::string runShell(const std::string& command, int* status = nullptr);
 

@@ -66,7 +66,7 @@ void VelmoWindowTest::start(const std::vector<std::string>& args) {
         return;
     }
     window = target().display.windowOf(kVelmoTitle, waitMs);
-    ASSERT_FALSE(window.empty()) << "no window; stderr: " << velmo.err;
+    ASSERT_FALSE(window.empty()) << "no window; velmo is " << childState(&velmo, 1000);
     // The window may show nothing, or not be ready to capture, before its first frame.
     const long long deadline = nowMs() + waitMs;
     Image frame;

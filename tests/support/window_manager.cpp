@@ -198,17 +198,23 @@ void WindowManagerProbeTest::checkMinimiseAndRestore() {
     EXPECT_LE(resizes, 1);
 }
 
-void WindowManagerProbeTest::checkEventModeRestoreRepaintsOnce() {
+void WindowManagerProbeTest::checkEventModeRestoreRepaintsAndWaits() {
     std::vector<std::string> others;
     ASSERT_TRUE(updatesStop(&others));
     xdotoolWithin("windowminimize --sync " + window, waitMs);
     EXPECT_EQ(countUpdates(1000, &others), 0) << "nothing asks for a frame while minimised";
+    others.clear();
     xdotoolWithin("windowactivate --sync " + window, waitMs);
     EXPECT_TRUE(waitForLine(&probe, "update ", nullptr, waitMs, &others)) << "the restored window is painted";
-    EXPECT_EQ(countUpdates(1500, &others), 0) << "once";
+    // The system may ask again, when an exposure of the window comes after the first paint.
+    const int more = countUpdates(1500, &others);
+    std::string seen;
     for (const std::string& line : others) {
         EXPECT_FALSE(isResize(line)) << line;
+        seen += line.substr(0, line.find('\r')) + "; ";
     }
+    EXPECT_LE(more, 1) << "after the restore's paint: " << seen;
+    EXPECT_TRUE(updatesStop(&others)) << "the restore started continuous updates";
 }
 
 void WindowManagerProbeTest::checkFullScreenAndBack() {

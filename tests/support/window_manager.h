@@ -51,8 +51,8 @@ class WindowManagerProbeTest : public ProbeWindowTest {
     // Continuous mode: no update and no zero size while minimised; updates again once restored,
     // with one resize at most.
     void checkMinimiseAndRestore();
-    // Event mode: a restore repaints once.
-    void checkEventModeRestoreRepaintsOnce();
+    // Event mode: a restore repaints (twice at most, should the system ask again), then waits.
+    void checkEventModeRestoreRepaintsAndWaits();
     // F covers the monitor; F again puts the client area back where it was, frame and all.
     void checkFullScreenAndBack();
     // Full screen by the manager's hand (wmctrl): F ends it where the window was, and the next F
