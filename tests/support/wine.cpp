@@ -55,6 +55,10 @@ bool startWineOnce() {
     }
     setenv("WINEPREFIX", wine.prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
+    // Wine's server kills a program's process that is still there half a second after the program
+    // ended, and its status is then 137. Mesa's shader cache makes the exit wait for the cache's
+    // own thread to write, which under load takes longer: without the cache the exit is at once.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     // Wine keeps its server's folder in the temporary folder: inside the prefix it goes with it.
     const std::string inside = wine.prefix + "/tmp";
     if (mkdir(inside.c_str(), 0700) != 0) {
