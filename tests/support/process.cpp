@@ -119,6 +119,13 @@ bool waitForLine(Child* child, const std::string& prefix, std::string* line, int
     return false;
 }
 
+namespace {
+
+// A shell's way of giving an ended process's status: its exit code, or 128 + the signal.
+int exitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus); }
+
+} // namespace
+
 int waitChild(Child* child, int timeoutMs) {
     if (child->pid < 0) {
         return child->status;
@@ -144,7 +151,7 @@ int waitChild(Child* child, int timeoutMs) {
         pump(child, 1000);
     }
     child->pid = -1;
-    child->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    child->status = exitStatus(status);
     return child->status;
 }
 
@@ -162,7 +169,7 @@ std::string childState(Child* child, int timeoutMs) {
             pump(child, (int)(deadline - nowMs()));
         }
         child->pid = -1;
-        child->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        child->status = exitStatus(status);
     }
     const std::string state = child->pid > 0 ? "still running" : "ended with status " + std::to_string(child->status);
     return state + "; stderr: " + child->err;
