@@ -106,18 +106,27 @@ void VelmoWindowTest::expectDrawnAs(const Image& image, const Drawn& expected) {
     }
 }
 
-Image VelmoWindowTest::settled() {
+bool VelmoWindowTest::settlesTo(Image* image, int attempts) {
     Image last = capture();
-    for (int attempt = 0; attempt < 40; attempt++) {
+    for (int attempt = 0; attempt < attempts; attempt++) {
         usleep(250 * 1000);
         Image next = capture();
         if (differingShare(last, next, 0) == 0.0) {
-            return next;
+            *image = next;
+            return true;
         }
         last = next;
     }
-    ADD_FAILURE() << "the picture never settled";
-    return last;
+    *image = last;
+    return false;
+}
+
+Image VelmoWindowTest::settled() {
+    Image image;
+    if (!settlesTo(&image, 40)) {
+        ADD_FAILURE() << "the picture never settled";
+    }
+    return image;
 }
 
 Image VelmoWindowTest::settledAtWidth(int width) {
@@ -140,8 +149,17 @@ bool VelmoWindowTest::changesFrom(const Image& before) {
 }
 
 Image VelmoWindowTest::stopFrames() {
-    input("key e");
-    return settled();
+    // A compositor may give a new window the keyboard a while after its first frames, and a key
+    // sent before then reaches no one; E again is harmless.
+    Image image;
+    for (int attempt = 0; attempt < 3; attempt++) {
+        input("key e");
+        if (settlesTo(&image, 20)) {
+            return image;
+        }
+    }
+    ADD_FAILURE() << "the picture never settled after E, three times";
+    return image;
 }
 
 void VelmoWindowTest::quitWith(const char* key) {

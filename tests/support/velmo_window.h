@@ -45,11 +45,12 @@ class VelmoWindowTest : public TargetTest {
     // turning moves their centres by up to about 2 pixels; 5 degrees of view move them 10 or more.
     void expectDrawnAs(const Image& image, const Drawn& expected);
 
-    Image settled();                       // the picture once two captures a quarter second apart agree
-    Image settledAtWidth(int width);       // the settled picture once the window is that wide (5 s at most)
-    bool changesFrom(const Image& before); // waits up to 5 s for the picture to differ
-    Image stopFrames();                    // E, and the last continuous frame
-    void quitWith(const char* key);        // the key, then exit status 0
+    Image settled();                            // the picture once two captures a quarter second apart agree
+    bool settlesTo(Image* image, int attempts); // settled within that many quarter seconds; the last seen if not
+    Image settledAtWidth(int width);            // the settled picture once the window is that wide (5 s at most)
+    bool changesFrom(const Image& before);      // waits up to 5 s for the picture to differ
+    Image stopFrames();                         // E, and the last continuous frame
+    void quitWith(const char* key);             // the key, then exit status 0
 
     Image frameAfterActs(const Image& before, const std::string& steps); // the frame the acts ask for
 
