@@ -124,52 +124,42 @@ namespace {
 // A shell's way of giving an ended process's status: its exit code, or 128 + the signal.
 int exitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus); }
 
-} // namespace
-
-int waitChild(Child* child, int timeoutMs) {
-    if (child->pid < 0) {
-        return child->status;
-    }
-    long long deadline = nowMs() + timeoutMs;
+// Reads what the child writes until it ends or the deadline passes, and whether it ended. Once it
+// has, reads on until its pipes close, for 5 s at most, since a process it started may hold them
+// open, and notes its status.
+bool reapBy(Child* child, long long deadline) {
     int status = 0;
-    for (;;) {
-        pid_t done = waitpid(child->pid, &status, WNOHANG);
-        if (done == child->pid) {
-            break;
-        }
+    while (waitpid(child->pid, &status, WNOHANG) != child->pid) {
         if (nowMs() >= deadline) {
-            kill(child->pid, SIGKILL);
-            waitpid(child->pid, &status, 0);
-            child->pid = -1;
-            child->status = -1;
-            return -1;
+            return false;
         }
         pump(child, 20);
     }
-    // Collect what is still in the pipes.
-    while (child->outFd >= 0 || child->errFd >= 0) {
-        pump(child, 1000);
+    const long long drained = nowMs() + 5000;
+    while ((child->outFd >= 0 || child->errFd >= 0) && nowMs() < drained) {
+        pump(child, (int)(drained - nowMs()));
     }
     child->pid = -1;
     child->status = exitStatus(status);
-    return child->status;
+    return true;
+}
+
+} // namespace
+
+int waitChild(Child* child, int timeoutMs) {
+    if (child->pid < 0 || reapBy(child, nowMs() + timeoutMs)) {
+        return child->status;
+    }
+    kill(child->pid, SIGKILL);
+    waitpid(child->pid, nullptr, 0);
+    child->pid = -1;
+    child->status = -1;
+    return -1;
 }
 
 std::string childState(Child* child, int timeoutMs) {
-    const long long deadline = nowMs() + timeoutMs;
-    int status = 0;
-    bool ended = false;
-    while (child->pid > 0 && !ended && nowMs() < deadline) {
-        ended = waitpid(child->pid, &status, WNOHANG) == child->pid;
-        pump(child, 20);
-    }
-    if (ended) {
-        // A process it started may hold the pipes open: what came by the deadline is enough.
-        while ((child->outFd >= 0 || child->errFd >= 0) && nowMs() < deadline) {
-            pump(child, (int)(deadline - nowMs()));
-        }
-        child->pid = -1;
-        child->status = exitStatus(status);
+    if (child->pid > 0) {
+        reapBy(child, nowMs() + timeoutMs);
     }
     const std::string state = child->pid > 0 ? "still running" : "ended with status " + std::to_string(child->status);
     return state + "; stderr: " + child->err;
@@ -215,7 +205,7 @@ std::string waitForWindow(const std::string& nameRegex, int timeoutMs) {
     // windows of its own as a program starts): each search is one look, tried until the deadline.
     const long long deadline = nowMs() + timeoutMs;
     for (;;) {
-        std::string id = runShell("timeout 5 xdotool search --onlyvisible --name '" + nameRegex + "' 2>/dev/null");
+        std::string id = xdotoolWithin("search --onlyvisible --name '" + nameRegex + "' 2>/dev/null", 5000);
         if (!id.empty()) {
             return id.substr(0, id.find('\n')); // more than one match: the first
         }

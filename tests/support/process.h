@@ -31,6 +31,7 @@ bool waitForLine(Child* child, const std::string& prefix, std::string* line, int
                  std::vector<std::string>* skipped = nullptr);
 
 // Waits for the child to end, killing it after timeoutMs; returns its exit status, or -1 if killed.
+// What it wrote is read until its pipes close, for 5 s at most after its end.
 int waitChild(Child* child, int timeoutMs);
 
 // Whether the child still runs, or its exit status, and its standard error, after reading what
