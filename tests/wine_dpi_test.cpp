@@ -42,8 +42,11 @@ std::vector<std::string> highDpiVariables() {
 }
 
 std::string inHighDpi(const std::string& command) {
-    const std::vector<std::string> variables = highDpiVariables();
-    return "env '" + variables[0] + "' '" + variables[1] + "' " + command;
+    std::string line = "env";
+    for (const std::string& variable : highDpiVariables()) {
+        line += " '" + variable + "'";
+    }
+    return line + " " + command;
 }
 
 void removeHighDpiPrefix() {

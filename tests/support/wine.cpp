@@ -117,10 +117,12 @@ std::vector<std::string> wineCommand(const std::string& program, const std::vect
 
 std::string windowsPath(const std::string& unixPath) { return "Z:" + unixPath; }
 
+bool startXServerAndWine() { return (startPrivateXServer() || failWith("no private X server")) && startWine(); }
+
 bool startWineSession() {
     if (!wine.sessionTried) {
         wine.sessionTried = true;
-        wine.sessionReady = (startPrivateXServer() || failWith("no private X server")) && startWine();
+        wine.sessionReady = startXServerAndWine();
         atexit(stopWine);
     }
     return wine.sessionReady;

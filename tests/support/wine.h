@@ -15,10 +15,13 @@ bool startWine();
 // Ends the prefix's wineserver and removes the prefix.
 void stopWine();
 
+// A private X server, then startWine on it.
+bool startXServerAndWine();
+
 // One private X server and one prefix for the whole process, made by the first call and ended
 // when the process exits. Every later call gives the first one's answer.
 bool startWineSession();
-const std::string& wineStartFailure(); // why startWine or startWineSession last failed
+const std::string& wineStartFailure(); // why one of the starts above last failed
 std::string wineMissingProgram();      // Xvfb, xdotool or wine64, or ""
 
 // The command line that runs a Windows program under Wine.

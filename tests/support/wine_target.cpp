@@ -4,18 +4,13 @@
 
 #include <stdio.h>
 
-#include "process.h"
 #include "target.h"
 
 namespace {
 
 bool startTestSession() {
-    if (!startPrivateXServer()) {
-        fprintf(stderr, "no private X server\n");
-        return false;
-    }
-    if (!startWine()) {
-        fprintf(stderr, "no Wine prefix: %s\n", wineStartFailure().c_str());
+    if (!startXServerAndWine()) {
+        fprintf(stderr, "no Wine session: %s\n", wineStartFailure().c_str());
         return false;
     }
     return true;
