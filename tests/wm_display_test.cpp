@@ -34,11 +34,7 @@ class GlfwManagedTest : public WindowManagerProbeTest {
         std::vector<std::string> argv = args;
         argv.insert(argv.begin(), ZYR_PROBE_PATH);
         ASSERT_TRUE(spawnChild(&probe, argv));
-        window = waitForWindow("^zyr probe$", waitMs);
-        ASSERT_FALSE(window.empty()) << "no window; the probe is " << childState(&probe, 1000);
-        ASSERT_TRUE(waitUntilManaged(window)) << "openbox did not manage the window within 10 s";
-        expectLine("init");
-        expectLine("resize 640 480");
+        ASSERT_NO_FATAL_FAILURE(openManagedWindow());
     }
 
     WindowManager manager;

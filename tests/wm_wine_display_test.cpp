@@ -50,11 +50,7 @@ class WineManagedTest : public WindowManagerProbeTest {
 
     void startProbe(const std::vector<std::string>& args) override {
         ASSERT_TRUE(spawnChild(&probe, wineCommand(WINDOWS_PROBE_PATH, args)));
-        window = waitForWindow("^zyr probe$", waitMs);
-        ASSERT_FALSE(window.empty()) << "no window; the probe is " << childState(&probe, 1000);
-        ASSERT_TRUE(waitUntilManaged(window)) << "openbox did not manage the window within 10 s";
-        expectLine("init");
-        expectLine("resize 640 480");
+        ASSERT_NO_FATAL_FAILURE(openManagedWindow());
         xdotoolWithin("windowactivate --sync " + window, waitMs);
     }
 };

@@ -158,6 +158,14 @@ void WindowManagerProbeTest::TearDown() {
     ProbeWindowTest::TearDown();
 }
 
+void WindowManagerProbeTest::openManagedWindow() {
+    window = waitForWindow("^zyr probe$", waitMs);
+    ASSERT_FALSE(window.empty()) << "no window; the probe is " << childState(&probe, 1000);
+    ASSERT_TRUE(waitUntilManaged(window)) << "openbox did not manage the window within 10 s";
+    expectLine("init");
+    expectLine("resize 640 480");
+}
+
 bool WindowManagerProbeTest::updatesStop(std::vector<std::string>* others) {
     for (int attempt = 0; attempt < 40; attempt++) {
         if (countUpdates(250, others) == 0) {

@@ -47,6 +47,8 @@ class WindowManagerProbeTest : public ProbeWindowTest {
     void TearDown() override;
 
     virtual void startProbe(const std::vector<std::string>& args) = 0;
+    // For startProbe, once the probe runs: its window, once openbox manages it, and its first lines.
+    void openManagedWindow();
 
     // Continuous mode: no update and no zero size while minimised; updates again once restored,
     // with one resize at most.
