@@ -10,7 +10,7 @@
 #include "app/utf8_arguments.h"
 #include "input/input.h"
 #include "render/frame.h"
-#include "window/zyr.h"
+#include "zyr.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #ifndef VELMO_RUN_OPTIONS_H
 #define VELMO_RUN_OPTIONS_H
 
-#include "window/zyr.h"
+#include "zyr.h"
 
 // Takes the options; a null screenshot path saves nothing.
 void runOptionsSetUp(bool stats, const char* screenshotPath);

@@ -4,7 +4,7 @@
 #include <stdio.h>
 
 #include "app/app_state.h"
-#include "window/zyr.h"
+#include "zyr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/app_state.h"
 #include "render/scene.h"
 #include "timing/timer.h"
-#include "window/zyr.h"
+#include "zyr.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "window/zyr.h"
+#include "zyr.h"
 
 // The OpenGL call recorder.
 

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "window/zyr.h"
+#include "zyr.h"
 
 namespace {
 

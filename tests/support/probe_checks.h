@@ -1,4 +1,4 @@
-// A zyr probe (tests/zyr_probe.cpp, which prints every handler call) under test on a target.
+// A zyr probe (window/tests/probe/zyr_probe.cpp, which prints every handler call) under test on a target.
 // ProbeEndToEnd runs a scenario on every target.
 #ifndef VELMO_TEST_PROBE_CHECKS_H
 #define VELMO_TEST_PROBE_CHECKS_H

@@ -91,7 +91,7 @@ struct DisplayKind {
 
 struct Target {
     const char* name = "";      // the last part of each test's name
-    const char* velmoPath = ""; // velmo and the probe (tests/zyr_probe.cpp) as built for the target
+    const char* velmoPath = ""; // velmo and the probe (window/tests/probe/zyr_probe.cpp) as built for the target
     const char* probePath = "";
     int waitMs = 10000;         // the longest wait for a window, a line or an exit
     const char* lineEnd = "\n"; // what ends a line of standard output

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "window/zyr.h"
+#include "zyr.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ std::string wineserverPath() {
     return path.substr(0, path.rfind('/') + 1) + "wineserver";
 }
 
-// A copy of the prefix that CTest's fixture made once for the run (tests/make_wine_prefix.sh):
+// A copy of the prefix that CTest's fixture made once for the run (tests/wine/make_wine_prefix.sh):
 // the system's files are linked, which no test writes, and the registry files copied, which the
 // server replaces as it saves. Across file systems, where nothing can be linked, all is copied.
 bool copyPrefix(const std::string& made, const std::string& copy) {

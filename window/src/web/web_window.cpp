@@ -1,0 +1,179 @@
+// The browser platform of zyr (emscripten): the page's canvas is the window, with a WebGL 1
+// context under the OpenGL subset of gl11/gl11.cpp. Its JavaScript half (web_library.js) only queues
+// what the page's listeners see; pollEvents drains that queue into the input funnels, so no
+// handler runs inside a listener. The loop blocks under Asyncify: a swap yields to the browser
+// for one animation frame (every n-th for interval n), or for one zero-delay task with the sync
+// off, and waitEvents yields until something is queued.
+#include <stddef.h>
+#include <stdio.h>
+
+#include <emscripten/html5_webgl.h>
+
+#include "gl11/gl11.h"
+#include "web_keys.h"
+#include "core/zyr_internal.h"
+
+// What the JavaScript half fills in for one queued event.
+struct ZyrWebEvent {
+    int kind;
+    int x;         // window units (CSS pixels); the width for a size
+    int y;         // the height for a size
+    int buttons;   // MouseEvent.buttons: held after the event
+    int modifiers; // 1 Shift, 2 Ctrl, 4 Alt
+    int mode;      // WheelEvent.deltaMode
+    double delta;
+    char code[32]; // KeyboardEvent.code, or a layout map's place
+    char key[32];  // KeyboardEvent.key, or a layout map's label
+};
+
+// The JavaScript half's records are laid out by these offsets.
+static_assert(offsetof(ZyrWebEvent, delta) == 24, "delta at 24");
+static_assert(offsetof(ZyrWebEvent, code) == 32, "code at 32");
+static_assert(offsetof(ZyrWebEvent, key) == 64, "key at 64");
+
+enum ZyrWebEventKind {
+    ZYR_WEB_KEY_DOWN = 1,
+    ZYR_WEB_KEY_UP = 2,
+    ZYR_WEB_BUTTON_DOWN = 3,
+    ZYR_WEB_BUTTON_UP = 4,
+    ZYR_WEB_MOVE = 5,
+    ZYR_WEB_WHEEL = 6,
+    ZYR_WEB_SIZE = 7, // the drawable changed (device pixels)
+    ZYR_WEB_HIDDEN = 8,
+    ZYR_WEB_SHOWN = 9,
+    ZYR_WEB_LOST = 10,
+    ZYR_WEB_LAYOUT = 11,  // one entry of the layout map
+    ZYR_WEB_REFUSED = 12, // the browser refused full screen
+    ZYR_WEB_CLOSE = 13,   // the page is being closed
+};
+
+extern "C" {
+// web_library.js
+int zyr_web_open(int width, int height, const char* title, char* reason, int reasonSize);
+void zyr_web_close(void);
+void zyr_web_set_title(const char* title);
+void zyr_web_drawable_size(int* width, int* height);
+double zyr_web_scale(void);
+int zyr_web_next_event(ZyrWebEvent* event);
+void zyr_web_wait_event(void);
+void zyr_web_wake(void);
+void zyr_web_swap(int interval);
+void zyr_web_toggle_fullscreen(void);
+}
+
+namespace {
+
+struct WebState {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context;
+    int interval;
+    ZyrWebLayout layout;
+};
+
+WebState web = {};
+
+int flagsOf(const ZyrWebEvent& event) {
+    return zyrWebFlags(event.buttons, event.modifiers & 1, event.modifiers & 2, event.modifiers & 4);
+}
+
+void deliver(const ZyrWebEvent& event) {
+    switch (event.kind) {
+    case ZYR_WEB_KEY_DOWN:
+    case ZYR_WEB_KEY_UP:
+        zyrInputKey(zyrWebKeyCode(event.code, event.key, &web.layout),
+                    event.kind == ZYR_WEB_KEY_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP);
+        break;
+    case ZYR_WEB_BUTTON_DOWN:
+    case ZYR_WEB_BUTTON_UP:
+        zyrInputButton(event.x, event.y, event.kind == ZYR_WEB_BUTTON_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP,
+                       flagsOf(event));
+        break;
+    case ZYR_WEB_MOVE:
+        zyrInputMove(event.x, event.y, flagsOf(event));
+        break;
+    case ZYR_WEB_WHEEL:
+        zyrInputScroll(event.x, event.y, zyrWebWheelOffset(event.delta, event.mode), flagsOf(event));
+        break;
+    case ZYR_WEB_SIZE:
+        zyrInputFramebufferSize(event.x, event.y);
+        zyrInputRefresh();
+        break;
+    case ZYR_WEB_HIDDEN:
+        zyrInputIconified(1);
+        break;
+    case ZYR_WEB_SHOWN:
+        zyrInputIconified(0);
+        break;
+    case ZYR_WEB_LOST:
+        zyrInputWindowLost("the WebGL context was lost");
+        break;
+    case ZYR_WEB_LAYOUT:
+        zyrWebLayoutSet(&web.layout, event.code, event.key);
+        break;
+    case ZYR_WEB_CLOSE:
+        zyrInputClose();
+        break;
+    case ZYR_WEB_REFUSED:
+        fprintf(stderr, "zyr: the browser refused full screen (%s); the canvas stays as it was\n", event.key);
+        break;
+    default:
+        break;
+    }
+}
+
+int webOpen(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
+    web.layout = {};
+    if (!zyr_web_open(width, height, title.utf8, reason, (int)reasonSize)) {
+        return 0;
+    }
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_TRUE; // the last frame can be read from the page
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    web.context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (web.context <= 0 || emscripten_webgl_make_context_current(web.context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        snprintf(reason, reasonSize, "this browser gives the canvas no WebGL context");
+        zyr_web_close();
+        return 0;
+    }
+    zyrWebGlContextReady();
+    return 1;
+}
+
+void webClose() {
+    if (web.context > 0) {
+        emscripten_webgl_make_context_current(0);
+        emscripten_webgl_destroy_context(web.context);
+        web.context = 0;
+    }
+    zyr_web_close();
+}
+
+void setTitle(ZyrTitle title) { zyr_web_set_title(title.utf8); }
+void setSwapInterval(int interval) { web.interval = interval; }
+void framebufferSize(int* width, int* height) { zyr_web_drawable_size(width, height); }
+
+void pollEvents() {
+    ZyrWebEvent event;
+    while (zyr_web_next_event(&event)) {
+        deliver(event);
+    }
+}
+
+void waitEvents() {
+    zyr_web_wait_event();
+    pollEvents();
+}
+
+void wake() { zyr_web_wake(); }
+void swapBuffers() { zyr_web_swap(web.interval); }
+void toggleFullscreen() { zyr_web_toggle_fullscreen(); }
+
+} // namespace
+
+const ZyrPlatform zyrWebPlatform = {"web",      webOpen,    webClose, setTitle,    setSwapInterval,  framebufferSize,
+                                    pollEvents, waitEvents, wake,     swapBuffers, toggleFullscreen, zyr_web_scale};

@@ -1,0 +1,122 @@
+#include "x11_keys.h"
+
+#include <GLFW/glfw3.h>
+
+#include "zyr.h"
+#include "core/zyr_keys.h"
+
+namespace {
+
+struct NamedKey {
+    int glfwKey;
+    int code;
+};
+
+// GLFW's keys are places (its keypad keys stay keypad keys with NumLock off).
+const NamedKey kNamedKeys[] = {
+    {GLFW_KEY_ESCAPE, ZYR_KEY_ESCAPE},
+    {GLFW_KEY_SPACE, ZYR_KEY_SPACE},
+    {GLFW_KEY_ENTER, ZYR_KEY_ENTER},
+    {GLFW_KEY_TAB, ZYR_KEY_TAB},
+    {GLFW_KEY_BACKSPACE, ZYR_KEY_BACKSPACE},
+    {GLFW_KEY_INSERT, ZYR_KEY_INSERT},
+    {GLFW_KEY_DELETE, ZYR_KEY_DELETE},
+    {GLFW_KEY_HOME, ZYR_KEY_HOME},
+    {GLFW_KEY_END, ZYR_KEY_END},
+    {GLFW_KEY_PAGE_UP, ZYR_KEY_PAGE_UP},
+    {GLFW_KEY_PAGE_DOWN, ZYR_KEY_PAGE_DOWN},
+    {GLFW_KEY_LEFT, ZYR_KEY_LEFT},
+    {GLFW_KEY_RIGHT, ZYR_KEY_RIGHT},
+    {GLFW_KEY_UP, ZYR_KEY_UP},
+    {GLFW_KEY_DOWN, ZYR_KEY_DOWN},
+    {GLFW_KEY_LEFT_SHIFT, ZYR_KEY_LEFT_SHIFT},
+    {GLFW_KEY_RIGHT_SHIFT, ZYR_KEY_RIGHT_SHIFT},
+    {GLFW_KEY_LEFT_CONTROL, ZYR_KEY_LEFT_CTRL},
+    {GLFW_KEY_RIGHT_CONTROL, ZYR_KEY_RIGHT_CTRL},
+    {GLFW_KEY_LEFT_ALT, ZYR_KEY_LEFT_ALT},
+    {GLFW_KEY_RIGHT_ALT, ZYR_KEY_RIGHT_ALT},
+    {GLFW_KEY_LEFT_SUPER, ZYR_KEY_LEFT_SUPER},
+    {GLFW_KEY_RIGHT_SUPER, ZYR_KEY_RIGHT_SUPER},
+    {GLFW_KEY_CAPS_LOCK, ZYR_KEY_CAPS_LOCK},
+    {GLFW_KEY_KP_DECIMAL, ZYR_KEY_KP_DECIMAL},
+    {GLFW_KEY_KP_DIVIDE, ZYR_KEY_KP_DIVIDE},
+    {GLFW_KEY_KP_MULTIPLY, ZYR_KEY_KP_MULTIPLY},
+    {GLFW_KEY_KP_SUBTRACT, ZYR_KEY_KP_SUBTRACT},
+    {GLFW_KEY_KP_ADD, ZYR_KEY_KP_ADD},
+    {GLFW_KEY_KP_ENTER, ZYR_KEY_KP_ENTER},
+};
+
+int placeOf(int glfwKey) {
+    if ((glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z) || (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9)) {
+        return glfwKey; // GLFW numbers these places by their US characters, as zyr does
+    }
+    if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F12) {
+        return ZYR_KEY_F1 + (glfwKey - GLFW_KEY_F1);
+    }
+    if (glfwKey >= GLFW_KEY_KP_0 && glfwKey <= GLFW_KEY_KP_9) {
+        return ZYR_KEY_KP_0 + (glfwKey - GLFW_KEY_KP_0);
+    }
+    for (const NamedKey& named : kNamedKeys) {
+        if (named.glfwKey == glfwKey) {
+            return named.code;
+        }
+    }
+    return 0;
+}
+
+// The code point of a label that is one character of UTF-8, or 0 (nothing, several characters,
+// or bytes that are no UTF-8).
+uint32_t labelOf(const char* keyName) {
+    if (keyName == nullptr) {
+        return 0;
+    }
+    const unsigned char* bytes = (const unsigned char*)keyName;
+    uint32_t codePoint = 0;
+    int following = 0;
+    if (bytes[0] < 0x80) {
+        codePoint = bytes[0];
+    } else if ((bytes[0] & 0xE0) == 0xC0) {
+        codePoint = bytes[0] & 0x1F;
+        following = 1;
+    } else if ((bytes[0] & 0xF0) == 0xE0) {
+        codePoint = bytes[0] & 0x0F;
+        following = 2;
+    } else if ((bytes[0] & 0xF8) == 0xF0) {
+        codePoint = bytes[0] & 0x07;
+        following = 3;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i <= following; i++) {
+        if ((bytes[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
+    }
+    return bytes[following + 1] == '\0' ? codePoint : 0;
+}
+
+// Whether a key of the layout other than this one prints that letter.
+bool letterElsewhere(int letter, int glfwKey, ZyrGlfwKeyName layoutName) {
+    for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
+        if (key != glfwKey && zyrKeyLabelLetter(labelOf(layoutName(key))) == letter) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int zyrGlfwKeyCode(int glfwKey, const char* keyName, ZyrGlfwKeyName layoutName) {
+    ZyrKeyFacts facts = {};
+    facts.place = placeOf(glfwKey);
+    facts.label = labelOf(keyName);
+    facts.platformNumber = glfwKey > 0 ? glfwKey : 0;
+    // Without a label the place is all there is to go by: the search is only for a labelled key.
+    bool placeLetter = facts.place >= 'A' && facts.place <= 'Z';
+    if (placeLetter && keyName != nullptr && zyrKeyLabelLetter(facts.label) == 0) {
+        facts.letterElsewhere = letterElsewhere(facts.place, glfwKey, layoutName);
+    }
+    return zyrKeyDecide(&facts);
+}

@@ -1,0 +1,150 @@
+// The X11 side of the GLFW platform: a window destroyed by another client, and modifier keys that
+// were pressed before the window had the focus (GLFW only knows keys it saw go down).
+#include "x11_native.h"
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include "zyr.h"
+#include "core/zyr_keys.h"
+
+namespace {
+
+struct X11Watch {
+    Display* display = nullptr;
+    Window window = 0;
+    int gone = 0;
+    XErrorHandler previous = nullptr; // the handler to pass other clients' errors on to
+    KeyCode shift[2] = {0, 0};
+    KeyCode ctrl[2] = {0, 0};
+    KeyCode alt[2] = {0, 0};
+};
+
+X11Watch x11;
+
+// Requests on a window that no longer exists fail with these; each one is that loss, not a fault
+// to end the process over.
+int onXError(Display* display, XErrorEvent* error) {
+    bool aboutOurWindow = x11.window != 0 && error->resourceid == x11.window;
+    if (aboutOurWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        x11.gone = 1;
+        return 0;
+    }
+    if (x11.gone) {
+        return 0; // what is left of the window fails in many ways while it is taken down
+    }
+    return x11.previous != nullptr ? x11.previous(display, error) : 0;
+}
+
+// Xlib takes the handler back whenever GLFW installs and releases its own, so set it again
+// before anything that may meet the loss.
+void guard() {
+    XErrorHandler current = XSetErrorHandler(onXError);
+    if (current != onXError) {
+        x11.previous = current;
+    }
+}
+
+void keyPair(KeySym left, KeySym right, KeyCode* codes) {
+    codes[0] = XKeysymToKeycode(x11.display, left);
+    codes[1] = XKeysymToKeycode(x11.display, right);
+}
+
+bool down(const char keys[32], const KeyCode* codes) {
+    for (int i = 0; i < 2; i++) {
+        if (codes[i] != 0 && (keys[codes[i] / 8] & (1 << (codes[i] % 8)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void zyrNativeWatch(GLFWwindow* window) {
+    x11 = {};
+    x11.display = glfwGetX11Display();
+    x11.window = glfwGetX11Window(window);
+    if (x11.display == nullptr) {
+        return;
+    }
+    keyPair(XK_Shift_L, XK_Shift_R, x11.shift);
+    keyPair(XK_Control_L, XK_Control_R, x11.ctrl);
+    keyPair(XK_Alt_L, XK_Alt_R, x11.alt);
+    guard();
+}
+
+void zyrNativeUnwatch(void) {
+    if (x11.display != nullptr) {
+        XSetErrorHandler(x11.previous);
+    }
+    x11 = {};
+}
+
+int zyrNativeWindowAlive(int ask) {
+    if (x11.display == nullptr) {
+        return 1;
+    }
+    guard();
+    if (ask && !x11.gone) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(x11.display, x11.window, &attributes); // fails through onXError when gone
+    }
+    return !x11.gone;
+}
+
+int zyrNativeHeldModifiers(void) {
+    if (x11.display == nullptr) {
+        return -1;
+    }
+    char keys[32];
+    XQueryKeymap(x11.display, keys);
+    return zyrModifierFlags(down(keys, x11.shift), down(keys, x11.ctrl), down(keys, x11.alt));
+}
+
+int zyrNativeManagerFullscreen(void) {
+    if (x11.display == nullptr || x11.gone) {
+        return 0;
+    }
+    guard();
+    Atom state = XInternAtom(x11.display, "_NET_WM_STATE", False);
+    Atom fullscreen = XInternAtom(x11.display, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    int found = 0;
+    if (XGetWindowProperty(x11.display, x11.window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const Atom* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; i++) {
+                found |= atoms[i] == fullscreen;
+            }
+        }
+        XFree(data);
+    }
+    return found;
+}
+
+void zyrNativeLeaveManagerFullscreen(void) {
+    if (x11.display == nullptr || x11.gone) {
+        return;
+    }
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x11.window;
+    event.xclient.message_type = XInternAtom(x11.display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0; // remove
+    event.xclient.data.l[1] = (long)XInternAtom(x11.display, "_NET_WM_STATE_FULLSCREEN", False);
+    event.xclient.data.l[3] = 1; // asked by the program itself
+    XSendEvent(x11.display, DefaultRootWindow(x11.display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &event);
+    XFlush(x11.display);
+}

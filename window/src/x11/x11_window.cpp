@@ -1,0 +1,297 @@
+// The GLFW platform of zyr: the window, its context, input and full screen.
+#include <math.h>
+#include <stdio.h>
+
+#include <GLFW/glfw3.h>
+
+#include "x11_keys.h"
+#include "x11_native.h"
+#include "core/zyr_internal.h"
+#include "core/zyr_keys.h"
+
+namespace {
+
+struct GlfwState {
+    GLFWwindow* window = nullptr;
+    int opening = 0; // while starting, errors are kept for the one failure line
+    char startupError[512] = "";
+    GLFWmonitor* fullscreenMonitor = nullptr; // the monitor the window covers, or null when windowed
+    int savedX = 0;                           // window placement to return to from full screen
+    int savedY = 0;
+    int savedWidth = 0;
+    int savedHeight = 0;
+    int minimised = 0;       // from minimising until the restore is passed on
+    int paintAsked = 0;      // the system asked for a paint since the window was minimised
+    double restoredAt = 0.0; // glfwGetTime of a restore not passed on yet, or 0
+};
+
+// How long a restore waits for the system's paint request before it counts without one.
+const double kRestorePaintWait = 1.0;
+
+GlfwState glfw;
+
+void reportError(int code, const char* description) {
+    if (glfw.opening) {
+        snprintf(glfw.startupError, sizeof glfw.startupError, "%s", description);
+        return;
+    }
+    fprintf(stderr, "zyr: GLFW error 0x%X: %s\n", (unsigned)code, description);
+}
+
+void reportStartFailure(const char* what, char* reason, size_t reasonSize) {
+    snprintf(reason, reasonSize, "%s: %s", what, glfw.startupError[0] ? glfw.startupError : "no reason given");
+    glfw.opening = 0;
+}
+
+bool held(GLFWwindow* window, int leftKey, int rightKey) {
+    return glfwGetKey(window, leftKey) == GLFW_PRESS || glfwGetKey(window, rightKey) == GLFW_PRESS;
+}
+
+// Rebuilt from the current state: X reports the modifiers as they were before the event.
+int heldFlags(GLFWwindow* window) {
+    int flags = 0;
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS) {
+        flags |= ZYR_MOD_LEFT;
+    }
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT) == GLFW_PRESS) {
+        flags |= ZYR_MOD_RIGHT;
+    }
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_MIDDLE) == GLFW_PRESS) {
+        flags |= ZYR_MOD_MIDDLE;
+    }
+    // The system's key state also knows keys pressed before the window had the focus, which GLFW
+    // never saw go down; GLFW's own state covers systems that cannot tell.
+    int modifiers = zyrNativeHeldModifiers();
+    if (modifiers > 0) {
+        flags |= modifiers;
+    }
+    return flags | zyrModifierFlags(held(window, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT),
+                                    held(window, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL),
+                                    held(window, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT));
+}
+
+void pointerPosition(GLFWwindow* window, int* x, int* y) {
+    double px = 0.0;
+    double py = 0.0;
+    glfwGetCursorPos(window, &px, &py);
+    *x = (int)floor(px);
+    *y = (int)floor(py);
+}
+
+// Keys the keyboard lacks have no scancode, and GLFW reports asking for their name as an error.
+const char* layoutName(int key) { return glfwGetKeyScancode(key) > 0 ? glfwGetKeyName(key, 0) : nullptr; }
+
+void keyChanged(GLFWwindow*, int key, int scancode, int action, int) {
+    const char* name = key != GLFW_KEY_UNKNOWN ? glfwGetKeyName(key, scancode) : nullptr;
+    zyrInputKey(zyrGlfwKeyCode(key, name, layoutName), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+}
+
+void buttonChanged(GLFWwindow* window, int, int action, int) {
+    int x;
+    int y;
+    pointerPosition(window, &x, &y);
+    zyrInputButton(x, y, action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN, heldFlags(window));
+}
+
+void pointerMoved(GLFWwindow* window, double x, double y) {
+    zyrInputMove((int)floor(x), (int)floor(y), heldFlags(window));
+}
+
+void wheelTurned(GLFWwindow* window, double, double offset) {
+    int x;
+    int y;
+    pointerPosition(window, &x, &y);
+    zyrInputScroll(x, y, offset, heldFlags(window));
+}
+
+void framebufferResized(GLFWwindow*, int width, int height) { zyrInputFramebufferSize(width, height); }
+void finishRestore() {
+    glfw.minimised = 0;
+    glfw.paintAsked = 0;
+    glfw.restoredAt = 0.0;
+    zyrInputIconified(0);
+}
+
+// A window manager may tell of a restore before it shows the window again (openbox first plays
+// its animation), and the system asks for the paint once it is shown: passed on one by one, each
+// would draw a frame in the event mode, the first one into a window not shown yet. So the restore
+// is passed on with the paint request, at once if that came first, or after kRestorePaintWait
+// should none come at all.
+void iconifyChanged(GLFWwindow*, int iconified) {
+    if (iconified) {
+        glfw.minimised = 1;
+        glfw.paintAsked = 0;
+        glfw.restoredAt = 0.0;
+        zyrInputIconified(1);
+    } else if (!glfw.minimised || glfw.paintAsked) {
+        finishRestore();
+    } else {
+        glfw.restoredAt = glfwGetTime();
+    }
+}
+
+void refreshNeeded(GLFWwindow*) {
+    if (glfw.minimised) {
+        glfw.paintAsked = 1;
+        if (glfw.restoredAt > 0.0) {
+            finishRestore();
+        }
+    }
+    zyrInputRefresh();
+}
+
+void closeRequested(GLFWwindow*) { zyrInputClose(); }
+
+// Ends the loop once another program has destroyed the window; asking costs a round trip.
+void checkWindowAlive(int ask) {
+    if (!zyrNativeWindowAlive(ask)) {
+        zyrInputWindowLost("the window was destroyed by another program");
+    }
+}
+
+// The monitor that shows the largest part of the window, or the primary one.
+GLFWmonitor* monitorUnderWindow(GLFWwindow* window) {
+    int x, y, width, height;
+    glfwGetWindowPos(window, &x, &y);
+    glfwGetWindowSize(window, &width, &height);
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* best = glfwGetPrimaryMonitor();
+    long bestArea = 0;
+    for (int i = 0; i < count; i++) {
+        int mx, my;
+        glfwGetMonitorPos(monitors[i], &mx, &my);
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (mode == nullptr) {
+            continue;
+        }
+        long overlapX = fmin(x + width, mx + mode->width) - fmax(x, mx);
+        long overlapY = fmin(y + height, my + mode->height) - fmax(y, my);
+        if (overlapX > 0 && overlapY > 0 && overlapX * overlapY > bestArea) {
+            bestArea = overlapX * overlapY;
+            best = monitors[i];
+        }
+    }
+    return best;
+}
+
+void leaveFullscreen() {
+    glfw.fullscreenMonitor = nullptr;
+    glfwSetWindowMonitor(glfw.window, nullptr, glfw.savedX, glfw.savedY, glfw.savedWidth, glfw.savedHeight, 0);
+}
+
+// A monitor taken away under the full-screen window leaves the window where GLFW puts it, at the
+// monitor's size: it goes back to its placement from before full screen instead.
+void monitorChanged(GLFWmonitor* monitor, int event) {
+    if (event == GLFW_DISCONNECTED && glfw.window != nullptr && monitor == glfw.fullscreenMonitor) {
+        leaveFullscreen();
+    }
+}
+
+int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
+    glfw = {};
+    glfw.opening = 1;
+    glfwSetErrorCallback(reportError);
+    if (!glfwInit()) {
+        reportStartFailure("cannot start GLFW", reason, reasonSize);
+        return 0;
+    }
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_ANY_PROFILE); // 1.x: the compatibility context
+    glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);                // full screen stays when the focus goes elsewhere
+    glfw.window = glfwCreateWindow(width, height, title.utf8, nullptr, nullptr);
+    if (glfw.window == nullptr) {
+        reportStartFailure("cannot create the window and its OpenGL context", reason, reasonSize);
+        glfwTerminate();
+        return 0;
+    }
+    glfwMakeContextCurrent(glfw.window);
+    zyrNativeWatch(glfw.window);
+    glfwSetKeyCallback(glfw.window, keyChanged);
+    glfwSetMouseButtonCallback(glfw.window, buttonChanged);
+    glfwSetCursorPosCallback(glfw.window, pointerMoved);
+    glfwSetScrollCallback(glfw.window, wheelTurned);
+    glfwSetFramebufferSizeCallback(glfw.window, framebufferResized);
+    glfwSetWindowIconifyCallback(glfw.window, iconifyChanged);
+    glfwSetWindowRefreshCallback(glfw.window, refreshNeeded);
+    glfwSetWindowCloseCallback(glfw.window, closeRequested);
+    glfwSetMonitorCallback(monitorChanged);
+    glfw.opening = 0;
+    return 1;
+}
+
+void closeWindow() {
+    glfwDestroyWindow(glfw.window);
+    glfwTerminate();
+    zyrNativeUnwatch();
+    glfw = {};
+}
+
+void setTitle(ZyrTitle title) { glfwSetWindowTitle(glfw.window, title.utf8); }
+void setSwapInterval(int interval) { glfwSwapInterval(interval); }
+void framebufferSize(int* width, int* height) { glfwGetFramebufferSize(glfw.window, width, height); }
+bool restoreWaiting() { return glfw.minimised && glfw.restoredAt > 0.0; }
+
+void finishLateRestore() {
+    if (restoreWaiting() && glfwGetTime() - glfw.restoredAt >= kRestorePaintWait) {
+        finishRestore();
+    }
+}
+
+void pollEvents() {
+    glfwPollEvents();
+    finishLateRestore();
+    checkWindowAlive(0);
+}
+
+// Woken by the window's destruction too, which GLFW passes over in silence: so ask.
+void waitEvents() {
+    if (restoreWaiting()) {
+        double left = kRestorePaintWait - (glfwGetTime() - glfw.restoredAt);
+        glfwWaitEventsTimeout(left > 0.0 ? left : 0.0);
+    } else {
+        glfwWaitEvents();
+    }
+    finishLateRestore();
+    checkWindowAlive(1);
+}
+void wake() { glfwPostEmptyEvent(); }
+void swapBuffers() {
+    checkWindowAlive(0);
+    glfwSwapBuffers(glfw.window);
+}
+
+void toggleFullscreen() {
+    if (glfw.fullscreenMonitor != nullptr) {
+        leaveFullscreen();
+        return;
+    }
+    // Full screen by the window manager's hand: F ends it there, which puts the window back where
+    // the manager had it; taken for the windowed placement, the screen-sized one would stay.
+    if (zyrNativeManagerFullscreen()) {
+        zyrNativeLeaveManagerFullscreen();
+        return;
+    }
+    GLFWmonitor* monitor = monitorUnderWindow(glfw.window);
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode == nullptr) {
+        return;
+    }
+    glfwGetWindowPos(glfw.window, &glfw.savedX, &glfw.savedY);
+    glfwGetWindowSize(glfw.window, &glfw.savedWidth, &glfw.savedHeight);
+    int refresh = mode->refreshRate > 0 ? mode->refreshRate : GLFW_DONT_CARE;
+    glfw.fullscreenMonitor = monitor;
+    glfwSetWindowMonitor(glfw.window, monitor, 0, 0, mode->width, mode->height, refresh);
+}
+
+// X11 gives a window no scale of its own: drawable and pointer are both in the screen's pixels.
+double scale() { return 1.0; }
+
+} // namespace
+
+const ZyrPlatform zyrGlfwPlatform = {
+    "x11",      openWindow, closeWindow, setTitle,    setSwapInterval,  framebufferSize,
+    pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen, scale};

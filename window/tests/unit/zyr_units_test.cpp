@@ -1,0 +1,233 @@
+// The window layer's pure pieces: title conversion, wheel steps and the key codes.
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+
+#include "x11/x11_keys.h"
+#include "core/zyr_keys.h"
+#include "core/zyr_internal.h"
+
+namespace {
+
+std::string utf8(const char16_t* text, size_t room = 64) {
+    char out[64];
+    size_t length = zyrUtf16ToUtf8(text, out, room);
+    EXPECT_EQ(length, std::string(out).size());
+    return out;
+}
+
+TEST(TitleConversion, EncodesEveryRangeAndReplacesUnpairedSurrogates) {
+    struct Case {
+        const char16_t* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"Velmo 1", "Velmo 1"},
+        {u"\u00e9", "\xC3\xA9"},                       // two bytes
+        {u"\u20ac", "\xE2\x82\xAC"},                   // three bytes
+        {u"\U0001D11E", "\xF0\x9D\x84\x9E"},           // surrogate pair, four bytes
+        {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},           // the last code point
+        {u"a\xD834z", "a\xEF\xBF\xBDz"},               // high surrogate without its low one
+        {u"a\xDD1Ez", "a\xEF\xBF\xBDz"},               // low surrogate alone
+        {u"\xD834", "\xEF\xBF\xBD"},                   // high surrogate at the end
+        {u"\xDD1E\xD834", "\xEF\xBF\xBD\xEF\xBF\xBD"}, // a pair in the wrong order
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8(c.text), c.expected);
+    }
+}
+
+TEST(TitleConversion, TruncatesOnlyAtCharacterBoundaries) {
+    EXPECT_EQ(utf8(u"abcdef", 4), "abc");
+    EXPECT_EQ(utf8(u"ab\u00e9", 4), "ab"); // the two-byte character does not fit in one byte
+    EXPECT_EQ(utf8(u"\U0001D11E", 4), "");
+    EXPECT_EQ(utf8(u"\U0001D11E", 5), "\xF0\x9D\x84\x9E");
+}
+
+TEST(WheelSteps, AddsFractionsUpToWholeStepsAndDropsThemOnReversal) {
+    struct Case {
+        const char* what;
+        double offsets[5];
+        int expected[5];
+    };
+    const Case cases[] = {
+        {"whole steps", {1.0, -1.0, 2.0, -3.0, 1.0}, {1, -1, 2, -3, 1}},
+        {"fractions add up", {0.4, 0.4, 0.4, 0.4, 0.4}, {0, 0, 1, 0, 1}},
+        {"truncation toward zero", {1.7, 0.2, -1.7, -0.2, -0.2}, {1, 0, -1, 0, -1}},
+        {"reversal drops the remainder", {0.9, -0.5, -0.5, 0.9, 0.2}, {0, 0, -1, 0, 1}},
+        {"zero changes nothing", {0.6, 0.0, 0.6, 0.0, 0.0}, {0, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZyrWheel wheel = {0.0};
+        for (int i = 0; i < 5; i++) {
+            EXPECT_EQ(zyrWheelAdd(&wheel, c.offsets[i]), c.expected[i]) << "offset " << i;
+        }
+    }
+}
+
+// The shared rule alone, in the order it weighs the facts.
+TEST(KeyRule, NamedPlaceThenLabelThenDigitPlaceThenLetterPlaceThenOther) {
+    struct Case {
+        const char* what;
+        ZyrKeyFacts facts; // place, label, letterElsewhere, platformNumber
+        int expected;
+    };
+    const Case cases[] = {
+        {"a named place wins over its label", {ZYR_KEY_KP_1, '1', 0, 79}, ZYR_KEY_KP_1},
+        {"Escape by place", {ZYR_KEY_ESCAPE, 0x1B, 0, 1}, ZYR_KEY_ESCAPE},
+        {"a lower-case label", {'Q', 'a', 0, 16}, 'A'},
+        {"an upper-case label", {'Q', 'A', 0, 16}, 'A'},
+        {"a letter label on a place of no letter", {0, 'm', 0, 39}, 'M'},
+        {"a letter label wins over the number row's place", {'2', 'z', 0, 3}, 'Z'},
+        {"a digit label", {0, '7', 0, 99}, '7'},
+        {"the number row under a symbol", {'1', '&', 0, 2}, '1'},
+        {"a letter place under punctuation", {'Q', ';', 0, 16}, 'Q'},
+        {"a letter place under another script", {'F', 0x430, 0, 33}, 'F'},
+        {"a letter place without a label", {'X', 0, 0, 45}, 'X'},
+        {"a letter place whose letter another key prints", {'M', ',', 1, 50}, ZYR_KEY_OTHER + 50},
+        {"a non-ASCII Latin letter is no letter", {0, 0xE9, 0, 12}, ZYR_KEY_OTHER + 12},
+        {"no place, no label", {0, 0, 0, 200}, ZYR_KEY_OTHER + 200},
+        {"no platform number", {0, 0, 0, 0}, ZYR_KEY_OTHER},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zyrKeyDecide(&c.facts), c.expected) << c.what;
+    }
+}
+
+// Keyboard layouts for the key codes: the labels that differ from the US ones, and the label of
+// every other letter position where that is not its Latin letter.
+struct Layout {
+    const char* name;
+    const char* otherLetters; // null: the Latin letter of the position
+    struct {
+        int key;
+        const char* label;
+    } changed[4];
+};
+
+const Layout kUs = {"Us", nullptr, {}};
+const Layout kFrench = {
+    "French", nullptr, {{GLFW_KEY_Q, "a"}, {GLFW_KEY_A, "q"}, {GLFW_KEY_SEMICOLON, "m"}, {GLFW_KEY_M, ","}}};
+const Layout kGerman = {"German", nullptr, {{GLFW_KEY_Y, "z"}, {GLFW_KEY_Z, "y"}}};
+const Layout kRussian = {"Russian", "\xD0\xB9", {{GLFW_KEY_SEMICOLON, "\xD0\xB6"}, {GLFW_KEY_SLASH, "."}}};
+const Layout kGreek = {"Greek", "\xCE\xB1", {{GLFW_KEY_Q, ";"}, {GLFW_KEY_W, "\xCF\x82"}}};
+const Layout kTurkish = {"Turkish", nullptr, {{GLFW_KEY_I, "\xC4\xB1"}, {GLFW_KEY_APOSTROPHE, "i"}}};
+const Layout kHebrew = {"Hebrew", "\xD7\xA9", {{GLFW_KEY_Q, "/"}, {GLFW_KEY_W, "'"}, {GLFW_KEY_SLASH, "."}}};
+
+const Layout* layoutInUse = &kUs;
+
+const char* layoutLabel(int key) {
+    for (const auto& change : layoutInUse->changed) {
+        if (change.label != nullptr && change.key == key) {
+            return change.label;
+        }
+    }
+    static const char usKeys[] = "',-./0123456789;=ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]`";
+    static char labels[128][2];
+    if (key <= 0 || key >= 128 || strchr(usKeys, key) == nullptr) {
+        return nullptr;
+    }
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z && layoutInUse->otherLetters != nullptr) {
+        return layoutInUse->otherLetters;
+    }
+    labels[key][0] = (char)(key >= GLFW_KEY_A && key <= GLFW_KEY_Z ? key - 'A' + 'a' : key);
+    return labels[key];
+}
+
+TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
+    struct Case {
+        const char* what;
+        const Layout* layout;
+        int glfwKey;
+        const char* name; // the pressed key's label, which usually is layoutLabel's
+        int expected;
+    };
+    const char* const cyrillic = kRussian.otherLetters;
+    const Case cases[] = {
+        {"US A", &kUs, GLFW_KEY_A, "a", 'A'},
+        {"US Q", &kUs, GLFW_KEY_Q, "q", 'Q'},
+        {"French: the key in the US Q place is labelled A", &kFrench, GLFW_KEY_Q, "a", 'A'},
+        {"French: the key in the US A place is labelled Q", &kFrench, GLFW_KEY_A, "q", 'Q'},
+        {"French: the key in the US semicolon place is labelled M", &kFrench, GLFW_KEY_SEMICOLON, "m", 'M'},
+        {"French: the comma on the US M place stays clear, M has its own key", &kFrench, GLFW_KEY_M, ",",
+         ZYR_KEY_OTHER + GLFW_KEY_M},
+        {"German: Z and Y swap", &kGerman, GLFW_KEY_Y, "z", 'Z'},
+        {"Russian: the US Q place is Q", &kRussian, GLFW_KEY_Q, cyrillic, 'Q'},
+        {"Russian: the US F place is F", &kRussian, GLFW_KEY_F, cyrillic, 'F'},
+        {"Russian: a letter on a punctuation place stays clear", &kRussian, GLFW_KEY_SEMICOLON, "\xD0\xB6",
+         ZYR_KEY_OTHER + GLFW_KEY_SEMICOLON},
+        {"Russian: the number row keeps its digits", &kRussian, GLFW_KEY_4, "4", '4'},
+        {"Greek: the semicolon on the US Q place is Q", &kGreek, GLFW_KEY_Q, ";", 'Q'},
+        {"Greek: final sigma on the US W place is W", &kGreek, GLFW_KEY_W, "\xCF\x82", 'W'},
+        {"Hebrew: the slash on the US Q place is Q", &kHebrew, GLFW_KEY_Q, "/", 'Q'},
+        {"Hebrew: the period on the US slash place stays clear", &kHebrew, GLFW_KEY_SLASH, ".",
+         ZYR_KEY_OTHER + GLFW_KEY_SLASH},
+        {"an upper-case name", &kUs, GLFW_KEY_B, "B", 'B'},
+        {"digit", &kUs, GLFW_KEY_7, "7", '7'},
+        {"French number row prints a symbol", &kFrench, GLFW_KEY_1, "&", '1'},
+        {"keypad digit: its own code, not the number row's", &kUs, GLFW_KEY_KP_3, "3", ZYR_KEY_KP_3},
+        {"keypad digit with NumLock off, named by its other symbol", &kUs, GLFW_KEY_KP_3, nullptr, ZYR_KEY_KP_3},
+        {"letter key without a layout name", &kUs, GLFW_KEY_X, nullptr, 'X'},
+        {"Turkish: dotless i on the US I place stays clear, i has a key of its own", &kTurkish, GLFW_KEY_I, "\xC4\xB1",
+         ZYR_KEY_OTHER + GLFW_KEY_I},
+        {"Turkish: the i on the US quote place is I", &kTurkish, GLFW_KEY_APOSTROPHE, "i", 'I'},
+        {"Escape", &kUs, GLFW_KEY_ESCAPE, nullptr, ZYR_KEY_ESCAPE},
+        {"space", &kUs, GLFW_KEY_SPACE, " ", ZYR_KEY_SPACE},
+        {"minus", &kUs, GLFW_KEY_MINUS, "-", ZYR_KEY_OTHER + GLFW_KEY_MINUS},
+        {"left shift", &kUs, GLFW_KEY_LEFT_SHIFT, nullptr, ZYR_KEY_LEFT_SHIFT},
+        {"F12", &kUs, GLFW_KEY_F12, nullptr, ZYR_KEY_F12},
+        {"F13 has no portable code", &kUs, GLFW_KEY_F13, nullptr, ZYR_KEY_OTHER + GLFW_KEY_F13},
+        {"a label of several characters", &kUs, GLFW_KEY_WORLD_1, "ab", ZYR_KEY_OTHER + GLFW_KEY_WORLD_1},
+        {"a label that is no UTF-8", &kUs, GLFW_KEY_WORLD_1, "\xC3(", ZYR_KEY_OTHER + GLFW_KEY_WORLD_1},
+        {"a three-byte label on a letter place", &kGreek, GLFW_KEY_E, "\xE2\x82\xAC", 'E'},
+        {"unknown", &kUs, GLFW_KEY_UNKNOWN, nullptr, ZYR_KEY_OTHER},
+    };
+    for (const Case& c : cases) {
+        layoutInUse = c.layout;
+        EXPECT_EQ(zyrGlfwKeyCode(c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
+    }
+    layoutInUse = &kUs;
+}
+
+// On every layout each letter comes from one key at most.
+TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
+    for (const Layout* layout : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
+        layoutInUse = layout;
+        int keysOf[128] = {};
+        for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
+            int code = zyrGlfwKeyCode(key, layoutLabel(key), layoutLabel);
+            if (code >= 'A' && code <= 'Z') {
+                keysOf[code]++;
+            }
+        }
+        for (int letter = 'A'; letter <= 'Z'; letter++) {
+            EXPECT_EQ(keysOf[letter], 1) << (char)letter << " on " << layout->name;
+        }
+    }
+    layoutInUse = &kUs;
+}
+
+// Without labels every GLFW key gives a code of its own, a letter or digit only from a letter or
+// digit place, and every code stays positive in 16 bits.
+TEST(KeyCodes, EveryKeyHasItsOwnCodeAndOnlyLetterAndDigitPlacesGiveTheirs) {
+    std::map<int, int> keyOf;
+    for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
+        int code = zyrGlfwKeyCode(key, nullptr, layoutLabel);
+        bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
+        bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
+        bool codeIsLetterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+        EXPECT_EQ(codeIsLetterOrDigit, letter || digit) << "GLFW key " << key;
+        EXPECT_TRUE(keyOf.emplace(code, key).second)
+            << "GLFW keys " << key << " and " << keyOf[code] << " give " << code;
+        EXPECT_GT(code, 0) << "GLFW key " << key;
+        EXPECT_LT(code, 0x8000) << "must stay positive in 16 bits";
+    }
+}
+
+} // namespace

@@ -1,8 +1,0 @@
-// The OpenGL 1.1 subset of zyr's browser platform (web_gl.cpp): what the platform tells it.
-#ifndef ZYR_WEB_GL_H
-#define ZYR_WEB_GL_H
-
-// A new WebGL context is current: the subset starts over with OpenGL's defaults on it.
-void zyrWebGlContextReady(void);
-
-#endif
