@@ -1,6 +1,6 @@
 // The boundary inside zyr: the shared code (zyr.cpp) owns the state, the loop and its rules, and
 // prints what goes wrong; platform_choice.cpp picks the platform from the environment and opens it.
-// A platform (glfw_*.cpp for X11, wayland_*.cpp, win32_*.cpp, web_*.cpp, or a test's own)
+// A platform (src/x11, src/wayland, src/win32, src/web, or a test's own)
 // carries out the operations of one table, prints nothing of its own while opening and feeds
 // every window-system event through the zyrInput* funnels.
 #ifndef ZYR_INTERNAL_H
@@ -74,13 +74,7 @@ void zyrInputClose(void);
 // The window or its context is gone for good: prints why on one line, ends the loop with status 1.
 void zyrInputWindowLost(const char* cause);
 
-// The loop's frame step: when a frame is due (the window has a size, is not minimised, and the
-// loop is continuous or a redisplay was asked for), runs the update handler and swaps the buffers;
-// returns 1 if it did. Returns 0 and does nothing outside the loop, after an exit request or while
-// a handler runs. For a platform whose system keeps control away from the loop for a while (the
-// Win32 modal move and size loop) and that must go on drawing meanwhile.
-// Right after the swap of a frame whose update asked for the exit, the end handler runs here
-// too, so that it follows the last frame even while such a system loop keeps control.
+// Runs a due frame (update, swap, end handler after the last); 1 if it ran. For a platform whose loop holds control.
 int zyrFrameStep(void);
 
 // 1 once the loop has been asked to end (by the program, the close request or the loss of the
