@@ -5,8 +5,8 @@ const ZyrPlatform* const zyrPlatforms[] = {
 #ifdef ZYR_HAVE_WAYLAND
     &zyrWaylandPlatform,
 #endif
-#ifdef ZYR_HAVE_GLFW
-    &zyrGlfwPlatform,
+#ifdef ZYR_HAVE_X11
+    &zyrX11Platform,
 #endif
 #ifdef ZYR_HAVE_WIN32
     &zyrWin32Platform,

@@ -1,7 +1,7 @@
 // The boundary inside zyr: the shared code (zyr.cpp) owns the state, the loop and its rules, and
 // prints what goes wrong; platform_choice.cpp picks the platform from the environment and opens it.
-// A platform (glfw_*.cpp for X11, wayland_*.cpp, win32_*.cpp, web_*.cpp, or a test's own)
-// carries out the operations of one table, prints nothing of its own while opening and feeds
+// A platform (a folder of its own: x11, which runs on GLFW, wayland, win32, web; or a test's
+// own) carries out the operations of one table, prints nothing of its own while opening and feeds
 // every window-system event through the zyrInput* funnels.
 #ifndef ZYR_INTERNAL_H
 #define ZYR_INTERNAL_H
@@ -50,7 +50,7 @@ struct ZyrPlatform {
 
 // The platforms of this build, each in its own files, in the order a session tries them; the
 // list ends with null.
-extern const ZyrPlatform zyrGlfwPlatform;
+extern const ZyrPlatform zyrX11Platform;
 extern const ZyrPlatform zyrWaylandPlatform;
 extern const ZyrPlatform zyrWin32Platform;
 extern const ZyrPlatform zyrWebPlatform;

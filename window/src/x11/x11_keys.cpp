@@ -97,7 +97,7 @@ uint32_t labelOf(const char* keyName) {
 }
 
 // Whether a key of the layout other than this one prints that letter.
-bool letterElsewhere(int letter, int glfwKey, ZyrGlfwKeyName layoutName) {
+bool letterElsewhere(int letter, int glfwKey, ZyrX11KeyName layoutName) {
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
         if (key != glfwKey && zyrKeyLabelLetter(labelOf(layoutName(key))) == letter) {
             return true;
@@ -108,7 +108,7 @@ bool letterElsewhere(int letter, int glfwKey, ZyrGlfwKeyName layoutName) {
 
 } // namespace
 
-int zyrGlfwKeyCode(int glfwKey, const char* keyName, ZyrGlfwKeyName layoutName) {
+int zyrX11KeyCode(int glfwKey, const char* keyName, ZyrX11KeyName layoutName) {
     ZyrKeyFacts facts = {};
     facts.place = placeOf(glfwKey);
     facts.label = labelOf(keyName);

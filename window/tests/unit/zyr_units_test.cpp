@@ -190,7 +190,7 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
     };
     for (const Case& c : cases) {
         layoutInUse = c.layout;
-        EXPECT_EQ(zyrGlfwKeyCode(c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
+        EXPECT_EQ(zyrX11KeyCode(c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
     }
     layoutInUse = &kUs;
 }
@@ -201,7 +201,7 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
         layoutInUse = layout;
         int keysOf[128] = {};
         for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-            int code = zyrGlfwKeyCode(key, layoutLabel(key), layoutLabel);
+            int code = zyrX11KeyCode(key, layoutLabel(key), layoutLabel);
             if (code >= 'A' && code <= 'Z') {
                 keysOf[code]++;
             }
@@ -218,7 +218,7 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
 TEST(KeyCodes, EveryKeyHasItsOwnCodeAndOnlyLetterAndDigitPlacesGiveTheirs) {
     std::map<int, int> keyOf;
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        int code = zyrGlfwKeyCode(key, nullptr, layoutLabel);
+        int code = zyrX11KeyCode(key, nullptr, layoutLabel);
         bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
         bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
         bool codeIsLetterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
