@@ -239,21 +239,18 @@ size_t encodeUtf8(unsigned long code, char* out, size_t room) {
 // A test's platform alone, else the environment's choice of this build's platforms. Prints the
 // choice's notice, and when nothing opens, the one line that says why.
 const ZyrPlatform* openPlatform() {
-    ZyrPlatformChoice choice = {};
-    if (state.platform != nullptr) {
-        choice.tries[0] = state.platform;
-        choice.count = 1;
-    } else {
-        ZyrPlatformEnvironment environment = zyrReadPlatformEnvironment();
-        choice = zyrChoosePlatform(&environment, zyrPlatforms);
+    ZyrPlatformEnvironment environment = zyrReadPlatformEnvironment();
+    ZyrPlatformChoice choice = {state.platform, nullptr, nullptr};
+    if (state.platform == nullptr) {
+        choice = zyrChoosePlatform(&environment, zyrPlatforms, zyrLackedPlatforms);
     }
     if (choice.notice != nullptr) {
         fprintf(stderr, "zyr: %s\n", choice.notice);
     }
     char reason[512] = "";
     const ZyrPlatform* opened =
-        zyrOpenChoice(&choice, kStartWidth, kStartHeight, currentTitle(), reason, sizeof reason);
-    if (opened == nullptr && choice.count > 0) {
+        zyrOpenChoice(&choice, &environment, kStartWidth, kStartHeight, currentTitle(), reason, sizeof reason);
+    if (opened == nullptr && reason[0] != '\0') {
         fprintf(stderr, "zyr: %s\n", reason);
     }
     return opened;
@@ -340,7 +337,7 @@ void zyrSetVSync(int interval) {
 }
 
 double zyrGetScale(void) {
-    if (!state.running || platform().scale == nullptr) {
+    if (!state.running) {
         return 1.0;
     }
     double scale = platform().scale();

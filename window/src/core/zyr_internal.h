@@ -29,10 +29,24 @@ struct ZyrTitle {
     const char16_t* utf16;
 };
 
+// What the environment says of the session a program starts in, each value null when unset.
+struct ZyrPlatformEnvironment {
+    const char* zyrPlatform;    // ZYR_PLATFORM: a platform's name chooses it outright
+    const char* waylandDisplay; // WAYLAND_DISPLAY
+    const char* sessionType;    // XDG_SESSION_TYPE
+    const char* x11Display;     // DISPLAY
+};
+
+// 1 when an environment variable's value is there and not empty.
+int zyrIsSet(const char* value);
+
 // What a window system must do for the loop. The loop calls these only from the thread that runs
 // it, opens before anything else and closes last.
 struct ZyrPlatform {
     const char* name; // what ZYR_PLATFORM calls it: "x11", "wayland", "win32" or "web"
+    // 1 when the session can use this platform, asked before opening it; fallback is 1 when
+    // another platform of the session is tried first, so that this one runs only if that fails.
+    int (*suits)(const ZyrPlatformEnvironment* environment, int fallback);
     // 1 on success; on failure writes why into reason, one line without its newline, and prints
     // nothing, since another platform may be tried next.
     int (*open)(int width, int height, ZyrTitle title, char* reason, size_t reasonSize);
@@ -55,6 +69,15 @@ extern const ZyrPlatform zyrWaylandPlatform;
 extern const ZyrPlatform zyrWin32Platform;
 extern const ZyrPlatform zyrWebPlatform;
 extern const ZyrPlatform* const zyrPlatforms[];
+
+// A platform zyr has that this build lacks, known by name alone so that asking for it fails
+// rather than passing over.
+struct ZyrLackedPlatform {
+    const char* name;   // what ZYR_PLATFORM calls it
+    const char* called; // how a line names it: "this zyr was built without <called>"
+};
+// This build's, ending with a null name.
+extern const ZyrLackedPlatform zyrLackedPlatforms[];
 
 // Makes the next zyrMainLoop run on this platform alone (a test's); null returns to the list.
 void zyrUsePlatform(const ZyrPlatform* platform);

@@ -639,8 +639,11 @@ void toggleFullscreen() {
                  SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
+// Windows has no other platform to choose from: every session is Win32's.
+int suits(const ZyrPlatformEnvironment*, int) { return 1; }
+
 } // namespace
 
-const ZyrPlatform zyrWin32Platform = {"win32",          openWindow, closeWindow, setTitle, setSwapInterval,
-                                      framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
-                                      toggleFullscreen, scale};
+const ZyrPlatform zyrWin32Platform = {
+    "win32",    suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
+    waitEvents, wake,  swapBuffers, toggleFullscreen, scale};

@@ -290,7 +290,14 @@ void toggleFullscreen() {
 // X11 gives a window no scale of its own: drawable and pointer are both in the screen's pixels.
 double scale() { return 1.0; }
 
+// After another platform only with an X display to fall back to: without one, the other's reason
+// is the line. Tried first, or alone, it gives its own.
+int suits(const ZyrPlatformEnvironment* environment, int fallback) {
+    return zyrIsSet(environment->x11Display) || !fallback;
+}
+
 } // namespace
 
-const ZyrPlatform zyrX11Platform = {"x11",      openWindow, closeWindow, setTitle,    setSwapInterval,  framebufferSize,
-                                    pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen, scale};
+const ZyrPlatform zyrX11Platform = {
+    "x11",      suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
+    waitEvents, wake,  swapBuffers, toggleFullscreen, scale};
