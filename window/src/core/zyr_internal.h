@@ -19,10 +19,6 @@ struct ZyrWheel {
 // A change of direction drops what was left over from the other way.
 int zyrWheelAdd(ZyrWheel* wheel, double offset);
 
-// Converts a null-terminated UTF-16 string to null-terminated UTF-8 in out (outSize > 0), never
-// splitting a character; unpaired surrogates become U+FFFD. Returns the bytes written.
-size_t zyrUtf16ToUtf8(const char16_t* text, char* out, size_t outSize);
-
 // The window's title in both encodings, so each platform takes the one its system uses.
 struct ZyrTitle {
     const char* utf8;

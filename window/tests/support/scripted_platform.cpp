@@ -10,6 +10,7 @@
 
 #include "zyr.h"
 #include "core/zyr_internal.h"
+#include "core/zyr_text.h"
 
 namespace {
 
