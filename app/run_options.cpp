@@ -23,6 +23,7 @@ struct RunOptionsState {
     Clock::time_point firstFrame{}; // when the first drawn frame began
     Clock::time_point lastFrame{};  // when the last drawn frame was done
     bool lastOfTheLimit = false;    // the last update drew the frame limit's last frame
+    FrameOutcome lastDrawn;         // the frame shown last, for the screenshot
     char renderer[256] = "";
     char version[256] = "";
     unsigned char* shotPixels = nullptr; // rows from the bottom, as OpenGL reads them
@@ -44,13 +45,15 @@ void initWithStats() {
     copyGlString(runOptions.version, sizeof runOptions.version, GL_VERSION);
 }
 
-// Only --stats needs to know about each frame: the screenshot is taken once, at the end.
-void updateWithStats() {
+// What the options keep of each frame drawn: --stats its times, the screenshot what it showed
+// (the picture itself is read once, at the end).
+void updateWithOptions() {
     Clock::time_point start = Clock::now();
     FrameOutcome frame = frameUpdate();
     if (!frame.drawn) {
         return;
     }
+    runOptions.lastDrawn = frame;
     if (runOptions.framesDrawn == 0) {
         runOptions.firstFrame = start;
     }
@@ -73,7 +76,7 @@ void takeShot() {
         runOptions.shotNoMemory = true;
         return;
     }
-    if (!frameRedraw()) {
+    if (!frameRedraw(runOptions.lastDrawn)) {
         free(runOptions.shotPixels);
         runOptions.shotPixels = nullptr;
         return;
@@ -139,7 +142,7 @@ void runOptionsSetUp(bool stats, const char* screenshotPath) {
 }
 
 ZyrInitFunc runOptionsInitFunc() { return runOptions.stats ? initWithStats : onInit; }
-ZyrUpdateFunc runOptionsUpdateFunc() { return runOptions.stats ? updateWithStats : onUpdate; }
+ZyrUpdateFunc runOptionsUpdateFunc() { return anyOption() ? updateWithOptions : onUpdate; }
 ZyrEndFunc runOptionsEndFunc() { return anyOption() ? endWithOptions : nullptr; }
 
 int runOptionsFinish(int loopStatus) {

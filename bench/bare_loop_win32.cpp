@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     RECT client = {};
     GetClientRect(bare.window, &client);
     const AppState start = initialAppState();
-    uint32_t lists[kSceneGearCount] = {};
+    uint32_t lists[kGearCount] = {};
     float angle = start.gears.angle;
     sceneSetUp(lists);
     sceneProject(client.right - client.left, client.bottom - client.top);
