@@ -96,7 +96,7 @@ const ZyrLackedPlatform linuxLacks[] = {{"win32", "Win32"}, {"web", "the browser
 const ZyrLackedPlatform x11OnlyLacks[] = {
     {"wayland", "Wayland"}, {"win32", "Win32"}, {"web", "the browser platform"}, {nullptr, nullptr}};
 const ZyrLackedPlatform win32Lacks[] = {
-    {"x11", "X11"}, {"wayland", "Wayland"}, {"web", "the browser platform"}, {nullptr, nullptr}};
+    {"wayland", "Wayland"}, {"x11", "X11"}, {"web", "the browser platform"}, {nullptr, nullptr}};
 
 enum ListName { kLinux, kX11Only, kWaylandOnly, kWin32 };
 
@@ -246,7 +246,7 @@ TEST(PlatformChoiceTest, TheEnvironmentAndThePlatformsChooseAndTheChosenOpenInTu
          "N",
          "N",
          "",
-         "ZYR_PLATFORM names no platform zyr knows (win32, x11, wayland, web): using win32, the only platform of "
+         "ZYR_PLATFORM names no platform zyr knows (win32, wayland, x11, web): using win32, the only platform of "
          "this zyr"},
         {"an empty ZYR_PLATFORM is unset", {"", w, nullptr, x}, kLinux, "", "WX", "X cannot open", nullptr},
     };
