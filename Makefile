@@ -2,7 +2,7 @@
 # every test. make bench: the benchmarks. make windows: cross-build build/windows/velmo.exe. make
 # help: every target. Each first installs the Debian packages it needs: make run only the few that
 # building and running velmo takes.
-# The folders are those of CMakePresets.json: build, build/sanitize, build/windows.
+# The folders are those of CMakePresets.json: build, build/sanitize, build/windows, build/web.
 BUILD := build
 FRAMES ?=
 JOBS := $(shell nproc)

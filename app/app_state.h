@@ -4,7 +4,8 @@
 
 #include <stdint.h>
 
-#include "render/scene.h"
+// The gears of the scene, each with its display list.
+const int kGearCount = 3;
 
 // The user's view of the scene: written by the input handlers, applied by the drawing.
 struct ViewState {
@@ -18,8 +19,8 @@ struct ViewState {
 
 // The gears: their display lists (made at set-up) and the angle the frame update turns them by.
 struct GearsState {
-    float angle = 0.0f;                   // degrees, kept in [0, 360)
-    uint32_t lists[kSceneGearCount] = {}; // display-list names, in the order of the scene's gear table
+    float angle = 0.0f;              // degrees, kept in [0, 360)
+    uint32_t lists[kGearCount] = {}; // display-list names, in the order of the scene's gear table
 };
 
 // Frames drawn against the command-line limit. 64 bits: neither wraps within any run.
@@ -43,21 +44,12 @@ struct InputState {
     int32_t lastPointerY = 0;
 };
 
-// What the frame drawn last showed, kept by the frame update so that the same picture can be drawn
-// again, whatever the input handlers changed since.
-struct ShownState {
-    bool any = false; // a frame has been drawn
-    ViewState view;
-    float gearAngle = 0.0f;
-};
-
 struct AppState {
     ViewState view;
     GearsState gears;
     FrameCountState frames;
     MeterState meter;
     InputState input;
-    ShownState shown;
 };
 
 extern AppState appState;

@@ -4,7 +4,7 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/console_text.h"
-#include "app/png_file.h"
+#include "screenshot/png_file.h"
 #include "app/run_options.h"
 #include "app/standard_streams.h"
 #include "app/utf8_arguments.h"

@@ -9,7 +9,8 @@
 #include <GL/gl.h>
 
 #include "app/console_text.h"
-#include "app/png_file.h"
+#include "screenshot/back_buffer.h"
+#include "screenshot/png_file.h"
 #include "render/frame.h"
 
 namespace {
@@ -23,12 +24,10 @@ struct RunOptionsState {
     Clock::time_point firstFrame{}; // when the first drawn frame began
     Clock::time_point lastFrame{};  // when the last drawn frame was done
     bool lastOfTheLimit = false;    // the last update drew the frame limit's last frame
+    FrameOutcome lastDrawn;         // the frame shown last, for the screenshot
     char renderer[256] = "";
     char version[256] = "";
-    unsigned char* shotPixels = nullptr; // rows from the bottom, as OpenGL reads them
-    int shotWidth = 0;
-    int shotHeight = 0;
-    bool shotNoMemory = false;
+    BackBufferPicture shot;
 };
 
 RunOptionsState runOptions = {};
@@ -44,13 +43,15 @@ void initWithStats() {
     copyGlString(runOptions.version, sizeof runOptions.version, GL_VERSION);
 }
 
-// Only --stats needs to know about each frame: the screenshot is taken once, at the end.
-void updateWithStats() {
+// What the options keep of each frame drawn: --stats its times, the screenshot what it showed
+// (the picture itself is read once, at the end).
+void updateWithOptions() {
     Clock::time_point start = Clock::now();
     FrameOutcome frame = frameUpdate();
     if (!frame.drawn) {
         return;
     }
+    runOptions.lastDrawn = frame;
     if (runOptions.framesDrawn == 0) {
         runOptions.firstFrame = start;
     }
@@ -59,30 +60,11 @@ void updateWithStats() {
     runOptions.lastOfTheLimit = frame.last;
 }
 
-// The frame shown last, drawn once more into the back buffer and read from there (after the swap
-// the front buffer cannot be read back reliably). The buffer is sized for this window.
+// The frame shown last, drawn once more into the back buffer and read from there.
 void takeShot() {
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    if (viewport[2] <= 0 || viewport[3] <= 0) {
-        return;
+    if (frameRedraw(runOptions.lastDrawn)) {
+        runOptions.shot = readBackBuffer();
     }
-    size_t bytes = (size_t)viewport[2] * (size_t)viewport[3] * 3;
-    runOptions.shotPixels = (unsigned char*)malloc(bytes);
-    if (runOptions.shotPixels == nullptr) {
-        runOptions.shotNoMemory = true;
-        return;
-    }
-    if (!frameRedraw()) {
-        free(runOptions.shotPixels);
-        runOptions.shotPixels = nullptr;
-        return;
-    }
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, runOptions.shotPixels);
-    runOptions.shotWidth = viewport[2];
-    runOptions.shotHeight = viewport[3];
 }
 
 // The loop has ended normally, the window is still open. Right after the frame limit's last
@@ -109,19 +91,19 @@ void printStats() {
 
 bool saveShot() {
     const char* path = runOptions.screenshotPath;
-    if (runOptions.shotNoMemory) {
+    BackBufferPicture& shot = runOptions.shot;
+    if (shot.noMemory) {
         printText(stderr, "velmo: no memory for the picture: %s not written\n", path);
         return false;
     }
-    if (runOptions.shotPixels == nullptr) {
+    if (shot.rgb == nullptr) {
         printText(stderr, "velmo: the run ended before its first frame: %s not written\n", path);
         return false;
     }
     char error[256] = "";
-    bool written =
-        writePngFile(path, runOptions.shotWidth, runOptions.shotHeight, runOptions.shotPixels, error, sizeof error);
-    free(runOptions.shotPixels);
-    runOptions.shotPixels = nullptr;
+    bool written = writePngFile(path, shot.width, shot.height, shot.rgb, error, sizeof error);
+    free(shot.rgb);
+    shot.rgb = nullptr;
     if (!written) {
         printText(stderr, "velmo: cannot write %s: %s\n", path, error);
     }
@@ -139,7 +121,7 @@ void runOptionsSetUp(bool stats, const char* screenshotPath) {
 }
 
 ZyrInitFunc runOptionsInitFunc() { return runOptions.stats ? initWithStats : onInit; }
-ZyrUpdateFunc runOptionsUpdateFunc() { return runOptions.stats ? updateWithStats : onUpdate; }
+ZyrUpdateFunc runOptionsUpdateFunc() { return anyOption() ? updateWithOptions : onUpdate; }
 ZyrEndFunc runOptionsEndFunc() { return anyOption() ? endWithOptions : nullptr; }
 
 int runOptionsFinish(int loopStatus) {

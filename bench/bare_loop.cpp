@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     int width = 0, height = 0;
     glfwGetFramebufferSize(window, &width, &height);
     const AppState start = initialAppState();
-    uint32_t lists[kSceneGearCount] = {};
+    uint32_t lists[kGearCount] = {};
     float angle = start.gears.angle;
     sceneSetUp(lists);
     sceneProject(width, height);

@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "render/scene.h"
+#include "win32/win32_pixel_format.h"
 
 namespace {
 
@@ -51,16 +52,11 @@ int openWindow() {
         return 0;
     }
     bare.dc = GetDC(bare.window);
-    PIXELFORMATDESCRIPTOR wanted = {};
-    wanted.nSize = sizeof wanted;
-    wanted.nVersion = 1;
-    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    wanted.iPixelType = PFD_TYPE_RGBA;
-    wanted.cColorBits = 24;
-    wanted.cDepthBits = 24;
-    wanted.iLayerType = PFD_MAIN_PLANE;
-    int format = ChoosePixelFormat(bare.dc, &wanted);
-    if (format == 0 || !SetPixelFormat(bare.dc, format, &wanted)) {
+    // The pixel format of velmo.exe's window, so that both draw the same.
+    int format = zyrWin32ChoosePixelFormat(bare.dc);
+    PIXELFORMATDESCRIPTOR chosen = {};
+    if (format == 0 || DescribePixelFormat(bare.dc, format, sizeof chosen, &chosen) == 0 ||
+        !SetPixelFormat(bare.dc, format, &chosen)) {
         return 0;
     }
     bare.context = wglCreateContext(bare.dc);
@@ -87,7 +83,7 @@ int main(int argc, char** argv) {
     RECT client = {};
     GetClientRect(bare.window, &client);
     const AppState start = initialAppState();
-    uint32_t lists[kSceneGearCount] = {};
+    uint32_t lists[kGearCount] = {};
     float angle = start.gears.angle;
     sceneSetUp(lists);
     sceneProject(client.right - client.left, client.bottom - client.top);

@@ -37,7 +37,7 @@ BENCHMARK(pinnedTimerSample);
 void buildThreeGears(benchmark::State& state) {
     for (auto _ : state) {
         glRecorderReset();
-        for (int gear = 0; gear < kSceneGearCount; gear++) {
+        for (int gear = 0; gear < kGearCount; gear++) {
             buildGear(sceneGearParams(gear));
         }
         benchmark::DoNotOptimize(glCalls().data());

@@ -10,6 +10,9 @@ namespace {
 const double kTwoPi = 6.2831855f;
 const double kPi = 3.1415927f;
 
+// The angle at which tooth i starts, of toothCount around the gear.
+double toothAngle(int i, double toothCount) { return 2.0 * i * kPi / toothCount; }
+
 void vertex(double radius, double angle, double z) { glVertex3d(radius * cos(angle), radius * sin(angle), z); }
 
 } // namespace
@@ -30,7 +33,7 @@ void buildGear(const GearParams& gear) {
     // Front face; every step sends four vertices, the last one included.
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= teeth; i++) {
-        double a = 2.0 * i * kPi / toothCount;
+        double a = toothAngle(i, toothCount);
         vertex(r0, a, zf);
         vertex(r1, a, zf);
         vertex(r0, a, zf);
@@ -41,7 +44,7 @@ void buildGear(const GearParams& gear) {
     // Front sides of the teeth.
     glBegin(GL_QUADS);
     for (int i = 0; i < teeth; i++) {
-        double a = 2.0 * i * kPi / toothCount;
+        double a = toothAngle(i, toothCount);
         vertex(r1, a, zf);
         vertex(r2, a + da, zf);
         vertex(r2, a + 2 * da, zf);
@@ -54,7 +57,7 @@ void buildGear(const GearParams& gear) {
     // Back face.
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= teeth; i++) {
-        double a = 2.0 * i * kPi / toothCount;
+        double a = toothAngle(i, toothCount);
         vertex(r1, a, zb);
         vertex(r0, a, zb);
         vertex(r1, a + 3 * da, zb);
@@ -65,7 +68,7 @@ void buildGear(const GearParams& gear) {
     // Back sides of the teeth.
     glBegin(GL_QUADS);
     for (int i = 0; i < teeth; i++) {
-        double a = 2.0 * i * kPi / toothCount;
+        double a = toothAngle(i, toothCount);
         vertex(r1, a + 3 * da, zb);
         vertex(r2, a + 2 * da, zb);
         vertex(r2, a + da, zb);
@@ -76,7 +79,7 @@ void buildGear(const GearParams& gear) {
     // Outward faces: rising flank, top land, falling flank and root gap of each tooth.
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i < teeth; i++) {
-        double a = 2.0 * i * kPi / toothCount;
+        double a = toothAngle(i, toothCount);
         vertex(r1, a, zf);
         vertex(r1, a, zb);
         double u = r2 * cos(a + da) - r1 * cos(a);
@@ -103,7 +106,7 @@ void buildGear(const GearParams& gear) {
     glShadeModel(GL_SMOOTH);
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= teeth; i++) {
-        double a = 2.0 * i * kPi / toothCount;
+        double a = toothAngle(i, toothCount);
         glNormal3d(-cos(a), -sin(a), 0.0);
         vertex(r0, a, zb);
         vertex(r0, a, zf);

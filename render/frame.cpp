@@ -49,9 +49,8 @@ FrameOutcome frameUpdate() {
     appState.gears.angle = sceneTurn(appState.gears.angle);
     sceneDraw(appState.view, appState.gears.angle, appState.gears.lists);
     outcome.drawn = true;
-    appState.shown.any = true;
-    appState.shown.view = appState.view;
-    appState.shown.gearAngle = appState.gears.angle;
+    outcome.view = appState.view;
+    outcome.gearAngle = appState.gears.angle;
 
     FrameCountState& frames = appState.frames;
     frames.count++;
@@ -69,10 +68,10 @@ FrameOutcome frameUpdate() {
 
 void onUpdate() { frameUpdate(); }
 
-bool frameRedraw() {
-    if (!appState.shown.any) {
+bool frameRedraw(const FrameOutcome& frame) {
+    if (!frame.drawn) {
         return false;
     }
-    sceneDraw(appState.shown.view, appState.shown.gearAngle, appState.gears.lists);
+    sceneDraw(frame.view, frame.gearAngle, appState.gears.lists);
     return true;
 }

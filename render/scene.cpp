@@ -4,7 +4,6 @@
 
 #include <GL/gl.h>
 
-#include "app/app_state.h"
 #include "geometry/gear.h"
 
 namespace {
@@ -22,23 +21,25 @@ struct SceneGear {
 };
 
 // Gears 2 and 3 turn twice as fast as gear 1 and the other way, offset so that the teeth mesh.
-const SceneGear sceneGears[kSceneGearCount] = {
+const SceneGear sceneGears[] = {
     {{1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.8f, 0.1f, 0.0f, 1.0f}, -3.0f, -2.0f, 1.0, 0.0},   // red
     {{0.5f, 2.0f, 2.0f, 10, 0.7f}, {0.0f, 0.8f, 0.2f, 1.0f}, 3.1f, -2.0f, -2.0, -9.0},  // green
     {{1.3f, 2.0f, 0.5f, 10, 0.7f}, {0.2f, 0.2f, 1.0f, 1.0f}, -3.1f, 4.2f, -2.0, -25.0}, // blue
 };
 
+static_assert(sizeof sceneGears / sizeof sceneGears[0] == kGearCount, "a display list for every gear");
+
 } // namespace
 
 const GearParams& sceneGearParams(int index) { return sceneGears[index].params; }
 
-void sceneSetUp(uint32_t lists[kSceneGearCount]) {
+void sceneSetUp(uint32_t lists[kGearCount]) {
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glEnable(GL_CULL_FACE);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     glEnable(GL_DEPTH_TEST);
-    for (int i = 0; i < kSceneGearCount; i++) {
+    for (int i = 0; i < kGearCount; i++) {
         const SceneGear& gear = sceneGears[i];
         lists[i] = glGenLists(1);
         glNewList(lists[i], GL_COMPILE);
@@ -60,14 +61,14 @@ void sceneProject(int width, int height) {
     glTranslatef(0.0f, 0.0f, -40.0f);
 }
 
-void sceneDraw(const ViewState& view, float gearAngle, const uint32_t lists[kSceneGearCount]) {
+void sceneDraw(const ViewState& view, float gearAngle, const uint32_t lists[kGearCount]) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     glTranslatef(view.posX, view.posY, view.posZ);
     glRotatef(view.rotX, 1.0f, 0.0f, 0.0f);
     glRotatef(view.rotY, 0.0f, 1.0f, 0.0f);
     glRotatef(view.rotZ, 0.0f, 0.0f, 1.0f);
-    for (int i = 0; i < kSceneGearCount; i++) {
+    for (int i = 0; i < kGearCount; i++) {
         const SceneGear& gear = sceneGears[i];
         glPushMatrix();
         glTranslatef(gear.x, gear.y, 0.0f);

@@ -1,4 +1,4 @@
-// The GLFW platform when the system changes under it, on a private X server with no window
+// The X11 platform when the system changes under it, on a private X server with no window
 // manager: keyboard layouts whose letters are not where the US layout has them, and a monitor
 // that goes away under a full-screen window.
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ class ServerKeptUp {
 // A letter key counts as the Latin letter it is labelled with, wherever it is; a key labelled in
 // another script, or with the punctuation Greek and Hebrew put on the US Q place, counts as the
 // letter of its place. A, the meter, shows which key is A; Q quits.
-TEST(GlfwLayouts, LettersFollowLatinLabelsAndOtherScriptsFollowThePlace) {
+TEST(X11Layouts, LettersFollowLatinLabelsAndOtherScriptsFollowThePlace) {
     ASSERT_TRUE(startPrivateXServer());
     ServerKeptUp server;
     ASSERT_NE(server.display, nullptr);
@@ -74,9 +74,9 @@ TEST(GlfwLayouts, LettersFollowLatinLabelsAndOtherScriptsFollowThePlace) {
     }
 }
 
-class GlfwMonitorTest : public ProbeWindowTest {
+class X11MonitorTest : public ProbeWindowTest {
   protected:
-    GlfwMonitorTest() : ProbeWindowTest(kWait) {}
+    X11MonitorTest() : ProbeWindowTest(kWait) {}
 
     void SetUp() override {
         if (runShell("command -v xrandr").empty()) {
@@ -101,7 +101,7 @@ class GlfwMonitorTest : public ProbeWindowTest {
     }
 };
 
-TEST_F(GlfwMonitorTest, LosingTheFullScreenMonitorPutsTheWindowBackAndFWorksWhenItReturns) {
+TEST_F(X11MonitorTest, LosingTheFullScreenMonitorPutsTheWindowBackAndFWorksWhenItReturns) {
     ASSERT_TRUE(spawnChild(&probe, {ZYR_PROBE_PATH}));
     window = waitForWindow("^zyr probe$", waitMs);
     ASSERT_FALSE(window.empty());

@@ -178,7 +178,6 @@ TEST(AppStateStart, HoldsTheStartingValues) {
     EXPECT_EQ(state.input.vsyncValue, 1);
     EXPECT_EQ(state.input.lastPointerX, 0);
     EXPECT_EQ(state.input.lastPointerY, 0);
-    EXPECT_FALSE(state.shown.any);
     EXPECT_EQ(appState.frames.count, 1u) << "the program's record starts the same way";
     EXPECT_EQ(appState.view.rotY, 30.0f);
 }

@@ -183,8 +183,8 @@ TEST_F(FrameTest, OneFrameDrawsTheThreeGearsUnderTheViewTransform) {
 // The frame last drawn, drawn again for a screenshot: the same calls though the view changed
 // since, and nothing turned, counted, timed or asked of the window layer.
 TEST_F(FrameTest, RedrawGivesTheLastFramesCallsAndChangesNothing) {
-    EXPECT_FALSE(frameRedraw());
-    EXPECT_TRUE(glCalls().empty()) << "nothing before the first frame";
+    EXPECT_FALSE(frameRedraw(FrameOutcome{}));
+    EXPECT_TRUE(glCalls().empty()) << "nothing for an update that drew no frame";
     appState.gears.lists[0] = 11;
     appState.gears.lists[1] = 12;
     appState.gears.lists[2] = 13;
@@ -192,7 +192,9 @@ TEST_F(FrameTest, RedrawGivesTheLastFramesCallsAndChangesNothing) {
     appState.frames.limit = 3;
     onUpdate();
     glRecorderReset();
-    onUpdate(); // the limit's last frame
+    const FrameOutcome lastFrame = frameUpdate(); // the limit's last frame
+    ASSERT_TRUE(lastFrame.drawn);
+    EXPECT_TRUE(lastFrame.last);
     const std::vector<std::string> last = texts(glCalls());
     appState.view.rotZ += 5.0f; // X pressed in the event mode: no frame shows it yet
     appState.view.posX = 1.0f;
@@ -200,7 +202,7 @@ TEST_F(FrameTest, RedrawGivesTheLastFramesCallsAndChangesNothing) {
     const int samples = fakeTimer().sampleCalls;
     const size_t zyrCallCount = zyrCalls().size();
     glRecorderReset();
-    EXPECT_TRUE(frameRedraw());
+    EXPECT_TRUE(frameRedraw(lastFrame));
     EXPECT_EQ(texts(glCalls()), last);
     EXPECT_EQ(appState.gears.angle, before.gears.angle);
     EXPECT_EQ(appState.view.rotZ, before.view.rotZ);

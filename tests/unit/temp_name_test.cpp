@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/temp_name.h"
+#include "screenshot/temp_name.h"
 
 namespace {
 

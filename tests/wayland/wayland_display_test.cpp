@@ -93,7 +93,7 @@ TEST_P(WaylandVelmo, TheEnvironmentChoosesThePlatform) {
         Outcome outcome;
         std::string err; // on X11 all of standard error; on failure how its one line starts
     };
-    const std::string unknown = "zyr: ZYR_PLATFORM names no platform zyr knows (x11, wayland, win32, web): "
+    const std::string unknown = "zyr: ZYR_PLATFORM names no platform zyr knows (wayland, x11, win32, web): "
                                 "choosing from the session\n";
     const std::string noSocket = "zyr: cannot connect to the Wayland compositor no-such-socket: ";
     const Case cases[] = {

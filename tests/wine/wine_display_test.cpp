@@ -149,6 +149,31 @@ TEST_F(WineRun, WithoutADisplayStatusOneAndOneLineNamingTheCause) {
     EXPECT_EQ(std::count(velmo.err.begin(), velmo.err.end(), '\n'), 1) << velmo.err;
 }
 
+// ZYR_PLATFORM on the Windows build, which has no choice to make: a name zyr does not know is one
+// line and Win32 runs; a platform this build lacks is one line and status 1.
+TEST_F(WineRun, ZyrPlatformIsAnsweredForTheWindowsBuild) {
+    struct Case {
+        const char* value;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"mir", 0,
+         "zyr: ZYR_PLATFORM names no platform zyr knows (win32, wayland, x11, web): using win32, the only platform "
+         "of this zyr\n"},
+        {"x11", 1, "zyr: ZYR_PLATFORM=x11, but this zyr was built without X11\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Child velmo;
+        ASSERT_TRUE(spawnChild(&velmo, wineCommand(VELMO_EXE_PATH, {"3"}), {std::string("ZYR_PLATFORM=") + c.value}));
+        EXPECT_EQ(waitChild(&velmo, kWait), c.status);
+        std::string err = velmo.err; // a Windows console line ends with CR LF
+        err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
+        EXPECT_EQ(err, c.err);
+    }
+}
+
 // The tenth frame of the real scene drawn by the Windows build through Wine's OpenGL, against the
 // reference the Linux image test uses, with its tolerance.
 TEST_F(WineScene, TenthFrameMatchesTheReference) {

@@ -1,4 +1,4 @@
-// zyr's GLFW platform and velmo under a real window manager (openbox) on a private X server:
+// zyr's X11 platform and velmo under a real window manager (openbox) on a private X server:
 // minimising, restoring, full screen with a frame around the window, the focus and the manager's
 // close. The tests without a window manager are elsewhere; many users run without one.
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@ namespace {
 const int kWait = 10000;
 
 // Each test has an X server and a window manager of its own.
-class GlfwManagedTest : public WindowManagerProbeTest {
+class X11ManagedTest : public WindowManagerProbeTest {
   protected:
-    GlfwManagedTest() : WindowManagerProbeTest(kWait) {}
+    X11ManagedTest() : WindowManagerProbeTest(kWait) {}
 
     void SetUp() override {
         std::string missing;
@@ -40,41 +40,41 @@ class GlfwManagedTest : public WindowManagerProbeTest {
     WindowManager manager;
 };
 
-TEST_F(GlfwManagedTest, MinimisedDrawsNothingAndRestoredResumes) {
+TEST_F(X11ManagedTest, MinimisedDrawsNothingAndRestoredResumes) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkMinimiseAndRestore();
     quitAfterAll();
 }
 
-TEST_F(GlfwManagedTest, InEventModeARestoreRepaintsAndThenWaits) {
+TEST_F(X11ManagedTest, InEventModeARestoreRepaintsAndThenWaits) {
     ASSERT_NO_FATAL_FAILURE(startProbe({"--event"}));
     checkEventModeRestoreRepaintsAndWaits();
     quitAfterAll();
 }
 
-TEST_F(GlfwManagedTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) {
+TEST_F(X11ManagedTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkFullScreenAndBack();
     quitAfterAll();
 }
 
-TEST_F(GlfwManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
+TEST_F(X11ManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerFullScreenEndsWithF();
     quitAfterAll();
 }
 
-TEST_F(GlfwManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
+TEST_F(X11ManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkFocusAwayAndBack();
     quitAfterAll();
 }
 
-TEST_F(GlfwManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
+TEST_F(X11ManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerClose();
 }
 
-TEST_F(GlfwManagedTest, TheManagersCloseEndsVelmoWithStatusZero) { checkManagerCloseEndsVelmo({VELMO_PATH}); }
+TEST_F(X11ManagedTest, TheManagersCloseEndsVelmoWithStatusZero) { checkManagerCloseEndsVelmo({VELMO_PATH}); }
 
 } // namespace

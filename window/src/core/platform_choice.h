@@ -5,32 +5,24 @@
 
 #include "zyr_internal.h"
 
-// The environment's say, each value null when unset.
-struct ZyrPlatformEnvironment {
-    const char* zyrPlatform;    // ZYR_PLATFORM: a platform's name chooses it outright
-    const char* waylandDisplay; // WAYLAND_DISPLAY
-    const char* sessionType;    // XDG_SESSION_TYPE
-    const char* x11Display;     // DISPLAY
-};
-
-const int kZyrMostTries = 4;
-
 struct ZyrPlatformChoice {
-    const ZyrPlatform* tries[kZyrMostTries]; // in order; a failure before the last passes in silence
-    int count;                               // 0: nothing to try, and the notice says why
-    const char* notice;                      // one line to print before trying, or null
+    const ZyrPlatform* named;            // the one ZYR_PLATFORM names, tried alone; else null
+    const ZyrPlatform* const* platforms; // else these, in order, ending with null; null: nothing to try
+    const char* notice;                  // one line to print before trying, or null
 };
 
 ZyrPlatformEnvironment zyrReadPlatformEnvironment(void);
 
-// Picks from platforms (ending with null, in the order a session tries them): the one ZYR_PLATFORM
-// names, else those of the session. Wayland counts in a Wayland session only; X11 after another
-// platform only with an X display to fall back to.
-ZyrPlatformChoice zyrChoosePlatform(const ZyrPlatformEnvironment* environment, const ZyrPlatform* const* platforms);
+// The platform ZYR_PLATFORM names among platforms (ending with null, in the order a session tries
+// them), else all of them for the session to pick from. Naming one of lacked (ending with a null
+// name) leaves nothing to try, and the notice says why.
+ZyrPlatformChoice zyrChoosePlatform(const ZyrPlatformEnvironment* environment, const ZyrPlatform* const* platforms,
+                                    const ZyrLackedPlatform* lacked);
 
-// Opens the choice's platforms in turn and returns the first that opens; null when none does,
-// with the last one's reason.
-const ZyrPlatform* zyrOpenChoice(const ZyrPlatformChoice* choice, int width, int height, ZyrTitle title, char* reason,
-                                 size_t reasonSize);
+// Opens the named platform, else each of the list that suits the session, in turn; returns the
+// first that opens. Null when none does, with the last one's reason, empty when there was nothing
+// to try.
+const ZyrPlatform* zyrOpenChoice(const ZyrPlatformChoice* choice, const ZyrPlatformEnvironment* environment, int width,
+                                 int height, ZyrTitle title, char* reason, size_t reasonSize);
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "platform_choice.h"
 #include "zyr_internal.h"
+#include "zyr_text.h"
 
 namespace {
 
@@ -188,72 +189,37 @@ void report(const QueuedEvent& event) {
     endHandler();
 }
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // Copies a UTF-16 title into out, cut where it fits without splitting a surrogate pair.
 void copyWide(const char16_t* text, char16_t* out, size_t outSize) {
     size_t used = 0;
-    for (; text[used] != 0 && used + 1 < outSize; used++) {
-        bool pairCut = isHighSurrogate(text[used]) && used + 2 == outSize;
-        if (pairCut) {
+    size_t taken = 0;
+    for (; text[used] != 0; used += taken) {
+        zyrUtf16CodePoint(text + used, 2, &taken); // the terminator is there to read
+        if (used + taken + 1 > outSize) {
             break;
         }
-        out[used] = text[used];
+        for (size_t i = 0; i < taken; i++) {
+            out[used + i] = text[used + i];
+        }
     }
     out[used] = 0;
-}
-
-// Writes one code point as UTF-8; returns its length, or 0 when it does not fit.
-size_t encodeUtf8(unsigned long code, char* out, size_t room) {
-    unsigned char bytes[4];
-    size_t length;
-    if (code < 0x80) {
-        bytes[0] = (unsigned char)code;
-        length = 1;
-    } else if (code < 0x800) {
-        bytes[0] = (unsigned char)(0xC0 | (code >> 6));
-        bytes[1] = (unsigned char)(0x80 | (code & 0x3F));
-        length = 2;
-    } else if (code < 0x10000) {
-        bytes[0] = (unsigned char)(0xE0 | (code >> 12));
-        bytes[1] = (unsigned char)(0x80 | ((code >> 6) & 0x3F));
-        bytes[2] = (unsigned char)(0x80 | (code & 0x3F));
-        length = 3;
-    } else {
-        bytes[0] = (unsigned char)(0xF0 | (code >> 18));
-        bytes[1] = (unsigned char)(0x80 | ((code >> 12) & 0x3F));
-        bytes[2] = (unsigned char)(0x80 | ((code >> 6) & 0x3F));
-        bytes[3] = (unsigned char)(0x80 | (code & 0x3F));
-        length = 4;
-    }
-    if (length > room) {
-        return 0;
-    }
-    for (size_t i = 0; i < length; i++) {
-        out[i] = (char)bytes[i];
-    }
-    return length;
 }
 
 // A test's platform alone, else the environment's choice of this build's platforms. Prints the
 // choice's notice, and when nothing opens, the one line that says why.
 const ZyrPlatform* openPlatform() {
-    ZyrPlatformChoice choice = {};
-    if (state.platform != nullptr) {
-        choice.tries[0] = state.platform;
-        choice.count = 1;
-    } else {
-        ZyrPlatformEnvironment environment = zyrReadPlatformEnvironment();
-        choice = zyrChoosePlatform(&environment, zyrPlatforms);
+    ZyrPlatformEnvironment environment = zyrReadPlatformEnvironment();
+    ZyrPlatformChoice choice = {state.platform, nullptr, nullptr};
+    if (state.platform == nullptr) {
+        choice = zyrChoosePlatform(&environment, zyrPlatforms, zyrLackedPlatforms);
     }
     if (choice.notice != nullptr) {
         fprintf(stderr, "zyr: %s\n", choice.notice);
     }
     char reason[512] = "";
     const ZyrPlatform* opened =
-        zyrOpenChoice(&choice, kStartWidth, kStartHeight, currentTitle(), reason, sizeof reason);
-    if (opened == nullptr && choice.count > 0) {
+        zyrOpenChoice(&choice, &environment, kStartWidth, kStartHeight, currentTitle(), reason, sizeof reason);
+    if (opened == nullptr && reason[0] != '\0') {
         fprintf(stderr, "zyr: %s\n", reason);
     }
     return opened;
@@ -269,26 +235,6 @@ int zyrWheelAdd(ZyrWheel* wheel, double offset) {
     double steps = trunc(wheel->pending);
     wheel->pending -= steps;
     return (int)steps;
-}
-
-size_t zyrUtf16ToUtf8(const char16_t* text, char* out, size_t outSize) {
-    size_t used = 0;
-    for (size_t i = 0; text[i] != 0; i++) {
-        unsigned long code = text[i];
-        if (isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1])) {
-            code = 0x10000 + (((unsigned long)text[i] - 0xD800) << 10) + ((unsigned long)text[i + 1] - 0xDC00);
-            i++;
-        } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
-            code = 0xFFFD;
-        }
-        size_t length = encodeUtf8(code, out + used, outSize - 1 - used);
-        if (length == 0) {
-            break;
-        }
-        used += length;
-    }
-    out[used] = '\0';
-    return used;
 }
 
 void zyrSetInitFunc(ZyrInitFunc handler) { state.onInit = handler; }
@@ -340,7 +286,7 @@ void zyrSetVSync(int interval) {
 }
 
 double zyrGetScale(void) {
-    if (!state.running || platform().scale == nullptr) {
+    if (!state.running) {
         return 1.0;
     }
     double scale = platform().scale();

@@ -1,7 +1,7 @@
 // The boundary inside zyr: the shared code (zyr.cpp) owns the state, the loop and its rules, and
 // prints what goes wrong; platform_choice.cpp picks the platform from the environment and opens it.
-// A platform (src/x11, src/wayland, src/win32, src/web, or a test's own)
-// carries out the operations of one table, prints nothing of its own while opening and feeds
+// A platform (a folder of its own: x11, which runs on GLFW, wayland, win32, web; or a test's
+// own) carries out the operations of one table, prints nothing of its own while opening and feeds
 // every window-system event through the zyrInput* funnels.
 #ifndef ZYR_INTERNAL_H
 #define ZYR_INTERNAL_H
@@ -19,20 +19,30 @@ struct ZyrWheel {
 // A change of direction drops what was left over from the other way.
 int zyrWheelAdd(ZyrWheel* wheel, double offset);
 
-// Converts a null-terminated UTF-16 string to null-terminated UTF-8 in out (outSize > 0), never
-// splitting a character; unpaired surrogates become U+FFFD. Returns the bytes written.
-size_t zyrUtf16ToUtf8(const char16_t* text, char* out, size_t outSize);
-
 // The window's title in both encodings, so each platform takes the one its system uses.
 struct ZyrTitle {
     const char* utf8;
     const char16_t* utf16;
 };
 
+// What the environment says of the session a program starts in, each value null when unset.
+struct ZyrPlatformEnvironment {
+    const char* zyrPlatform;    // ZYR_PLATFORM: a platform's name chooses it outright
+    const char* waylandDisplay; // WAYLAND_DISPLAY
+    const char* sessionType;    // XDG_SESSION_TYPE
+    const char* x11Display;     // DISPLAY
+};
+
+// 1 when an environment variable's value is there and not empty.
+int zyrIsSet(const char* value);
+
 // What a window system must do for the loop. The loop calls these only from the thread that runs
 // it, opens before anything else and closes last.
 struct ZyrPlatform {
     const char* name; // what ZYR_PLATFORM calls it: "x11", "wayland", "win32" or "web"
+    // 1 when the session can use this platform, asked before opening it; fallback is 1 when
+    // another platform of the session is tried first, so that this one runs only if that fails.
+    int (*suits)(const ZyrPlatformEnvironment* environment, int fallback);
     // 1 on success; on failure writes why into reason, one line without its newline, and prints
     // nothing, since another platform may be tried next.
     int (*open)(int width, int height, ZyrTitle title, char* reason, size_t reasonSize);
@@ -50,11 +60,20 @@ struct ZyrPlatform {
 
 // The platforms of this build, each in its own files, in the order a session tries them; the
 // list ends with null.
-extern const ZyrPlatform zyrGlfwPlatform;
+extern const ZyrPlatform zyrX11Platform;
 extern const ZyrPlatform zyrWaylandPlatform;
 extern const ZyrPlatform zyrWin32Platform;
 extern const ZyrPlatform zyrWebPlatform;
 extern const ZyrPlatform* const zyrPlatforms[];
+
+// A platform zyr has that this build lacks, known by name alone so that asking for it fails
+// rather than passing over.
+struct ZyrLackedPlatform {
+    const char* name;   // what ZYR_PLATFORM calls it
+    const char* called; // how a line names it: "this zyr was built without <called>"
+};
+// This build's, ending with a null name.
+extern const ZyrLackedPlatform zyrLackedPlatforms[];
 
 // Makes the next zyrMainLoop run on this platform alone (a test's); null returns to the list.
 void zyrUsePlatform(const ZyrPlatform* platform);

@@ -1,8 +1,9 @@
 // What the files of zyr's Wayland platform share: the one state record of the open window and the
 // calls each file offers the others. wayland_connection.cpp owns the connection, the registry and
-// the event pump; wayland_input.cpp the seat, keyboard, key repeat and pointer; wayland_egl.cpp the
-// EGL context, the swap and its pacing; wayland_window.cpp the toplevel, its frame, the order of
-// opening and closing and the platform table.
+// the event pump; wayland_input.cpp the seat, keyboard, key repeat and pointer; wayland_outputs.cpp
+// the outputs and the scale; wayland_egl.cpp the EGL context, the swap and its pacing;
+// wayland_window.cpp the toplevel, its frame, the order of opening and closing and the platform
+// table; wayland_keys.cpp the pure translations of keys, buttons, modifiers and the wheel.
 #ifndef ZYR_WAYLAND_STATE_H
 #define ZYR_WAYLAND_STATE_H
 

@@ -202,6 +202,12 @@ void toggleFullscreen() {
 
 double scale() { return zyrWayland.scale; }
 
+// A Wayland session: a compositor is named, or the session says it is one.
+int suits(const ZyrPlatformEnvironment* environment, int) {
+    return zyrIsSet(environment->waylandDisplay) ||
+           (environment->sessionType != nullptr && strcmp(environment->sessionType, "wayland") == 0);
+}
+
 int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     zyrWayland = {};
     zyrWayland.opening = true;
@@ -225,7 +231,16 @@ void zyrWaylandFullscreenShown() {
     }
 }
 
-const ZyrPlatform zyrWaylandPlatform = {
-    "wayland",        openWindow, closeWindow, setTitle,       zyrWaylandSetSwapInterval,
-    framebufferSize,  pollEvents, waitEvents,  zyrWaylandWake, zyrWaylandSwapBuffers,
-    toggleFullscreen, scale};
+const ZyrPlatform zyrWaylandPlatform = {"wayland",
+                                        suits,
+                                        openWindow,
+                                        closeWindow,
+                                        setTitle,
+                                        zyrWaylandSetSwapInterval,
+                                        framebufferSize,
+                                        pollEvents,
+                                        waitEvents,
+                                        zyrWaylandWake,
+                                        zyrWaylandSwapBuffers,
+                                        toggleFullscreen,
+                                        scale};

@@ -4,6 +4,7 @@
 
 #include "zyr.h"
 #include "core/zyr_keys.h"
+#include "core/zyr_text.h"
 
 const double kWebWheelPixelsPerStep = 120.0; // Chromium's notch on Linux
 const double kWebWheelLinesPerStep = 3.0;    // Firefox's notch
@@ -149,38 +150,6 @@ static_assert(kPlaceCount <= (int)(sizeof(ZyrWebLayout::labels) / sizeof(uint32_
 
 bool isLetter(int code) { return code >= 'A' && code <= 'Z'; }
 
-// The one code point that text holds, or 0 for none or more than one.
-uint32_t singleCodePoint(const char* text) {
-    if (text == nullptr || text[0] == '\0') {
-        return 0;
-    }
-    const unsigned char* bytes = (const unsigned char*)text;
-    uint32_t code;
-    int length;
-    if (bytes[0] < 0x80) {
-        code = bytes[0];
-        length = 1;
-    } else if ((bytes[0] & 0xE0) == 0xC0) {
-        code = bytes[0] & 0x1F;
-        length = 2;
-    } else if ((bytes[0] & 0xF0) == 0xE0) {
-        code = bytes[0] & 0x0F;
-        length = 3;
-    } else if ((bytes[0] & 0xF8) == 0xF0) {
-        code = bytes[0] & 0x07;
-        length = 4;
-    } else {
-        return 0;
-    }
-    for (int i = 1; i < length; i++) {
-        if ((bytes[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (bytes[i] & 0x3F);
-    }
-    return bytes[length] == '\0' ? code : 0;
-}
-
 // Whether a place other than index prints letter, by the layout map.
 bool letterElsewhere(int letter, int index, const ZyrWebLayout* layout) {
     for (int i = 0; i < kPlaceCount; i++) {
@@ -213,7 +182,7 @@ void zyrWebLayoutSet(ZyrWebLayout* layout, const char* code, const char* label) 
         return;
     }
     layout->known = 1;
-    layout->labels[number - 1] = singleCodePoint(label);
+    layout->labels[number - 1] = zyrUtf8SingleCodePoint(label);
 }
 
 int zyrWebKeyCode(const char* code, const char* key, const ZyrWebLayout* layout) {
@@ -223,8 +192,8 @@ int zyrWebKeyCode(const char* code, const char* key, const ZyrWebLayout* layout)
     facts.place = number != 0 ? kPlaces[number - 1].zyrCode : 0;
     // The map's label is the unshifted one; KeyboardEvent.key may be shifted, which only changes
     // a letter's case or takes a number-row symbol to its digit.
-    facts.label =
-        haveMap && number != 0 && layout->labels[number - 1] != 0 ? layout->labels[number - 1] : singleCodePoint(key);
+    facts.label = haveMap && number != 0 && layout->labels[number - 1] != 0 ? layout->labels[number - 1]
+                                                                            : zyrUtf8SingleCodePoint(key);
     // Without a layout map no other key is known to print the place's letter.
     facts.letterElsewhere = haveMap && isLetter(facts.place) && letterElsewhere(facts.place, number - 1, layout);
     facts.platformNumber = number;

@@ -173,7 +173,11 @@ void wake() { zyr_web_wake(); }
 void swapBuffers() { zyr_web_swap(web.interval); }
 void toggleFullscreen() { zyr_web_toggle_fullscreen(); }
 
+// The page is the browser platform's only session.
+int suits(const ZyrPlatformEnvironment*, int) { return 1; }
+
 } // namespace
 
-const ZyrPlatform zyrWebPlatform = {"web",      webOpen,    webClose, setTitle,    setSwapInterval,  framebufferSize,
-                                    pollEvents, waitEvents, wake,     swapBuffers, toggleFullscreen, zyr_web_scale};
+const ZyrPlatform zyrWebPlatform = {"web",           suits,      webOpen,    webClose, setTitle,    setSwapInterval,
+                                    framebufferSize, pollEvents, waitEvents, wake,     swapBuffers, toggleFullscreen,
+                                    zyr_web_scale};

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win32_keys.h"
+#include "core/zyr_text.h"
 
 namespace {
 
@@ -27,13 +28,17 @@ uint32_t zyrWin32LayoutLabel(unsigned scanCode) {
         ToUnicodeEx(virtualKey, scanCode, nothingHeld, spent, kLabelRoom, kKeepKeyboardState, layout);
         length = 1;
     }
-    if (length == 1 && (text[0] < 0xD800 || text[0] > 0xDFFF)) {
-        return text[0];
+    if (length <= 0) {
+        return 0;
     }
-    if (length == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
-        return 0x10000 + (((uint32_t)text[0] - 0xD800) << 10) + ((uint32_t)text[1] - 0xDC00);
+    char16_t units[kLabelRoom];
+    for (int i = 0; i < length; i++) {
+        units[i] = (char16_t)text[i];
     }
-    return 0; // nothing, or a ligature of several characters
+    // One character, of one unit or a surrogate pair; not a ligature of several.
+    size_t taken = 0;
+    uint32_t code = zyrUtf16CodePoint(units, (size_t)length, &taken);
+    return taken == (size_t)length ? code : 0;
 }
 
 int zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam) {

@@ -8,6 +8,7 @@
 
 #include "win32_key_input.h"
 #include "win32_keys.h"
+#include "win32_pixel_format.h"
 #include "core/zyr_internal.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide strings are UTF-16");
@@ -419,29 +420,6 @@ SwapIntervalProc findSwapInterval(HDC dc) {
     return (SwapIntervalProc)(void*)wglGetProcAddress("wglSwapIntervalEXT");
 }
 
-// A double-buffered RGBA format with at least a 24-bit depth buffer, or 0.
-int choosePixelFormat(HDC dc) {
-    PIXELFORMATDESCRIPTOR wanted = {};
-    wanted.nSize = sizeof wanted;
-    wanted.nVersion = 1;
-    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    wanted.iPixelType = PFD_TYPE_RGBA;
-    wanted.cColorBits = 24;
-    wanted.cDepthBits = 24;
-    wanted.iLayerType = PFD_MAIN_PLANE;
-    int format = ChoosePixelFormat(dc, &wanted);
-    PIXELFORMATDESCRIPTOR got = {};
-    if (format == 0 || DescribePixelFormat(dc, format, sizeof got, &got) == 0) {
-        return 0;
-    }
-    const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    if ((got.dwFlags & needed) != needed || got.iPixelType != PFD_TYPE_RGBA || got.cDepthBits < 24) {
-        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
-        return 0;
-    }
-    return format;
-}
-
 void closeWindow();
 
 FARPROC user32Proc(const char* name) {
@@ -518,7 +496,7 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     w32.dpi = windowDpi(w32.window);
     sizeForDpi(w32.window, width, height);
     w32.dc = GetDC(w32.window);
-    int format = w32.dc != nullptr ? choosePixelFormat(w32.dc) : 0;
+    int format = w32.dc != nullptr ? zyrWin32ChoosePixelFormat(w32.dc) : 0;
     if (format == 0) {
         reportStartFailure("no double-buffered RGBA pixel format with a 24-bit depth buffer", reason, reasonSize);
         closeWindow();
@@ -639,8 +617,11 @@ void toggleFullscreen() {
                  SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
+// Windows has no other platform to choose from: every session is Win32's.
+int suits(const ZyrPlatformEnvironment*, int) { return 1; }
+
 } // namespace
 
-const ZyrPlatform zyrWin32Platform = {"win32",          openWindow, closeWindow, setTitle, setSwapInterval,
-                                      framebufferSize,  pollEvents, waitEvents,  wake,     swapBuffers,
-                                      toggleFullscreen, scale};
+const ZyrPlatform zyrWin32Platform = {
+    "win32",    suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
+    waitEvents, wake,  swapBuffers, toggleFullscreen, scale};

@@ -4,6 +4,7 @@
 
 #include "zyr.h"
 #include "core/zyr_keys.h"
+#include "core/zyr_text.h"
 
 namespace {
 
@@ -64,42 +65,10 @@ int placeOf(int glfwKey) {
     return 0;
 }
 
-// The code point of a label that is one character of UTF-8, or 0 (nothing, several characters,
-// or bytes that are no UTF-8).
-uint32_t labelOf(const char* keyName) {
-    if (keyName == nullptr) {
-        return 0;
-    }
-    const unsigned char* bytes = (const unsigned char*)keyName;
-    uint32_t codePoint = 0;
-    int following = 0;
-    if (bytes[0] < 0x80) {
-        codePoint = bytes[0];
-    } else if ((bytes[0] & 0xE0) == 0xC0) {
-        codePoint = bytes[0] & 0x1F;
-        following = 1;
-    } else if ((bytes[0] & 0xF0) == 0xE0) {
-        codePoint = bytes[0] & 0x0F;
-        following = 2;
-    } else if ((bytes[0] & 0xF8) == 0xF0) {
-        codePoint = bytes[0] & 0x07;
-        following = 3;
-    } else {
-        return 0;
-    }
-    for (int i = 1; i <= following; i++) {
-        if ((bytes[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
-    }
-    return bytes[following + 1] == '\0' ? codePoint : 0;
-}
-
 // Whether a key of the layout other than this one prints that letter.
-bool letterElsewhere(int letter, int glfwKey, ZyrGlfwKeyName layoutName) {
+bool letterElsewhere(int letter, int glfwKey, ZyrX11KeyName layoutName) {
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        if (key != glfwKey && zyrKeyLabelLetter(labelOf(layoutName(key))) == letter) {
+        if (key != glfwKey && zyrKeyLabelLetter(zyrUtf8SingleCodePoint(layoutName(key))) == letter) {
             return true;
         }
     }
@@ -108,10 +77,10 @@ bool letterElsewhere(int letter, int glfwKey, ZyrGlfwKeyName layoutName) {
 
 } // namespace
 
-int zyrGlfwKeyCode(int glfwKey, const char* keyName, ZyrGlfwKeyName layoutName) {
+int zyrX11KeyCode(int glfwKey, const char* keyName, ZyrX11KeyName layoutName) {
     ZyrKeyFacts facts = {};
     facts.place = placeOf(glfwKey);
-    facts.label = labelOf(keyName);
+    facts.label = zyrUtf8SingleCodePoint(keyName);
     facts.platformNumber = glfwKey > 0 ? glfwKey : 0;
     // Without a label the place is all there is to go by: the search is only for a labelled key.
     bool placeLetter = facts.place >= 'A' && facts.place <= 'Z';

@@ -1,4 +1,4 @@
-// The X11 side of the GLFW platform: a window destroyed by another client, and modifier keys that
+// The X11 platform's side channel: a window destroyed by another client, and modifier keys that
 // were pressed before the window had the focus (GLFW only knows keys it saw go down).
 #include "x11_native.h"
 
@@ -64,7 +64,7 @@ bool down(const char keys[32], const KeyCode* codes) {
 
 } // namespace
 
-void zyrNativeWatch(GLFWwindow* window) {
+void zyrX11Watch(GLFWwindow* window) {
     x11 = {};
     x11.display = glfwGetX11Display();
     x11.window = glfwGetX11Window(window);
@@ -77,14 +77,14 @@ void zyrNativeWatch(GLFWwindow* window) {
     guard();
 }
 
-void zyrNativeUnwatch(void) {
+void zyrX11Unwatch(void) {
     if (x11.display != nullptr) {
         XSetErrorHandler(x11.previous);
     }
     x11 = {};
 }
 
-int zyrNativeWindowAlive(int ask) {
+int zyrX11WindowAlive(int ask) {
     if (x11.display == nullptr) {
         return 1;
     }
@@ -96,7 +96,7 @@ int zyrNativeWindowAlive(int ask) {
     return !x11.gone;
 }
 
-int zyrNativeHeldModifiers(void) {
+int zyrX11HeldModifiers(void) {
     if (x11.display == nullptr) {
         return -1;
     }
@@ -105,7 +105,7 @@ int zyrNativeHeldModifiers(void) {
     return zyrModifierFlags(down(keys, x11.shift), down(keys, x11.ctrl), down(keys, x11.alt));
 }
 
-int zyrNativeManagerFullscreen(void) {
+int zyrX11ManagerFullscreen(void) {
     if (x11.display == nullptr || x11.gone) {
         return 0;
     }
@@ -132,7 +132,7 @@ int zyrNativeManagerFullscreen(void) {
     return found;
 }
 
-void zyrNativeLeaveManagerFullscreen(void) {
+void zyrX11LeaveManagerFullscreen(void) {
     if (x11.display == nullptr || x11.gone) {
         return;
     }

@@ -1,9 +1,9 @@
-// The GLFW platform where no window-system extras are known: GLFW's own view of things is used.
+// The X11 platform where GLFW has no X11 side to ask: GLFW's own view of things is used.
 #include "x11_native.h"
 
-void zyrNativeWatch(GLFWwindow*) {}
-void zyrNativeUnwatch(void) {}
-int zyrNativeWindowAlive(int) { return 1; }
-int zyrNativeHeldModifiers(void) { return -1; }
-int zyrNativeManagerFullscreen(void) { return 0; }
-void zyrNativeLeaveManagerFullscreen(void) {}
+void zyrX11Watch(GLFWwindow*) {}
+void zyrX11Unwatch(void) {}
+int zyrX11WindowAlive(int) { return 1; }
+int zyrX11HeldModifiers(void) { return -1; }
+int zyrX11ManagerFullscreen(void) { return 0; }
+void zyrX11LeaveManagerFullscreen(void) {}

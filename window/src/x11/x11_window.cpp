@@ -1,4 +1,4 @@
-// The GLFW platform of zyr: the window, its context, input and full screen.
+// The X11 platform of zyr: the window, its context, input and full screen. It runs on GLFW.
 #include <math.h>
 #include <stdio.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-struct GlfwState {
+struct X11State {
     GLFWwindow* window = nullptr;
     int opening = 0; // while starting, errors are kept for the one failure line
     char startupError[512] = "";
@@ -28,19 +28,19 @@ struct GlfwState {
 // How long a restore waits for the system's paint request before it counts without one.
 const double kRestorePaintWait = 1.0;
 
-GlfwState glfw;
+X11State x11;
 
 void reportError(int code, const char* description) {
-    if (glfw.opening) {
-        snprintf(glfw.startupError, sizeof glfw.startupError, "%s", description);
+    if (x11.opening) {
+        snprintf(x11.startupError, sizeof x11.startupError, "%s", description);
         return;
     }
     fprintf(stderr, "zyr: GLFW error 0x%X: %s\n", (unsigned)code, description);
 }
 
 void reportStartFailure(const char* what, char* reason, size_t reasonSize) {
-    snprintf(reason, reasonSize, "%s: %s", what, glfw.startupError[0] ? glfw.startupError : "no reason given");
-    glfw.opening = 0;
+    snprintf(reason, reasonSize, "%s: %s", what, x11.startupError[0] ? x11.startupError : "no reason given");
+    x11.opening = 0;
 }
 
 bool held(GLFWwindow* window, int leftKey, int rightKey) {
@@ -61,7 +61,7 @@ int heldFlags(GLFWwindow* window) {
     }
     // The system's key state also knows keys pressed before the window had the focus, which GLFW
     // never saw go down; GLFW's own state covers systems that cannot tell.
-    int modifiers = zyrNativeHeldModifiers();
+    int modifiers = zyrX11HeldModifiers();
     if (modifiers > 0) {
         flags |= modifiers;
     }
@@ -83,7 +83,7 @@ const char* layoutName(int key) { return glfwGetKeyScancode(key) > 0 ? glfwGetKe
 
 void keyChanged(GLFWwindow*, int key, int scancode, int action, int) {
     const char* name = key != GLFW_KEY_UNKNOWN ? glfwGetKeyName(key, scancode) : nullptr;
-    zyrInputKey(zyrGlfwKeyCode(key, name, layoutName), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+    zyrInputKey(zyrX11KeyCode(key, name, layoutName), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
 }
 
 void buttonChanged(GLFWwindow* window, int, int action, int) {
@@ -106,9 +106,9 @@ void wheelTurned(GLFWwindow* window, double, double offset) {
 
 void framebufferResized(GLFWwindow*, int width, int height) { zyrInputFramebufferSize(width, height); }
 void finishRestore() {
-    glfw.minimised = 0;
-    glfw.paintAsked = 0;
-    glfw.restoredAt = 0.0;
+    x11.minimised = 0;
+    x11.paintAsked = 0;
+    x11.restoredAt = 0.0;
     zyrInputIconified(0);
 }
 
@@ -119,21 +119,21 @@ void finishRestore() {
 // should none come at all.
 void iconifyChanged(GLFWwindow*, int iconified) {
     if (iconified) {
-        glfw.minimised = 1;
-        glfw.paintAsked = 0;
-        glfw.restoredAt = 0.0;
+        x11.minimised = 1;
+        x11.paintAsked = 0;
+        x11.restoredAt = 0.0;
         zyrInputIconified(1);
-    } else if (!glfw.minimised || glfw.paintAsked) {
+    } else if (!x11.minimised || x11.paintAsked) {
         finishRestore();
     } else {
-        glfw.restoredAt = glfwGetTime();
+        x11.restoredAt = glfwGetTime();
     }
 }
 
 void refreshNeeded(GLFWwindow*) {
-    if (glfw.minimised) {
-        glfw.paintAsked = 1;
-        if (glfw.restoredAt > 0.0) {
+    if (x11.minimised) {
+        x11.paintAsked = 1;
+        if (x11.restoredAt > 0.0) {
             finishRestore();
         }
     }
@@ -144,7 +144,7 @@ void closeRequested(GLFWwindow*) { zyrInputClose(); }
 
 // Ends the loop once another program has destroyed the window; asking costs a round trip.
 void checkWindowAlive(int ask) {
-    if (!zyrNativeWindowAlive(ask)) {
+    if (!zyrX11WindowAlive(ask)) {
         zyrInputWindowLost("the window was destroyed by another program");
     }
 }
@@ -176,21 +176,21 @@ GLFWmonitor* monitorUnderWindow(GLFWwindow* window) {
 }
 
 void leaveFullscreen() {
-    glfw.fullscreenMonitor = nullptr;
-    glfwSetWindowMonitor(glfw.window, nullptr, glfw.savedX, glfw.savedY, glfw.savedWidth, glfw.savedHeight, 0);
+    x11.fullscreenMonitor = nullptr;
+    glfwSetWindowMonitor(x11.window, nullptr, x11.savedX, x11.savedY, x11.savedWidth, x11.savedHeight, 0);
 }
 
 // A monitor taken away under the full-screen window leaves the window where GLFW puts it, at the
 // monitor's size: it goes back to its placement from before full screen instead.
 void monitorChanged(GLFWmonitor* monitor, int event) {
-    if (event == GLFW_DISCONNECTED && glfw.window != nullptr && monitor == glfw.fullscreenMonitor) {
+    if (event == GLFW_DISCONNECTED && x11.window != nullptr && monitor == x11.fullscreenMonitor) {
         leaveFullscreen();
     }
 }
 
 int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
-    glfw = {};
-    glfw.opening = 1;
+    x11 = {};
+    x11.opening = 1;
     glfwSetErrorCallback(reportError);
     if (!glfwInit()) {
         reportStartFailure("cannot start GLFW", reason, reasonSize);
@@ -202,41 +202,41 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_ANY_PROFILE); // 1.x: the compatibility context
     glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);                // full screen stays when the focus goes elsewhere
-    glfw.window = glfwCreateWindow(width, height, title.utf8, nullptr, nullptr);
-    if (glfw.window == nullptr) {
+    x11.window = glfwCreateWindow(width, height, title.utf8, nullptr, nullptr);
+    if (x11.window == nullptr) {
         reportStartFailure("cannot create the window and its OpenGL context", reason, reasonSize);
         glfwTerminate();
         return 0;
     }
-    glfwMakeContextCurrent(glfw.window);
-    zyrNativeWatch(glfw.window);
-    glfwSetKeyCallback(glfw.window, keyChanged);
-    glfwSetMouseButtonCallback(glfw.window, buttonChanged);
-    glfwSetCursorPosCallback(glfw.window, pointerMoved);
-    glfwSetScrollCallback(glfw.window, wheelTurned);
-    glfwSetFramebufferSizeCallback(glfw.window, framebufferResized);
-    glfwSetWindowIconifyCallback(glfw.window, iconifyChanged);
-    glfwSetWindowRefreshCallback(glfw.window, refreshNeeded);
-    glfwSetWindowCloseCallback(glfw.window, closeRequested);
+    glfwMakeContextCurrent(x11.window);
+    zyrX11Watch(x11.window);
+    glfwSetKeyCallback(x11.window, keyChanged);
+    glfwSetMouseButtonCallback(x11.window, buttonChanged);
+    glfwSetCursorPosCallback(x11.window, pointerMoved);
+    glfwSetScrollCallback(x11.window, wheelTurned);
+    glfwSetFramebufferSizeCallback(x11.window, framebufferResized);
+    glfwSetWindowIconifyCallback(x11.window, iconifyChanged);
+    glfwSetWindowRefreshCallback(x11.window, refreshNeeded);
+    glfwSetWindowCloseCallback(x11.window, closeRequested);
     glfwSetMonitorCallback(monitorChanged);
-    glfw.opening = 0;
+    x11.opening = 0;
     return 1;
 }
 
 void closeWindow() {
-    glfwDestroyWindow(glfw.window);
+    glfwDestroyWindow(x11.window);
     glfwTerminate();
-    zyrNativeUnwatch();
-    glfw = {};
+    zyrX11Unwatch();
+    x11 = {};
 }
 
-void setTitle(ZyrTitle title) { glfwSetWindowTitle(glfw.window, title.utf8); }
+void setTitle(ZyrTitle title) { glfwSetWindowTitle(x11.window, title.utf8); }
 void setSwapInterval(int interval) { glfwSwapInterval(interval); }
-void framebufferSize(int* width, int* height) { glfwGetFramebufferSize(glfw.window, width, height); }
-bool restoreWaiting() { return glfw.minimised && glfw.restoredAt > 0.0; }
+void framebufferSize(int* width, int* height) { glfwGetFramebufferSize(x11.window, width, height); }
+bool restoreWaiting() { return x11.minimised && x11.restoredAt > 0.0; }
 
 void finishLateRestore() {
-    if (restoreWaiting() && glfwGetTime() - glfw.restoredAt >= kRestorePaintWait) {
+    if (restoreWaiting() && glfwGetTime() - x11.restoredAt >= kRestorePaintWait) {
         finishRestore();
     }
 }
@@ -250,7 +250,7 @@ void pollEvents() {
 // Woken by the window's destruction too, which GLFW passes over in silence: so ask.
 void waitEvents() {
     if (restoreWaiting()) {
-        double left = kRestorePaintWait - (glfwGetTime() - glfw.restoredAt);
+        double left = kRestorePaintWait - (glfwGetTime() - x11.restoredAt);
         glfwWaitEventsTimeout(left > 0.0 ? left : 0.0);
     } else {
         glfwWaitEvents();
@@ -261,37 +261,43 @@ void waitEvents() {
 void wake() { glfwPostEmptyEvent(); }
 void swapBuffers() {
     checkWindowAlive(0);
-    glfwSwapBuffers(glfw.window);
+    glfwSwapBuffers(x11.window);
 }
 
 void toggleFullscreen() {
-    if (glfw.fullscreenMonitor != nullptr) {
+    if (x11.fullscreenMonitor != nullptr) {
         leaveFullscreen();
         return;
     }
     // Full screen by the window manager's hand: F ends it there, which puts the window back where
     // the manager had it; taken for the windowed placement, the screen-sized one would stay.
-    if (zyrNativeManagerFullscreen()) {
-        zyrNativeLeaveManagerFullscreen();
+    if (zyrX11ManagerFullscreen()) {
+        zyrX11LeaveManagerFullscreen();
         return;
     }
-    GLFWmonitor* monitor = monitorUnderWindow(glfw.window);
+    GLFWmonitor* monitor = monitorUnderWindow(x11.window);
     const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
     if (mode == nullptr) {
         return;
     }
-    glfwGetWindowPos(glfw.window, &glfw.savedX, &glfw.savedY);
-    glfwGetWindowSize(glfw.window, &glfw.savedWidth, &glfw.savedHeight);
+    glfwGetWindowPos(x11.window, &x11.savedX, &x11.savedY);
+    glfwGetWindowSize(x11.window, &x11.savedWidth, &x11.savedHeight);
     int refresh = mode->refreshRate > 0 ? mode->refreshRate : GLFW_DONT_CARE;
-    glfw.fullscreenMonitor = monitor;
-    glfwSetWindowMonitor(glfw.window, monitor, 0, 0, mode->width, mode->height, refresh);
+    x11.fullscreenMonitor = monitor;
+    glfwSetWindowMonitor(x11.window, monitor, 0, 0, mode->width, mode->height, refresh);
 }
 
 // X11 gives a window no scale of its own: drawable and pointer are both in the screen's pixels.
 double scale() { return 1.0; }
 
+// After another platform only with an X display to fall back to: without one, the other's reason
+// is the line. Tried first, or alone, it gives its own.
+int suits(const ZyrPlatformEnvironment* environment, int fallback) {
+    return zyrIsSet(environment->x11Display) || !fallback;
+}
+
 } // namespace
 
-const ZyrPlatform zyrGlfwPlatform = {
-    "x11",      openWindow, closeWindow, setTitle,    setSwapInterval,  framebufferSize,
-    pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen, scale};
+const ZyrPlatform zyrX11Platform = {
+    "x11",      suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
+    waitEvents, wake,  swapBuffers, toggleFullscreen, scale};

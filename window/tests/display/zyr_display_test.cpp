@@ -1,4 +1,4 @@
-// The window layer's GLFW platform on a real X server (a private Xvfb per test) with real input
+// The window layer's X11 platform on a real X server (a private Xvfb per test) with real input
 // from xdotool: what only X shows. The probe's scenarios every target runs are in end_to_end_test.cpp.
 #include <gtest/gtest.h>
 

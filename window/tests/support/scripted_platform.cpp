@@ -10,6 +10,7 @@
 
 #include "zyr.h"
 #include "core/zyr_internal.h"
+#include "core/zyr_text.h"
 
 namespace {
 
@@ -287,10 +288,21 @@ void platformFullscreen() {
     playAll(script.duringFullscreen);
 }
 double platformScale() { return script.scale; }
+int platformSuits(const ZyrPlatformEnvironment*, int) { return 1; }
 
-const ZyrPlatform scriptedPlatform = {
-    "scripted",   platformOpen, platformClose, platformSetTitle, platformSetSwapInterval, platformFramebufferSize,
-    platformPoll, platformWait, platformWake,  platformSwap,     platformFullscreen,      platformScale};
+const ZyrPlatform scriptedPlatform = {"scripted",
+                                      platformSuits,
+                                      platformOpen,
+                                      platformClose,
+                                      platformSetTitle,
+                                      platformSetSwapInterval,
+                                      platformFramebufferSize,
+                                      platformPoll,
+                                      platformWait,
+                                      platformWake,
+                                      platformSwap,
+                                      platformFullscreen,
+                                      platformScale};
 
 // Each handler starts with enter and ends with leave: one that starts while another runs says so.
 void enter(const char* name) {

@@ -196,9 +196,9 @@ const char* x11Label(int glfwKey) {
     return nullptr;
 }
 
-int x11Code(const Place& place) { return zyrGlfwKeyCode(place.glfwKey, x11Label(place.glfwKey), x11Label); }
+int x11Code(const Place& place) { return zyrX11KeyCode(place.glfwKey, x11Label(place.glfwKey), x11Label); }
 
-TEST(KeyTable, X11KeysymsThroughTheGlfwAdapter) {
+TEST(KeyTable, X11KeysymsThroughTheAdapter) {
     for (size_t i = 0; i < kKeyRowCount; i++) {
         const KeyRow& row = kKeyRows[i];
         const Place* place = placeNamed(row.place);

@@ -1,9 +1,9 @@
-// Which platform zyr opens: the choice from the environment and the build's platforms alone, then
-// the opening of the chosen ones in turn.
+// Which platform zyr opens: the choice from the environment among a list of platforms, each of
+// which says whether the session suits it, then the opening of the chosen ones in turn.
 #include <string.h>
 
+#include <set>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,109 +33,240 @@ int openWayland(int, int, ZyrTitle, char* reason, size_t reasonSize) { return re
 int openX11(int, int, ZyrTitle, char* reason, size_t reasonSize) { return record('X', reason, reasonSize); }
 int openWin32(int, int, ZyrTitle, char* reason, size_t reasonSize) { return record('N', reason, reasonSize); }
 int openSilently(int, int, ZyrTitle, char*, size_t) { return 0; }
+int alwaysSuits(const ZyrPlatformEnvironment*, int) { return 1; }
 void noTitle(ZyrTitle) {}
 void noInterval(int) {}
 void noSize(int*, int*) {}
 void nothing() {}
+double noScale() { return 1.0; }
 
-ZyrPlatform recording(const char* name, int (*open)(int, int, ZyrTitle, char*, size_t)) {
-    return {name, open, nothing, noTitle, noInterval, noSize, nothing, nothing, nothing, nothing, nothing, nullptr};
+// This build's own platform of that name, or null.
+const ZyrPlatform* built(const char* name) {
+    for (const ZyrPlatform* const* platform = zyrPlatforms; *platform != nullptr; platform++) {
+        if (strcmp((*platform)->name, name) == 0) {
+            return *platform;
+        }
+    }
+    return nullptr;
 }
 
-const ZyrPlatform wayland = recording("wayland", openWayland);
-const ZyrPlatform x11 = recording("x11", openX11);
-const ZyrPlatform win32 = recording("win32", openWin32);
-const ZyrPlatform* const linuxList[] = {&wayland, &x11, nullptr};
-const ZyrPlatform* const x11List[] = {&x11, nullptr};
-const ZyrPlatform* const win32List[] = {&win32, nullptr};
+ZyrPlatform recording(const char* name, int (*suits)(const ZyrPlatformEnvironment*, int),
+                      int (*open)(int, int, ZyrTitle, char*, size_t)) {
+    return {name,    suits,   open,    nothing, noTitle, noInterval, noSize,
+            nothing, nothing, nothing, nothing, nothing, noScale};
+}
 
-// The choice's platforms by name, joined with commas.
-std::string names(const ZyrPlatformChoice& choice) {
-    std::string joined;
-    for (int i = 0; i < choice.count; i++) {
-        joined += (i > 0 ? "," : "") + std::string(choice.tries[i]->name);
+// Wayland's and X11's answers for the session are those of this build's real platforms; Win32
+// has no choice to make. Made once this build is known to have both.
+struct Recorders {
+    ZyrPlatform wayland;
+    ZyrPlatform x11;
+    ZyrPlatform win32;
+    const ZyrPlatform* linuxList[3];
+    const ZyrPlatform* x11List[2];
+    const ZyrPlatform* waylandList[2];
+    const ZyrPlatform* win32List[2];
+};
+
+Recorders recorders;
+
+bool makeRecorders() {
+    const ZyrPlatform* wayland = built("wayland");
+    const ZyrPlatform* x11 = built("x11");
+    if (wayland == nullptr || x11 == nullptr) {
+        return false;
     }
-    return joined;
+    Recorders& r = recorders;
+    r.wayland = recording("wayland", wayland->suits, openWayland);
+    r.x11 = recording("x11", x11->suits, openX11);
+    r.win32 = recording("win32", alwaysSuits, openWin32);
+    r.linuxList[0] = &r.wayland;
+    r.linuxList[1] = &r.x11;
+    r.linuxList[2] = nullptr;
+    r.x11List[0] = &r.x11;
+    r.x11List[1] = nullptr;
+    r.waylandList[0] = &r.wayland;
+    r.waylandList[1] = nullptr;
+    r.win32List[0] = &r.win32;
+    r.win32List[1] = nullptr;
+    return true;
+}
+
+const ZyrLackedPlatform linuxLacks[] = {{"win32", "Win32"}, {"web", "the browser platform"}, {nullptr, nullptr}};
+const ZyrLackedPlatform x11OnlyLacks[] = {
+    {"wayland", "Wayland"}, {"win32", "Win32"}, {"web", "the browser platform"}, {nullptr, nullptr}};
+const ZyrLackedPlatform win32Lacks[] = {
+    {"wayland", "Wayland"}, {"x11", "X11"}, {"web", "the browser platform"}, {nullptr, nullptr}};
+
+enum ListName { kLinux, kX11Only, kWaylandOnly, kWin32 };
+
+const ZyrPlatform* const* list(ListName name) {
+    switch (name) {
+    case kLinux:
+        return recorders.linuxList;
+    case kX11Only:
+        return recorders.x11List;
+    case kWaylandOnly:
+        return recorders.waylandList;
+    case kWin32:
+        return recorders.win32List;
+    }
+    return nullptr;
+}
+
+const ZyrLackedPlatform* lacks(ListName name) {
+    switch (name) {
+    case kLinux:
+        return linuxLacks;
+    case kX11Only:
+    case kWaylandOnly:
+        return x11OnlyLacks;
+    case kWin32:
+        return win32Lacks;
+    }
+    return nullptr;
+}
+
+// The letter of a recording platform, '-' for none.
+char letter(const ZyrPlatform* platform) {
+    if (platform == nullptr) {
+        return '-';
+    }
+    return platform->open == openWayland ? 'W' : platform->open == openX11 ? 'X' : 'N';
 }
 
 struct ChoiceCase {
     const char* what;
     ZyrPlatformEnvironment environment;
-    const ZyrPlatform* const* platforms;
-    const char* tries;
-    const char* notice; // a word the notice holds, or null for none
+    ListName platforms;
+    const char* opens;  // the letters of the platforms that open
+    const char* tried;  // the letters of those tried, in order; the last opened, if its letter opens
+    const char* reason; // the reason when none opens
+    const char* notice; // what the notice holds, or null for none
 };
 
-TEST(PlatformChoiceTest, TheEnvironmentAndTheBuildChoose) {
+TEST(PlatformChoiceTest, TheEnvironmentAndThePlatformsChooseAndTheChosenOpenInTurn) {
+    if (!makeRecorders()) {
+        GTEST_SKIP() << "this build lacks the Wayland or the X11 platform, whose answers are tested";
+    }
     const char* x = ":0";
     const char* w = "wayland-1";
+    const char* unknownOnLinux =
+        "ZYR_PLATFORM names no platform zyr knows (wayland, x11, win32, web): choosing from the session";
     const ChoiceCase cases[] = {
-        {"nothing set", {nullptr, nullptr, nullptr, nullptr}, linuxList, "x11", nullptr},
-        {"an X session", {nullptr, nullptr, "x11", x}, linuxList, "x11", nullptr},
-        {"WAYLAND_DISPLAY with an X display", {nullptr, w, nullptr, x}, linuxList, "wayland,x11", nullptr},
-        {"WAYLAND_DISPLAY alone", {nullptr, w, nullptr, nullptr}, linuxList, "wayland", nullptr},
-        {"an empty WAYLAND_DISPLAY", {nullptr, "", nullptr, x}, linuxList, "x11", nullptr},
-        {"an empty DISPLAY", {nullptr, w, nullptr, ""}, linuxList, "wayland", nullptr},
+        {"nothing set: X11 alone, for its reason",
+         {nullptr, nullptr, nullptr, nullptr},
+         kLinux,
+         "",
+         "X",
+         "X cannot open",
+         nullptr},
+        {"an X session", {nullptr, nullptr, "x11", x}, kLinux, "X", "X", "", nullptr},
+        {"WAYLAND_DISPLAY with an X display", {nullptr, w, nullptr, x}, kLinux, "", "WX", "X cannot open", nullptr},
+        {"Wayland opens first", {nullptr, w, nullptr, x}, kLinux, "WX", "W", "", nullptr},
+        {"Wayland fails, X11 opens", {nullptr, w, nullptr, x}, kLinux, "X", "WX", "", nullptr},
+        {"WAYLAND_DISPLAY alone: Wayland's reason",
+         {nullptr, w, nullptr, nullptr},
+         kLinux,
+         "",
+         "W",
+         "W cannot open",
+         nullptr},
+        {"an empty WAYLAND_DISPLAY", {nullptr, "", nullptr, x}, kLinux, "", "X", "X cannot open", nullptr},
+        {"an empty DISPLAY", {nullptr, w, nullptr, ""}, kLinux, "", "W", "W cannot open", nullptr},
         {"a Wayland session without WAYLAND_DISPLAY",
          {nullptr, nullptr, "wayland", x},
-         linuxList,
-         "wayland,x11",
+         kLinux,
+         "",
+         "WX",
+         "X cannot open",
          nullptr},
-        {"a build without Wayland in a Wayland session", {nullptr, w, "wayland", x}, x11List, "x11", nullptr},
-        {"ZYR_PLATFORM=x11 in a Wayland session", {"x11", w, "wayland", x}, linuxList, "x11", nullptr},
-        {"ZYR_PLATFORM=X11, any case", {"X11", w, nullptr, x}, linuxList, "x11", nullptr},
-        {"ZYR_PLATFORM=wayland in an X session", {"wayland", nullptr, "x11", x}, linuxList, "wayland", nullptr},
-        {"ZYR_PLATFORM=wayland without Wayland built", {"wayland", w, nullptr, x}, x11List, "", "without Wayland"},
-        {"ZYR_PLATFORM=x11 on Windows", {"x11", nullptr, nullptr, x}, win32List, "", "without X11"},
-        {"ZYR_PLATFORM=win32 on Windows", {"win32", nullptr, nullptr, nullptr}, win32List, "win32", nullptr},
-        {"Windows ignores a Wayland session", {nullptr, w, "wayland", x}, win32List, "win32", nullptr},
-        {"an unknown ZYR_PLATFORM, X session", {"mir", nullptr, nullptr, x}, linuxList, "x11", "no platform"},
-        {"an unknown ZYR_PLATFORM, Wayland session", {"mir", w, nullptr, x}, linuxList, "wayland,x11", "no platform"},
-        {"an empty ZYR_PLATFORM is unset", {"", w, nullptr, x}, linuxList, "wayland,x11", nullptr},
+        {"a build without Wayland in a Wayland session",
+         {nullptr, w, "wayland", x},
+         kX11Only,
+         "",
+         "X",
+         "X cannot open",
+         nullptr},
+        {"nothing of the build suits the session",
+         {nullptr, nullptr, "x11", x},
+         kWaylandOnly,
+         "W",
+         "",
+         "no platform of this zyr can run in this session",
+         nullptr},
+        {"ZYR_PLATFORM=x11 in a Wayland session", {"x11", w, "wayland", x}, kLinux, "", "X", "X cannot open", nullptr},
+        {"ZYR_PLATFORM=X11, any case", {"X11", w, nullptr, x}, kLinux, "X", "X", "", nullptr},
+        {"ZYR_PLATFORM=wayland in an X session",
+         {"wayland", nullptr, "x11", x},
+         kLinux,
+         "",
+         "W",
+         "W cannot open",
+         nullptr},
+        {"ZYR_PLATFORM=wayland without Wayland built",
+         {"wayland", w, nullptr, x},
+         kX11Only,
+         "WX",
+         "",
+         "",
+         "ZYR_PLATFORM=wayland, but this zyr was built without Wayland"},
+        {"ZYR_PLATFORM=x11 on Windows",
+         {"x11", nullptr, nullptr, x},
+         kWin32,
+         "N",
+         "",
+         "",
+         "ZYR_PLATFORM=x11, but this zyr was built without X11"},
+        {"ZYR_PLATFORM=win32 on Windows",
+         {"win32", nullptr, nullptr, nullptr},
+         kWin32,
+         "",
+         "N",
+         "N cannot open",
+         nullptr},
+        {"Windows ignores a Wayland session", {nullptr, w, "wayland", x}, kWin32, "", "N", "N cannot open", nullptr},
+        {"an unknown ZYR_PLATFORM, X session",
+         {"mir", nullptr, nullptr, x},
+         kLinux,
+         "",
+         "X",
+         "X cannot open",
+         unknownOnLinux},
+        {"an unknown ZYR_PLATFORM, Wayland session",
+         {"mir", w, nullptr, x},
+         kLinux,
+         "",
+         "WX",
+         "X cannot open",
+         unknownOnLinux},
+        {"an unknown ZYR_PLATFORM on Windows: no choice to make",
+         {"mir", w, nullptr, x},
+         kWin32,
+         "N",
+         "N",
+         "",
+         "ZYR_PLATFORM names no platform zyr knows (win32, wayland, x11, web): using win32, the only platform of "
+         "this zyr"},
+        {"an empty ZYR_PLATFORM is unset", {"", w, nullptr, x}, kLinux, "", "WX", "X cannot open", nullptr},
     };
+    ZyrTitle title = {"t", u"t"};
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ZyrPlatformChoice choice = zyrChoosePlatform(&c.environment, c.platforms);
-        EXPECT_EQ(names(choice), c.tries);
+        attempts = {};
+        attempts.opens = c.opens;
+        ZyrPlatformChoice choice = zyrChoosePlatform(&c.environment, list(c.platforms), lacks(c.platforms));
         if (c.notice == nullptr) {
             EXPECT_EQ(choice.notice, nullptr) << choice.notice;
         } else {
             ASSERT_NE(choice.notice, nullptr);
-            EXPECT_NE(strstr(choice.notice, c.notice), nullptr) << choice.notice;
+            EXPECT_STREQ(choice.notice, c.notice);
         }
-    }
-}
-
-struct OpenCase {
-    const char* what;
-    std::vector<const ZyrPlatform*> tries;
-    const char* opens;         // the letters of the platforms that open
-    const char* tried;         // the letters of those tried, in order
-    const ZyrPlatform* opened; // the one returned, null for none
-    const char* reason;        // what the reason holds after a failure
-};
-
-TEST(PlatformChoiceTest, OpensInTurnUntilOneOpensAndKeepsTheLastReason) {
-    const OpenCase cases[] = {
-        {"the first opens", {&wayland, &x11}, "WX", "W", &wayland, ""},
-        {"the first fails, the next opens", {&wayland, &x11}, "X", "WX", &x11, ""},
-        {"both fail: the last one's reason", {&wayland, &x11}, "", "WX", nullptr, "X cannot open"},
-        {"one alone fails: its reason", {&wayland}, "X", "W", nullptr, "W cannot open"},
-        {"nothing to try", {}, "WX", "", nullptr, ""},
-    };
-    ZyrTitle title = {"t", u"t"};
-    for (const OpenCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        attempts = {};
-        attempts.opens = c.opens;
-        ZyrPlatformChoice choice = {};
-        for (const ZyrPlatform* platform : c.tries) {
-            choice.tries[choice.count++] = platform;
-        }
-        char reason[64] = "";
-        const ZyrPlatform* opened = zyrOpenChoice(&choice, 640, 480, title, reason, sizeof reason);
+        char reason[80] = "left over";
+        const ZyrPlatform* opened = zyrOpenChoice(&choice, &c.environment, 640, 480, title, reason, sizeof reason);
         EXPECT_EQ(attempts.tried, c.tried);
-        EXPECT_EQ(opened, c.opened);
+        bool lastOpens = !attempts.tried.empty() && attempts.opens.find(attempts.tried.back()) != std::string::npos;
+        EXPECT_EQ(letter(opened), lastOpens ? attempts.tried.back() : '-');
         if (opened == nullptr) {
             EXPECT_STREQ(reason, c.reason);
         }
@@ -144,13 +275,25 @@ TEST(PlatformChoiceTest, OpensInTurnUntilOneOpensAndKeepsTheLastReason) {
 
 // A platform that fails without a word still gives zyr a line to print, naming it.
 TEST(PlatformChoiceTest, AFailureWithoutAReasonGetsOne) {
-    const ZyrPlatform silent = recording("wayland", openSilently);
-    ZyrPlatformChoice choice = {};
-    choice.tries[0] = &silent;
-    choice.count = 1;
+    const ZyrPlatform silent = recording("wayland", alwaysSuits, openSilently);
+    const ZyrPlatform* const platforms[] = {&silent, nullptr};
+    ZyrPlatformEnvironment environment = {nullptr, nullptr, nullptr, nullptr};
+    ZyrPlatformChoice choice = zyrChoosePlatform(&environment, platforms, linuxLacks);
     char reason[80] = "left over";
-    EXPECT_EQ(zyrOpenChoice(&choice, 640, 480, {"t", u"t"}, reason, sizeof reason), nullptr);
+    EXPECT_EQ(zyrOpenChoice(&choice, &environment, 640, 480, {"t", u"t"}, reason, sizeof reason), nullptr);
     EXPECT_STREQ(reason, "the wayland platform did not open and gave no reason");
+}
+
+// This build names each of zyr's platforms once: by its table, or among those it lacks.
+TEST(PlatformChoiceTest, ThisBuildKnowsEveryPlatformOnce) {
+    std::multiset<std::string> names;
+    for (const ZyrPlatform* const* platform = zyrPlatforms; *platform != nullptr; platform++) {
+        names.insert((*platform)->name);
+    }
+    for (const ZyrLackedPlatform* other = zyrLackedPlatforms; other->name != nullptr; other++) {
+        names.insert(other->name);
+    }
+    EXPECT_EQ(names, (std::multiset<std::string>{"wayland", "web", "win32", "x11"}));
 }
 
 } // namespace

@@ -269,8 +269,14 @@ TEST(ZyrLoop, WheelOffsetsAddUpToWholeStepsAcrossEventsAndResetOnReversal) {
 }
 
 TEST(ZyrLoop, TheTitleGoesToTheWindowBeforeAndDuringTheLoop) {
+    // 1023 units and bytes fit: both encodings stop before the pair that would not.
+    const std::u16string tooLong = std::u16string(1022, u'a') + u"\U0001D11Eb";
     checkTable(
         {
+            {"cut before a character that does not fit",
+             {},
+             {"open 640 480 " + std::string(1022, 'a')},
+             titled(tooLong.c_str())},
             {"before", {}, {"open 640 480 before"}, titled(u"before")},
             {"every range of UTF-16",
              {},

@@ -10,6 +10,7 @@
 #include "x11/x11_keys.h"
 #include "core/zyr_keys.h"
 #include "core/zyr_internal.h"
+#include "core/zyr_text.h"
 
 namespace {
 
@@ -47,6 +48,57 @@ TEST(TitleConversion, TruncatesOnlyAtCharacterBoundaries) {
     EXPECT_EQ(utf8(u"ab\u00e9", 4), "ab"); // the two-byte character does not fit in one byte
     EXPECT_EQ(utf8(u"\U0001D11E", 4), "");
     EXPECT_EQ(utf8(u"\U0001D11E", 5), "\xF0\x9D\x84\x9E");
+}
+
+// The one UTF-16 decoder (titles, Windows' key labels): a unit, a pair, or 0 for a lone surrogate.
+TEST(TextDecoding, Utf16GivesOneCodePointAndTheUnitsItSpans) {
+    struct Case {
+        const char16_t* text;
+        size_t count;
+        uint32_t code;
+        size_t taken;
+    };
+    const Case cases[] = {
+        {u"a", 1, 'a', 1},
+        {u"\u20acz", 2, 0x20AC, 1},
+        {u"\U0001D11E", 2, 0x1D11E, 2},
+        {u"\U0010FFFF", 2, 0x10FFFF, 2},
+        {u"\U0001D11E", 1, 0, 1},   // the pair's second unit is beyond count
+        {u"\xD834z", 2, 0, 1},      // high surrogate without its low one
+        {u"\xDD1E\xD834", 2, 0, 1}, // a low surrogate first
+    };
+    for (const Case& c : cases) {
+        size_t taken = 0;
+        EXPECT_EQ(zyrUtf16CodePoint(c.text, c.count, &taken), c.code) << std::u16string(c.text).size();
+        EXPECT_EQ(taken, c.taken) << c.code;
+    }
+}
+
+// The one UTF-8 decoder (the key labels of X11 and the browser): one character or nothing.
+TEST(TextDecoding, Utf8GivesTheCodePointOfExactlyOneCharacter) {
+    struct Case {
+        const char* text;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {"q", 'q'},
+        {"\xC3\xA9", 0xE9},
+        {"\xE2\x82\xAC", 0x20AC},
+        {"\xF0\x9D\x84\x9E", 0x1D11E},
+        {nullptr, 0},
+        {"", 0},
+        {"ab", 0}, // two characters
+        {"\xC3\xA9"
+         "e",
+         0},                     // a character and more
+        {"\xC3(", 0},            // a lead byte without its continuation
+        {"\xC3", 0},             // cut short
+        {"\x9D", 0},             // a continuation byte first
+        {"\xF8\x88\x80\x80", 0}, // no lead byte of UTF-8
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zyrUtf8SingleCodePoint(c.text), c.code) << (c.text != nullptr ? c.text : "null");
+    }
 }
 
 TEST(WheelSteps, AddsFractionsUpToWholeStepsAndDropsThemOnReversal) {
@@ -190,7 +242,7 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
     };
     for (const Case& c : cases) {
         layoutInUse = c.layout;
-        EXPECT_EQ(zyrGlfwKeyCode(c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
+        EXPECT_EQ(zyrX11KeyCode(c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
     }
     layoutInUse = &kUs;
 }
@@ -201,7 +253,7 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
         layoutInUse = layout;
         int keysOf[128] = {};
         for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-            int code = zyrGlfwKeyCode(key, layoutLabel(key), layoutLabel);
+            int code = zyrX11KeyCode(key, layoutLabel(key), layoutLabel);
             if (code >= 'A' && code <= 'Z') {
                 keysOf[code]++;
             }
@@ -218,7 +270,7 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
 TEST(KeyCodes, EveryKeyHasItsOwnCodeAndOnlyLetterAndDigitPlacesGiveTheirs) {
     std::map<int, int> keyOf;
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        int code = zyrGlfwKeyCode(key, nullptr, layoutLabel);
+        int code = zyrX11KeyCode(key, nullptr, layoutLabel);
         bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
         bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
         bool codeIsLetterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');

@@ -1,7 +1,7 @@
 // PNG through the Windows Imaging Component, which every Windows (and Wine) has: no library
 // beside the system's. The picture is encoded into a stream in memory.
-#include "app/png_encode.h"
-#include "app/png_file.h"
+#include "screenshot/png_encode.h"
+#include "screenshot/png_file.h"
 
 #include <stdio.h>
 #include <stdlib.h>

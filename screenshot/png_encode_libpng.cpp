@@ -1,6 +1,6 @@
 // PNG through libpng, encoded in memory so that the file writer alone decides what reaches the disk.
-#include "app/png_encode.h"
-#include "app/png_file.h"
+#include "screenshot/png_encode.h"
+#include "screenshot/png_file.h"
 
 #include <errno.h>
 #include <stdio.h>

@@ -2,7 +2,7 @@
 // over the target, so that a full disk or a crash leaves the old file whole. A symbolic link at the
 // target is replaced by the file, not followed. Paths arrive in UTF-8 and go to the wide calls, so
 // that any name the system takes works, whatever the ANSI code page.
-#include "app/png_file.h"
+#include "screenshot/png_file.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -10,8 +10,8 @@
 
 #include <windows.h>
 
-#include "app/png_encode.h"
-#include "app/temp_name.h"
+#include "screenshot/png_encode.h"
+#include "screenshot/temp_name.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Building the temporary name beside a target: text only, no system calls.
-#include "app/temp_name.h"
+#include "screenshot/temp_name.h"
 
 #include <string.h>
 

@@ -1,6 +1,6 @@
 // A build without a PNG encoder: --screenshot is refused before the run.
-#include "app/png_encode.h"
-#include "app/png_file.h"
+#include "screenshot/png_encode.h"
+#include "screenshot/png_file.h"
 
 #include <stdio.h>
 

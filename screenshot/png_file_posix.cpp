@@ -1,6 +1,6 @@
 // POSIX: the picture is written into a new file beside the target, synced, and renamed over it,
 // so that a full disk, a file-size limit or a crash leaves the old file whole.
-#include "app/png_file.h"
+#include "screenshot/png_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "app/png_encode.h"
-#include "app/temp_name.h"
+#include "screenshot/png_encode.h"
+#include "screenshot/temp_name.h"
 
 namespace {
 

@@ -1,0 +1,21 @@
+// Text conversion shared by the core and the platforms: UTF-16 (titles, Windows) and UTF-8 (key
+// labels of X11 and the browser).
+#ifndef ZYR_TEXT_H
+#define ZYR_TEXT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+// Converts a null-terminated UTF-16 string to null-terminated UTF-8 in out (outSize > 0), never
+// splitting a character; unpaired surrogates become U+FFFD. Returns the bytes written.
+size_t zyrUtf16ToUtf8(const char16_t* text, char* out, size_t outSize);
+
+// The code point that the first of count UTF-16 units (count > 0) start, and in taken the units it
+// spans (1, or 2 for a surrogate pair); 0 for an unpaired surrogate.
+uint32_t zyrUtf16CodePoint(const char16_t* text, size_t count, size_t* taken);
+
+// The code point of text when it is exactly one character of UTF-8, else 0 (null, empty, several
+// characters, or bytes that are no UTF-8).
+uint32_t zyrUtf8SingleCodePoint(const char* text);
+
+#endif
