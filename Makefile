@@ -35,15 +35,10 @@ TEST_PACKAGES += x11-xkb-utils
 WEB_PACKAGES := emscripten nodejs python3 $(if $(shell command -v npm),,npm)
 TEST_PACKAGES += $(WEB_PACKAGES) chromium python3-xlib
 
-# A display counts when it answers (checked with xdpyinfo where that is installed).
-have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
-	xdpyinfo >/dev/null 2>&1; } && echo yes)
+# The display make run starts velmo on, as tools/run.sh finds it: x11, wayland or none.
+display = $(shell sh tools/display.sh)
 wayland_session = $(if $(WAYLAND_DISPLAY)$(filter wayland,$(XDG_SESSION_TYPE)),yes)
-# A Wayland display counts when its socket is there (tools/run.sh checks the same).
-have_wayland = $(shell [ -n "$$WAYLAND_DISPLAY" ] && { [ -S "$$WAYLAND_DISPLAY" ] || \
-	[ -S "$${XDG_RUNTIME_DIR:-/nonexistent}/$$WAYLAND_DISPLAY" ]; } && echo yes)
-run_packages = $(RUN_PACKAGES) $(if $(have_display)$(have_wayland),,$(HEADLESS_PACKAGES)) \
-	$(if $(wayland_session),$(WAYLAND_PACKAGES))
+run_packages = $(RUN_PACKAGES) $(if $(display),,$(HEADLESS_PACKAGES)) $(if $(wayland_session),$(WAYLAND_PACKAGES))
 
 .DEFAULT_GOAL := run
 .PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows web web-build web-test-deps install clean
@@ -68,7 +63,7 @@ help:
 	@echo "JOBS=n sets the parallel jobs (now $(JOBS))."
 
 run: run-build
-	@tools/run.sh $(BUILD)/velmo $(FRAMES)
+	@tools/run.sh $(BUILD)/velmo $(BUILD)/velmo_run_plan $(FRAMES)
 
 run-deps:
 	@tools/install_packages.sh $(run_packages)
@@ -78,7 +73,7 @@ run-deps:
 run-build: run-deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset dev $(WERROR) -DBUILD_TESTING=OFF -DVELMO_BENCH=OFF
 	@cmake -S . -B $(BUILD) >/dev/null
-	cmake --build $(BUILD) -j$(JOBS) --target velmo
+	cmake --build $(BUILD) -j$(JOBS) --target velmo velmo_run_plan
 
 # The suite runs twice: as built, and built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang), where any finding fails the test that made it; the sanitize test preset carries the

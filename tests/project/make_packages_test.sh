@@ -1,8 +1,8 @@
 #!/bin/sh
 # What the Makefile's targets would do, read from make -n: make run on a machine without a
-# display installs no test tool and builds only velmo, on a Wayland desktop no Xvfb either; make
-# test installs every test tool; make install configures its own tree for its prefix and installs
-# nothing else.
+# display installs no test tool and builds only velmo (and its run plan), on a Wayland desktop no
+# Xvfb either; make test installs every test tool; make install configures its own tree for its
+# prefix and installs nothing else.
 #   make_packages_test.sh SOURCE_DIR
 set -u
 source=$1
@@ -26,9 +26,9 @@ for tool in $test_tools; do
     echo " $run " | grep -q " $tool " && fail "make run would install the test tool $tool: $run"
 done
 
-# The build line of make run names the one target.
+# The build line of make run names velmo and the plan of its run on a virtual display.
 build=$(env -u DISPLAY -u MAKEFLAGS -u MAKELEVEL make -n -C "$source" --no-print-directory run | grep 'cmake --build')
-echo "$build" | grep -q -- '--target velmo$' || fail "make run builds more than velmo: $build"
+echo "$build" | grep -q -- '--target velmo velmo_run_plan$' || fail "make run builds more than velmo: $build"
 
 for target in test bench; do
     all=$(packages_of $target)
