@@ -3,7 +3,6 @@
 // program the tests start: it prints what the page's program prints and ends with its status.
 // The display is the page, acted on through the driver, by requests and replies on two named
 // pipes in a folder of the test's own.
-#include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
