@@ -2,7 +2,8 @@
 # every test. make bench: the benchmarks. make windows: cross-build build/windows/velmo.exe. make
 # help: every target. Each first installs the Debian packages it needs: make run only the few that
 # building and running velmo takes.
-# The folders are those of CMakePresets.json: build, build/sanitize, build/windows, build/web.
+# The folders are those of CMakePresets.json, one tree per preset: build (dev), build/sanitize,
+# build/windows, build/web and build/install.
 BUILD := build
 FRAMES ?=
 JOBS := $(shell nproc)
@@ -34,15 +35,10 @@ TEST_PACKAGES += x11-xkb-utils
 WEB_PACKAGES := emscripten nodejs python3 $(if $(shell command -v npm),,npm)
 TEST_PACKAGES += $(WEB_PACKAGES) chromium python3-xlib
 
-# A display counts when it answers (checked with xdpyinfo where that is installed).
-have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
-	xdpyinfo >/dev/null 2>&1; } && echo yes)
+# The display make run starts velmo on, as tools/run.sh finds it: x11, wayland or none.
+display = $(shell sh tools/display.sh)
 wayland_session = $(if $(WAYLAND_DISPLAY)$(filter wayland,$(XDG_SESSION_TYPE)),yes)
-# A Wayland display counts when its socket is there (tools/run.sh checks the same).
-have_wayland = $(shell [ -n "$$WAYLAND_DISPLAY" ] && { [ -S "$$WAYLAND_DISPLAY" ] || \
-	[ -S "$${XDG_RUNTIME_DIR:-/nonexistent}/$$WAYLAND_DISPLAY" ]; } && echo yes)
-run_packages = $(RUN_PACKAGES) $(if $(have_display)$(have_wayland),,$(HEADLESS_PACKAGES)) \
-	$(if $(wayland_session),$(WAYLAND_PACKAGES))
+run_packages = $(RUN_PACKAGES) $(if $(display),,$(HEADLESS_PACKAGES)) $(if $(wayland_session),$(WAYLAND_PACKAGES))
 
 .DEFAULT_GOAL := run
 .PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows web web-build web-test-deps install clean
@@ -59,14 +55,15 @@ help:
 	@echo "make windows    cross-build $(BUILD)/windows/velmo.exe with MinGW-w64 (runs under Wine)"
 	@echo "make web        build velmo's page into $(BUILD)/web with emscripten and serve it on"
 	@echo "                http://127.0.0.1:$(WEB_PORT)/velmo.html (WEB_PORT); make web-build only builds it"
-	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too)"
-	@echo "make install    configure $(BUILD)/ for PREFIX (now $(PREFIX)), build velmo and install it and the"
-	@echo "                zyr library there (no packages installed, no -Werror)"
-	@echo "make clean      remove $(BUILD)/"
+	@echo "make build      build everything into $(BUILD)/ (the tests and benchmarks too; make test also"
+	@echo "                builds $(BUILD)/sanitize, $(BUILD)/windows and $(BUILD)/web)"
+	@echo "make install    build velmo and the zyr library in $(BUILD)/install for PREFIX (now $(PREFIX))"
+	@echo "                and install them there (no packages installed, no -Werror)"
+	@echo "make clean      remove $(BUILD)/ and every tree in it"
 	@echo "JOBS=n sets the parallel jobs (now $(JOBS))."
 
 run: run-build
-	@tools/run.sh $(BUILD)/velmo $(FRAMES)
+	@tools/run.sh $(BUILD)/velmo $(BUILD)/velmo_run_plan $(FRAMES)
 
 run-deps:
 	@tools/install_packages.sh $(run_packages)
@@ -76,14 +73,16 @@ run-deps:
 run-build: run-deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset dev $(WERROR) -DBUILD_TESTING=OFF -DVELMO_BENCH=OFF
 	@cmake -S . -B $(BUILD) >/dev/null
-	cmake --build $(BUILD) -j$(JOBS) --target velmo
+	cmake --build $(BUILD) -j$(JOBS) --target velmo velmo_run_plan
 
 # The suite runs twice: as built, and built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang), where any finding fails the test that made it; the sanitize test preset carries the
-# sanitizers' settings.
-test: build sanitize-build web-build web-test-deps
+# sanitizers' settings. The cross builds come first: the dev tests run velmo.exe and the page from
+# their trees; the windows tree's own test runs last.
+test: windows web-build build sanitize-build web-test-deps
 	ctest --preset dev -j$(JOBS)
 	ctest --preset sanitize -j$(JOBS)
+	ctest --preset windows -j$(JOBS)
 
 test-deps:
 	@tools/install_packages.sh $(TEST_PACKAGES)
@@ -109,7 +108,7 @@ WAYLAND_ROUNDS ?= 5
 WAYLAND_FRAMES ?= 2000
 WEB_ROUNDS ?= 5
 WEB_FRAMES ?= 2000
-bench: build web-build web-test-deps
+bench: windows web-build build web-test-deps
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)
 	$(BUILD)/bench/screenshot_bench $(SHOT_ROUNDS) $(SHOT_SECONDS)
@@ -118,7 +117,7 @@ bench: build web-build web-test-deps
 	else echo "No Wayland row: zyr was built without its Wayland platform"; fi
 	node bench/web_bench.mjs $(WEB_BUILD) $(WEB_ROUNDS) $(WEB_FRAMES)
 
-# The folder the Linux build's Wine tests cross-build into (tests/CMakeLists.txt), so the two share it.
+# velmo.exe and the Windows programs that the Wine tests and bench run beside it (tests/windows).
 windows:
 	@tools/install_packages.sh make cmake $(WINDOWS_PACKAGES)
 	cmake --preset windows $(WERROR)
@@ -141,13 +140,14 @@ web: web-build
 web-test-deps:
 	@[ -d tests/web/node_modules/puppeteer-core ] || npm ci --prefix tests/web --no-audit --no-fund
 
-# PREFIX is part of the configuration: a new one configures the build again, which works out the
-# library folder and velmo's RUNPATH for it. Then it installs what was built, as it was configured.
+# A tree of its own, which the dev tree's options never reach. PREFIX is part of its configuration:
+# a new one configures it again, which works out the library folder and velmo's RUNPATH for it.
+# Then it installs what was built, as it was configured.
+INSTALL_BUILD := $(BUILD)/install
 install:
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset dev -DBUILD_TESTING=OFF -DVELMO_BENCH=OFF
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build $(BUILD) -j$(JOBS) --target velmo
-	cmake --install $(BUILD)
+	cmake --preset install -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build --preset install -j$(JOBS)
+	cmake --install $(INSTALL_BUILD)
 
 clean:
 	rm -rf $(BUILD)

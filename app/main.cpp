@@ -30,12 +30,8 @@ int runVelmo(int argc, char** argv) {
         break;
     }
     // A screenshot that could never be saved is refused before any window opens.
-    if (command.screenshot != nullptr && !pngSupported()) {
-        fprintf(stderr, "velmo: this build cannot save screenshots (it has no PNG support)\n");
-        return 2;
-    }
     char refusal[3 * 4096] = ""; // room for a long path and its folder
-    if (command.screenshot != nullptr && !checkPngTarget(command.screenshot, refusal, sizeof refusal)) {
+    if (command.screenshot != nullptr && !screenshotTargetAccepted(command.screenshot, refusal, sizeof refusal)) {
         printText(stderr, "velmo: %s\n", refusal);
         return 2;
     }

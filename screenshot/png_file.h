@@ -13,6 +13,9 @@ bool pngSupported();
 // and let the user create and rename files there. On refusal error says why in one line.
 bool checkPngTarget(const char* path, char* error, size_t errorSize);
 
+// Both checks above, for the screenshot option: this build's support, then the target.
+bool screenshotTargetAccepted(const char* path, char* reason, size_t reasonSize);
+
 // rgb holds height rows of width pixels, three bytes each, the bottom row first (as OpenGL reads
 // them). The picture goes into a new file in the target's folder, which is flushed to the disk and
 // only then renamed over the target; a symbolic link is followed, so the file it names is replaced

@@ -2,61 +2,65 @@
 # Starts velmo on the user's display, X11 or Wayland, with the given arguments. Without one, runs
 # it with the same arguments on a private virtual display for a bounded number of frames and has it
 # save its last frame next to the program as well.
+#   run.sh VELMO RUN_PLAN [ARGUMENT]...
+# RUN_PLAN (tools/run_plan.cpp) reads the arguments as velmo does and says what velmo will do.
 set -u
 program=$1
-shift
+planner=$2
+shift 2
+tools=$(dirname "$0")
 
-# xdpyinfo (x11-utils) tells a dead DISPLAY from a live one where it is installed.
-if [ -n "${DISPLAY:-}" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || xdpyinfo >/dev/null 2>&1; }; then
+case $(sh "$tools/display.sh") in
+x11) exec "$program" "$@" ;;
+wayland)
+    # A socket can outlive its compositor (killed with -9), and a stopped one never answers: zyr
+    # then ends the run before any frame, with status 1 and its one line on standard error, which
+    # goes on to the terminal as it comes. Once the window is open, the compositor's end is "lost
+    # the connection": that run is over.
+    scratch=$(mktemp -d) || exit 1
+    trap 'rm -rf "$scratch"' EXIT
+    mkfifo "$scratch/errors" || exit 1
+    tee "$scratch/lines" <"$scratch/errors" >&2 &
+    "$program" "$@" 2>"$scratch/errors"
+    status=$?
+    wait
+    if [ "$status" != 1 ] || ! grep -q '^zyr: ' "$scratch/lines" || grep -q '^zyr: lost the connection' "$scratch/lines"; then
+        exit $status
+    fi
+    echo "velmo opened no window on the Wayland display $WAYLAND_DISPLAY: falling back to a virtual display (Xvfb)."
+    rm -rf "$scratch"
+    trap - EXIT
+    ;;
+esac
+# Only X11 from here: the virtual display.
+unset WAYLAND_DISPLAY
+
+# Without a screen nobody can quit it, so the run is always bounded: a count that is not a
+# positive number is replaced with 1000, which is added when there is none. A run that ends
+# before any window (help, a refused command line) is velmo's alone.
+plan=$("$planner" "$@") || exit 1
+# shellcheck disable=SC2086
+set -- $plan "$@"
+action=$1
+if [ "$action" = ends ]; then
+    shift
     exec "$program" "$@"
 fi
-# A Wayland desktop's compositor listens on WAYLAND_DISPLAY, a socket in XDG_RUNTIME_DIR or an
-# absolute path; zyr opens its window there when WAYLAND_DISPLAY is set.
-if [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    case $WAYLAND_DISPLAY in
-    /*) socket=$WAYLAND_DISPLAY ;;
-    *) socket=${XDG_RUNTIME_DIR:-/nonexistent}/$WAYLAND_DISPLAY ;;
-    esac
-    [ -S "$socket" ] && exec "$program" "$@"
-fi
-
-# Without a screen nobody can quit it, so the run is always bounded. The count is what velmo takes
-# for one: the first argument that is not an option (or the first after --). Unless it is a
-# positive number, 1000 takes its place, or is added when there is none.
-frames=
-ended=
-value_next=
-left=$#
-while [ "$left" -gt 0 ]; do
-    arg=$1
-    shift
-    left=$((left - 1))
-    if [ -z "$frames" ] && [ -z "$value_next" ]; then
-        operand=$ended
-        if [ -z "$ended" ]; then
-            case $arg in
-            --) ended=yes ;;
-            --screenshot) value_next=yes ;;
-            --* | -[A-Za-z]*) ;;
-            *) operand=yes ;;
-            esac
-        fi
-        if [ -n "$operand" ]; then
-            case $arg in
-            '' | *[!0-9]*) arg=1000 ;; # not a plain number
-            *[1-9]*) ;;
-            *) arg=1000 ;; # zero
-            esac
-            frames=$arg
-        fi
-    else
-        value_next=
-    fi
-    set -- "$@" "$arg"
-done
-if [ -z "$frames" ]; then
+frames=$2
+position=$3
+screenshot=$4
+shift 4
+if [ "$frames" = 0 ]; then
     frames=1000
-    set -- "$@" "$frames"
+    # The arguments again, with 1000 in the count's place, or after them.
+    index=0
+    for arg in "$@"; do
+        index=$((index + 1))
+        [ "$index" = "$position" ] && arg=$frames
+        set -- "$@" "$arg"
+        shift
+    done
+    [ "$position" = 0 ] && set -- "$@" "$frames"
 fi
 shot=$(dirname "$program")/velmo.png
 rm -f "$shot"
@@ -66,7 +70,14 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 noun=frames
 [ "$frames" = 1 ] && noun=frame
-echo "No display: running $frames $noun on a virtual display (Xvfb) and saving the last one."
+case $screenshot in
+given) echo "No display: running $frames $noun on a virtual display (Xvfb) and saving the last one." ;;
+possible)
+    echo "No display: running $frames $noun on a virtual display (Xvfb) and saving the last one."
+    set -- --screenshot "$shot" "$@"
+    ;;
+*) echo "No display: running $frames $noun on a virtual display (Xvfb)." ;;
+esac
 fdfile=$(mktemp)
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$fdfile" >/dev/null 2>&1 &
 server=$!
@@ -82,7 +93,7 @@ fi
 DISPLAY=:$(cat "$fdfile")
 export DISPLAY
 
-"$program" --screenshot "$shot" "$@"
+"$program" "$@"
 status=$?
 [ -f "$shot" ] && echo "Screenshot of the last frame saved to $shot"
 echo "velmo exited with status $status"

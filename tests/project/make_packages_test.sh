@@ -1,7 +1,8 @@
 #!/bin/sh
 # What the Makefile's targets would do, read from make -n: make run on a machine without a
-# display installs no test tool and builds only velmo, on a Wayland desktop no Xvfb either; make
-# test installs every test tool; make install configures its prefix and installs nothing else.
+# display installs no test tool and builds only velmo (and its run plan), on a Wayland desktop no
+# Xvfb either; make test installs every test tool; make install configures its own tree for its
+# prefix and installs nothing else.
 #   make_packages_test.sh SOURCE_DIR
 set -u
 source=$1
@@ -25,9 +26,9 @@ for tool in $test_tools; do
     echo " $run " | grep -q " $tool " && fail "make run would install the test tool $tool: $run"
 done
 
-# The build line of make run names the one target.
+# The build line of make run names velmo and the plan of its run on a virtual display.
 build=$(env -u DISPLAY -u MAKEFLAGS -u MAKELEVEL make -n -C "$source" --no-print-directory run | grep 'cmake --build')
-echo "$build" | grep -q -- '--target velmo$' || fail "make run builds more than velmo: $build"
+echo "$build" | grep -q -- '--target velmo velmo_run_plan$' || fail "make run builds more than velmo: $build"
 
 for target in test bench; do
     all=$(packages_of $target)
@@ -42,7 +43,9 @@ install=$(env -u MAKEFLAGS -u MAKELEVEL make -n -C "$source" --no-print-director
 echo "$install" | grep -q 'install_packages' && fail "make install runs the package installer: $install"
 echo "$install" | grep -q 'WERROR' && fail "make install turns warnings into errors: $install"
 echo "$install" | grep -q -- '-DCMAKE_INSTALL_PREFIX=/opt/velmo-test' || fail "make install does not configure PREFIX: $install"
-echo "$install" | grep -q '^cmake --install build$' || fail "make install does not install the build: $install"
+echo "$install" | grep -q '^cmake --install build/install$' ||
+    fail "make install does not install a tree of its own: $install"
+echo "$install" | grep -q -- '^cmake --preset install ' || fail "make install does not configure a tree of its own: $install"
 
 # On a Wayland desktop (a private headless weston's socket, no DISPLAY) make run installs what
 # velmo needs there, zyr's Wayland platform included, and no Xvfb.

@@ -66,7 +66,7 @@ TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
     usleep(1500 * 1000);
     pump(&velmo, 10);
     EXPECT_EQ(velmo.out, "") << "the meter starts switched off";
-    input("key a");
+    input(key("a"));
     std::string first, second;
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &first, 5000));
     long long firstAt = nowMs();
@@ -78,7 +78,7 @@ TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
     ASSERT_EQ(sscanf(second.c_str(), "Frames per second: %d", &frames), 1);
     EXPECT_GT(frames, 0);
     EXPECT_TRUE(endsWith(second + "\n", target().lineEnd)) << "the line ends as the target's lines do";
-    input("key a");
+    input(key("a"));
     waitForLine(&velmo, "Frames per second: ", nullptr, 300); // one may have been on its way
     std::string late;
     EXPECT_FALSE(waitForLine(&velmo, "Frames per second: ", &late, 2500)) << late;
@@ -87,7 +87,7 @@ TEST_P(VelmoEndToEnd, FrameRateLinesComeAboutOnceASecondWhileSwitchedOn) {
 
 TEST_P(VelmoEndToEnd, ButtonPressAndReleaseWithCtrlAreEchoed) {
     ASSERT_NO_FATAL_FAILURE(start());
-    act("at 100 100 | keydown ctrl click 1 keyup ctrl");
+    act({at(100, 100), keyDown("ctrl"), click(1), keyUp("ctrl")});
     std::string line;
     ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, waitMs));
     ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, waitMs));
@@ -98,11 +98,12 @@ TEST_P(VelmoEndToEnd, ButtonPressAndReleaseWithCtrlAreEchoed) {
 
 // In the event mode a key alone draws nothing: a wheel step with no modifier asks for the frame
 // and changes nothing.
-const char* const kKeyXThenAFrame = "key x | at 320 240 | click 4";
+const Acts kKeyXThenAFrame = {key("x"), at(320, 240), wheelUp()};
 
 TEST_P(VelmoEndToEnd, XAndZTurnTheDrawnViewAboutZ) {
     const Drawn start0 = expectedView(20, 30, 0), plus5 = expectedView(20, 30, 5), minus10 = expectedView(20, 30, -10);
-    const std::vector<Image> views = viewsAfter({kKeyXThenAFrame, "key z z z | at 320 240 | click 4"});
+    const std::vector<Image> views =
+        viewsAfter({kKeyXThenAFrame, Acts{key("z"), key("z"), key("z"), at(320, 240), wheelUp()}});
     ASSERT_EQ(views.size(), 3u);
     expectDrawnAs(views[0], start0);
     expectDrawnAs(views[1], plus5);
@@ -114,8 +115,8 @@ TEST_P(VelmoEndToEnd, XAndZTurnTheDrawnViewAboutZ) {
 // turn the view afterwards.
 TEST_P(VelmoEndToEnd, AltLeftDragTurnsAboutXAndTheNextKeyStillArrives) {
     const Drawn start0 = expectedView(20, 30, 0), turned = expectedView(30, 30, 0), thenX = expectedView(30, 30, 5);
-    const std::vector<Image> views =
-        viewsAfter({"at 300 200 | keydown alt mousedown 1 | to 310 200 | mouseup 1 keyup alt", kKeyXThenAFrame});
+    const std::vector<Image> views = viewsAfter(
+        {Acts{at(300, 200), keyDown("alt"), buttonDown(1), to(310, 200), buttonUp(1), keyUp("alt")}, kKeyXThenAFrame});
     ASSERT_EQ(views.size(), 3u);
     expectDrawnAs(views[0], start0);
     expectDrawnAs(views[1], turned);
@@ -124,7 +125,7 @@ TEST_P(VelmoEndToEnd, AltLeftDragTurnsAboutXAndTheNextKeyStillArrives) {
 
 TEST_P(VelmoEndToEnd, AltRightDragMovesEveryGearTheSameWay) {
     const std::vector<Image> views =
-        viewsAfter({"at 300 200 | keydown alt mousedown 3 | to 340 200 | mouseup 3 keyup alt"});
+        viewsAfter({Acts{at(300, 200), keyDown("alt"), buttonDown(3), to(340, 200), buttonUp(3), keyUp("alt")}});
     ASSERT_EQ(views.size(), 2u);
     const Image &still = views[0], &moved = views[1];
     double shift[3];
@@ -143,9 +144,10 @@ TEST_P(VelmoEndToEnd, AltRightDragMovesEveryGearTheSameWay) {
 TEST_P(VelmoEndToEnd, CtrlWheelTurnsAboutZAndShiftWheelAboutY) {
     const Drawn plus10 = expectedView(20, 30, 10), minus20 = expectedView(20, 30, -20),
                 shiftUp = expectedView(20, 40, -20);
-    const std::vector<Image> views = viewsAfter({"at 320 240 | keydown ctrl click 4 keyup ctrl",
-                                                 "at 320 240 | keydown ctrl click 5 click 5 click 5 keyup ctrl",
-                                                 "at 320 240 | keydown shift click 4 keyup shift"});
+    const std::vector<Image> views =
+        viewsAfter({{at(320, 240), keyDown("ctrl"), wheelUp(), keyUp("ctrl")},
+                    {at(320, 240), keyDown("ctrl"), wheelDown(), wheelDown(), wheelDown(), keyUp("ctrl")},
+                    {at(320, 240), keyDown("shift"), wheelUp(), keyUp("shift")}});
     ASSERT_EQ(views.size(), 4u);
     expectDrawnAs(views[1], plus10);
     expectDrawnAs(views[2], minus20);
@@ -157,14 +159,15 @@ TEST_P(VelmoEndToEnd, EventModeStopsTheFramesUntilADragAsksAndContinuousResumes)
     Image still = stopFrames();
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0) << "no frames while nothing asks";
-    input("key x"); // a key alone draws nothing
+    input(key("x")); // a key alone draws nothing
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(still, capture(), 0), 0.0);
-    Image asked = frameAfterActs(still, "at 200 200 | keydown alt mousedown 1 | to 201 200 | mouseup 1 keyup alt");
+    Image asked = frameAfterActs(
+        still, Acts{at(200, 200), keyDown("alt"), buttonDown(1), to(201, 200), buttonUp(1), keyUp("alt")});
     EXPECT_GT(differingShare(still, asked, 0), 0.01) << "the drag asked for a frame";
     usleep(1000 * 1000);
     EXPECT_EQ(differingShare(asked, capture(), 0), 0.0) << "and only one";
-    input("key c");
+    input(key("c"));
     EXPECT_TRUE(changesFrom(asked)) << "the gears turn again";
     Image moving = capture();
     EXPECT_TRUE(changesFrom(moving)) << "and keep turning";
@@ -177,7 +180,7 @@ TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
     ASSERT_NO_FATAL_FAILURE(start());
     Image windowed = stopFrames();
     const Geometry before = placement();
-    input("key f"); // the new size draws a frame even in the event mode
+    input(key("f")); // the new size draws a frame even in the event mode
     Image full = settledAtWidth(width);
     EXPECT_EQ(full.width, width);
     EXPECT_EQ(full.height, height);
@@ -188,7 +191,7 @@ TEST_P(VelmoEndToEnd, FullScreenCoversTheScreenAndComesBackToTheSamePlace) {
     double ratio = (double)centroidOf(full, 0).pixels / (double)centroidOf(windowed, 0).pixels;
     EXPECT_GT(ratio, 0.75 * grown);
     EXPECT_LT(ratio, 1.25 * grown);
-    input("key f");
+    input(key("f"));
     Image back = settledAtWidth(640);
     EXPECT_EQ(back.width, 640);
     EXPECT_EQ(back.height, 480);
@@ -205,7 +208,7 @@ TEST_P(VelmoEndToEnd, VSyncSwitchedEitherWayKeepsTheFramesComing) {
     ASSERT_NO_FATAL_FAILURE(start());
     for (int press = 0; press < 2; press++) {
         SCOPED_TRACE(press);
-        input("key v");
+        input(key("v"));
         Image now = capture();
         EXPECT_TRUE(changesFrom(now));
     }
@@ -236,7 +239,7 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
     }
     std::string title;
     EXPECT_TRUE(titleBecomes(probe, "zyr probe", &title)) << title;
-    input("key t"); // sets a title with a two-byte and a four-byte character
+    input(key("t")); // sets a title with a two-byte and a four-byte character
     expectLine(keyLine('T', kDown));
     expectLine(keyLine('T', kUp));
     const std::string retitled = "zyr \xC3\xA9\xF0\x9D\x84\x9E";
@@ -259,24 +262,24 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
         {"a", 'A'}, {"q", 'Q'}, {"z", 'Z'}, {"0", '0'}, {"9", '9'}, {"1", '1'}, {"space", ZYR_KEY_SPACE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        input(std::string("key ") + c.key);
+        input(key(c.key));
         expectLine(keyLine(c.code, kDown));
         expectLine(keyLine(c.code, kUp));
     }
     const Case modifiers[] = {{"shift", ZYR_KEY_LEFT_SHIFT}, {"alt", ZYR_KEY_LEFT_ALT}};
     for (const Case& modifier : modifiers) {
         SCOPED_TRACE(modifier.key);
-        input(std::string("keydown ") + modifier.key);
+        input(keyDown(modifier.key));
         expectLine(keyLine(modifier.code, kDown));
-        input("key x");
+        input(key("x"));
         expectLine(keyLine('X', kDown));
         expectLine(keyLine('X', kUp));
-        input(std::string("keyup ") + modifier.key);
+        input(keyUp(modifier.key));
         expectLine(keyLine(modifier.code, kUp));
     }
     // A held key repeats its press until the release: it is let go once three presses came, or
     // after 5 s (a loaded machine may hand the first press on late).
-    input("keydown x");
+    input(keyDown("x"));
     int presses = 0;
     std::string line;
     for (long long deadline = nowMs() + 5000; presses < 3 && nowMs() < deadline;) {
@@ -286,7 +289,7 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
         }
         presses++;
     }
-    input("keyup x");
+    input(keyUp("x"));
     EXPECT_GE(presses, 3) << "then " << line;
     if (presses >= 3) {
         for (line = nextEvent(); line == keyLine('X', kDown); line = nextEvent()) {
@@ -301,10 +304,10 @@ TEST_P(ProbeEndToEnd, KeyCodesEventKindsModifiersAndRepeats) {
 TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
     ASSERT_TRUE(target().display.frenchLayout()) << "no display with the French layout";
     ASSERT_NO_FATAL_FAILURE(start());
-    input("key a"); // now the key in the US Q place
+    input(key("a")); // now the key in the US Q place
     expectLine(keyLine('A', kDown));
     expectLine(keyLine('A', kUp));
-    input("key q");
+    input(key("q"));
     expectLine(keyLine('Q', kDown));
     expectLine(keyLine('Q', kUp));
     quit();
@@ -331,13 +334,13 @@ TEST_P(ProbeEndToEnd, EventModeUpdatesOnlyOnRequestAndSleeps) {
     EXPECT_EQ(countUpdates(3000, &others), 0) << "a repaint must not repeat";
     long used = cpuTicks() - before;
     EXPECT_LT(used * 100, 3 * sysconf(_SC_CLK_TCK)) << "CPU ticks used while idle: " << used;
-    input("key a");
+    input(key("a"));
     EXPECT_EQ(countUpdates(500, &others), 0) << "a key alone must not update";
     EXPECT_EQ(others.size(), 2u);
     others.clear();
-    input("key r"); // three zyrRedisplay calls
+    input(key("r")); // three zyrRedisplay calls
     EXPECT_EQ(countUpdates(500, &others), 1);
-    input("key c");
+    input(key("c"));
     EXPECT_GT(countUpdates(500, &others), 10);
     quit();
 }

@@ -19,7 +19,7 @@ TEST_P(VelmoEndToEnd, TheLastFrameSavedInFullScreenHasTheScreensSize) {
     remove(shot.c_str()); // velmo makes it
     ASSERT_NO_FATAL_FAILURE(start({"--screenshot", shot}));
     stopFrames(); // a picture settles in the event mode; the new size draws a frame there
-    input("key f");
+    input(key("f"));
     Image full = settledAtWidth(width);
     EXPECT_EQ(full.width, width);
     quitWith("Escape");

@@ -56,7 +56,7 @@ void ProbeWindowTest::start(const std::vector<std::string>& args) {
 void ProbeWindowTest::findWindow() {
     const int x = 512, y = 400;
     target().display.pointerTo(window, x, y);
-    input("mousemove --window " + window + " " + std::to_string(x + 1) + " " + std::to_string(y));
+    input(to(x + 1, y)); // in the window, before the frame's origin is known
     std::string line;
     int seenX = -1, seenY = -1;
     ASSERT_TRUE(waitForLine(&probe, "move ", &line, waitMs));
@@ -108,7 +108,7 @@ void ProbeWindowTest::waitForKeyboard() {
     const std::string down = shift + std::to_string(ZYR_EVENT_DOWN), up = shift + std::to_string(ZYR_EVENT_UP);
     bool pressed = false;
     for (long long deadline = nowMs() + waitMs; !pressed && nowMs() < deadline;) {
-        input("key shift");
+        input(key("shift"));
         std::string line;
         for (long long until = nowMs() + 500; !pressed && nowMs() < until;) {
             pressed = nextLine(&probe, &line, (int)(until - nowMs())) && withoutCr(line) == down;
@@ -133,7 +133,7 @@ void ProbeWindowTest::waitForKeyboard() {
 long ProbeWindowTest::cpuTicks() { return target().processorTicks(probe); }
 
 void ProbeWindowTest::quit() {
-    input("key Escape");
+    input(key("Escape"));
     expectLine("key 27 256");
     expectLine("end 0");
     EXPECT_EQ(waitChild(&probe, waitMs), 0);
@@ -153,33 +153,33 @@ void ProbeWindowTest::checkPointerButtonAndWheelFlags() {
     const std::string down = std::to_string(ZYR_EVENT_DOWN) + " ";
     const std::string up = std::to_string(ZYR_EVENT_UP) + " ";
     int x = 100;
-    input(motionTo(100, 50));
+    pointerTo(100, 50);
     expectLine("move 100 50 0");
     for (const Modifier& modifier : modifiers) {
         SCOPED_TRACE(modifier.key ? modifier.key : "no modifier");
         if (modifier.key) {
-            input(std::string("keydown ") + modifier.key);
+            input(keyDown(modifier.key));
             nextEvent(); // the modifier's own key event
         }
         for (const Button& button : buttons) {
             SCOPED_TRACE(button.number);
             std::string at = std::to_string(x) + " 50 ";
-            input("mousedown " + std::to_string(button.number));
+            input(buttonDown(button.number));
             expectLine("button " + at + down + std::to_string(button.flag | modifier.flag));
             x += 10;
-            input(motionTo(x, 50));
+            pointerTo(x, 50);
             expectLine("move " + std::to_string(x) + " 50 " + std::to_string(button.flag | modifier.flag));
             at = std::to_string(x) + " 50 ";
-            input("mouseup " + std::to_string(button.number));
+            input(buttonUp(button.number));
             expectLine("button " + at + up + std::to_string(modifier.flag));
         }
         std::string at = std::to_string(x) + " 50 ";
-        input("click 4");
+        input(wheelUp());
         expectLine("wheel " + at + "1 " + std::to_string(modifier.flag));
-        input("click 5");
+        input(wheelDown());
         expectLine("wheel " + at + "-1 " + std::to_string(modifier.flag));
         if (modifier.key) {
-            input(std::string("keyup ") + modifier.key);
+            input(keyUp(modifier.key));
             nextEvent();
         }
     }

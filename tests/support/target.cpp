@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
 // The value of a UTF8_STRING property as xprop prints it, quoted, with \" and \\ escaped.
 std::string quotedValue(const std::string& line) {
     size_t open = line.find('"');
@@ -37,7 +31,7 @@ std::string quotedValue(const std::string& line) {
 // No new window opens at the screen's far corner.
 void parkInTheCorner() { xdotool("mousemove 1200 1000"); }
 
-void sendToXServer(const std::string& command) { xdotool(command); }
+void sendToXServer(const std::string& window, const Act& act) { xdotool(xdotoolCommandFor(window, act)); }
 
 void nothingAfterInput() {}
 
@@ -128,6 +122,84 @@ Geometry geometryOf(const std::string& window) {
         sscanf(line.c_str(), "HEIGHT=%d", &g.height);
     }
     return g;
+}
+
+namespace {
+
+Act keyAct(ActKind kind, const std::string& name) {
+    Act made;
+    made.kind = kind;
+    made.key = name;
+    return made;
+}
+
+Act buttonAct(ActKind kind, int button) {
+    Act made;
+    made.kind = kind;
+    made.button = button;
+    return made;
+}
+
+Act placeAct(ActKind kind, int x, int y) {
+    Act made;
+    made.kind = kind;
+    made.x = x;
+    made.y = y;
+    return made;
+}
+
+} // namespace
+
+Act key(const std::string& name) { return keyAct(ActKind::key, name); }
+Act keyDown(const std::string& name) { return keyAct(ActKind::keyDown, name); }
+Act keyUp(const std::string& name) { return keyAct(ActKind::keyUp, name); }
+Act buttonDown(int button) { return buttonAct(ActKind::buttonDown, button); }
+Act buttonUp(int button) { return buttonAct(ActKind::buttonUp, button); }
+Act click(int button) { return buttonAct(ActKind::click, button); }
+Act wheelUp() { return buttonAct(ActKind::wheelUp, 0); }
+Act wheelDown() { return buttonAct(ActKind::wheelDown, 0); }
+Act at(int x, int y) { return placeAct(ActKind::pointerAt, x, y); }
+Act to(int x, int y) { return placeAct(ActKind::pointerTo, x, y); }
+
+std::ostream& operator<<(std::ostream& out, const Act& act) {
+    const char* const names[] = {"key",   "keyDown", "keyUp",     "buttonDown", "buttonUp",
+                                 "click", "wheelUp", "wheelDown", "at",         "to"};
+    out << names[(int)act.kind];
+    if (!act.key.empty()) {
+        out << " " << act.key;
+    } else if (act.button != 0) {
+        out << " " << act.button;
+    } else if (act.kind == ActKind::pointerAt || act.kind == ActKind::pointerTo) {
+        out << " " << act.x << " " << act.y;
+    }
+    return out;
+}
+
+// xdotool names the keys by their keysyms, and takes shift, ctrl and alt for the left ones; X's
+// buttons 4 and 5 are the wheel's steps up and down.
+std::string xdotoolCommandFor(const std::string& window, const Act& act) {
+    switch (act.kind) {
+    case ActKind::key:
+        return "key " + act.key;
+    case ActKind::keyDown:
+        return "keydown " + act.key;
+    case ActKind::keyUp:
+        return "keyup " + act.key;
+    case ActKind::buttonDown:
+        return "mousedown " + std::to_string(act.button);
+    case ActKind::buttonUp:
+        return "mouseup " + std::to_string(act.button);
+    case ActKind::click:
+        return "click " + std::to_string(act.button);
+    case ActKind::wheelUp:
+        return "click 4";
+    case ActKind::wheelDown:
+        return "click 5";
+    case ActKind::pointerAt:
+    case ActKind::pointerTo:
+        break;
+    }
+    return "mousemove --window " + window + " " + std::to_string(act.x) + " " + std::to_string(act.y);
 }
 
 DisplayKind xWindowDisplay() {
@@ -225,22 +297,16 @@ void TargetTest::TearDown() {
 
 void TargetTest::pointerAt(int x, int y) { target_.display.pointerTo(window, origin.x + x, origin.y + y); }
 
-std::string TargetTest::motionTo(int x, int y) const {
-    return "mousemove --window " + window + " " + std::to_string(origin.x + x) + " " + std::to_string(origin.y + y);
-}
+void TargetTest::pointerTo(int x, int y) { input(to(origin.x + x, origin.y + y)); }
 
-void TargetTest::act(const std::string& steps) {
-    std::istringstream all(steps);
-    std::string step;
-    while (std::getline(all, step, '|')) {
-        step = trimmed(step);
-        int x = 0, y = 0;
-        if (sscanf(step.c_str(), "at %d %d", &x, &y) == 2) {
-            pointerAt(x, y);
-        } else if (sscanf(step.c_str(), "to %d %d", &x, &y) == 2) {
-            input(motionTo(x, y));
+void TargetTest::act(const Acts& acts) {
+    for (const Act& each : acts) {
+        if (each.kind == ActKind::pointerAt) {
+            pointerAt(each.x, each.y);
+        } else if (each.kind == ActKind::pointerTo) {
+            pointerTo(each.x, each.y);
         } else {
-            input(step);
+            input(each);
         }
     }
     target_.display.inputDone();

@@ -3,9 +3,9 @@
 // ZyrPlatform): no entry is left empty, and no flag says what a target cannot do.
 //
 // - The display (struct DisplayKind): the kind of screen the programs' windows show on, and how the
-//   tests see and act on them there. Input is given as xdotool's command lines ("key x",
-//   "keydown alt mousedown 1", "mousemove --window W X Y"), whatever the kind, and each kind sends
-//   them its own way. The kinds are:
+//   tests see and act on them there. Input is a list of neutral acts (struct Act: a key by name, a
+//   button, a wheel step, the pointer's motion), whatever the kind, and each kind carries them out
+//   its own way. The kinds are:
 //     - xWindowDisplay() (target.cpp): each program has an X window of its own on an X server of
 //       the test's own; pictures, title and placement are the window's;
 //     - compositorOutputDisplay() (wayland_target.cpp): a compositor nested in one X window shows
@@ -13,7 +13,7 @@
 //       pixels, and the title is what the program asked the compositor for (its protocol log);
 //     - browserPageDisplay() (web_target.cpp): the program's canvas in a page of a headless
 //       Chromium, the operations filled from the browser's side through the page driver
-//       (tests/web/page_driver.mjs): send translates the xdotool command lines into the browser's
+//       (tests/web/page_driver.mjs), over its pipes: the driver gives the acts as the browser's
 //       keys, buttons, motion and wheel; capture is the canvas's drawing buffer and placement its
 //       place on the page, whose viewport is the screen; the title is the page's, and the close
 //       button the tab's.
@@ -52,6 +52,44 @@ struct Origin {
     int x = 0, y = 0;
 };
 
+// One act of the user, which every display carries out its own way. The keys are named as the tests
+// name them: a letter or digit by its label on the US layout ("a", "0"), or space, Escape, shift,
+// ctrl, alt. The buttons are 1 (left), 2 (middle) and 3 (right).
+enum class ActKind {
+    key,        // a key pressed and let go
+    keyDown,    // pressed and held
+    keyUp,      // let go
+    buttonDown, // a button pressed and held where the pointer is
+    buttonUp,
+    click,     // a button pressed and let go
+    wheelUp,   // one step of the wheel away from the user
+    wheelDown, // one step towards the user
+    pointerAt, // the pointer put at (x, y), coming from outside the window
+    pointerTo, // the pointer moved to (x, y) without leaving the window (in a drag)
+};
+
+struct Act {
+    ActKind kind = ActKind::key;
+    std::string key;
+    int button = 0;
+    int x = 0, y = 0; // of the program's frame in TargetTest::act, of the window in DisplayKind::send
+};
+using Acts = std::vector<Act>;
+
+Act key(const std::string& name);
+Act keyDown(const std::string& name);
+Act keyUp(const std::string& name);
+Act buttonDown(int button);
+Act buttonUp(int button);
+Act click(int button);
+Act wheelUp();
+Act wheelDown();
+Act at(int x, int y);
+Act to(int x, int y);
+
+// An act as the tests' messages show it ("keyDown alt", "to 310 200").
+std::ostream& operator<<(std::ostream& out, const Act& act);
+
 struct DisplayKind {
     const char* kind = ""; // "x11-window", "compositor-output", "browser-page"
     // The screen's size, which full screen covers.
@@ -60,8 +98,9 @@ struct DisplayKind {
 
     // Puts the pointer where no window opens, before each program starts.
     void (*parkPointer)() = nullptr;
-    // Sends one xdotool command line of input.
-    void (*send)(const std::string& command) = nullptr;
+    // Carries out one act on the window the display acts on (never a pointerAt: pointerTo does
+    // that).
+    void (*send)(const std::string& window, const Act& act) = nullptr;
     // Called once a series of inputs is done: a display that draws the pointer into the frame
     // parks it again, before the frame is read.
     void (*inputDone)() = nullptr;
@@ -152,6 +191,9 @@ std::string withLineEnds(const std::string& text, const char* lineEnd);
 // A window's place and size, as xdotool reads it.
 Geometry geometryOf(const std::string& window);
 
+// The xdotool command line that carries out an act on an X window: for the displays on X.
+std::string xdotoolCommandFor(const std::string& window, const Act& act);
+
 // The one base of the fixtures that run programs on a target: skips without the target's
 // programs, prepares its display before each test and ends it after, and acts through it.
 class TargetTest : public ::testing::Test {
@@ -163,14 +205,12 @@ class TargetTest : public ::testing::Test {
 
     const Target& target() const { return target_; }
 
-    // Input in xdotool's command lines, in steps split by "|": "at X Y" puts the pointer at (X, Y)
-    // of the program's frame, "to X Y" moves it there without leaving the window (in a drag), and
-    // any other step is sent as it is.
-    void act(const std::string& steps);
-    void input(const std::string& command) { target_.display.send(command); } // one step, as it is
-    void pointerAt(int x, int y);
-    // The xdotool command line that moves the pointer to (x, y) of the program's frame.
-    std::string motionTo(int x, int y) const;
+    // The acts in turn, their places those of the program's frame, then the display's inputDone.
+    void act(const Acts& acts);
+    // One act as it is: a place is the window's the display acts on.
+    void input(const Act& one) { target_.display.send(window, one); }
+    void pointerAt(int x, int y); // (x, y) of the program's frame, coming from outside the window
+    void pointerTo(int x, int y); // there without leaving the window
 
     // Waits up to waitMs for the program's window to have this title; the last one seen goes to
     // *seen.

@@ -153,7 +153,7 @@ Image VelmoWindowTest::stopFrames() {
     // sent before then reaches no one; E again is harmless.
     Image image;
     for (int attempt = 0; attempt < 3; attempt++) {
-        input("key e");
+        input(key("e"));
         if (settlesTo(&image, 20)) {
             return image;
         }
@@ -162,26 +162,26 @@ Image VelmoWindowTest::stopFrames() {
     return image;
 }
 
-void VelmoWindowTest::quitWith(const char* key) {
-    input(std::string("key ") + key);
+void VelmoWindowTest::quitWith(const char* name) {
+    input(key(name));
     EXPECT_EQ(waitChild(&velmo, waitMs), 0);
 }
 
-Image VelmoWindowTest::frameAfterActs(const Image& before, const std::string& steps) {
-    act(steps);
-    EXPECT_TRUE(changesFrom(before)) << "no frame after: " << steps;
+Image VelmoWindowTest::frameAfterActs(const Image& before, const Acts& acts) {
+    act(acts);
+    EXPECT_TRUE(changesFrom(before)) << "no frame after: " << testing::PrintToString(acts);
     return settled();
 }
 
-std::vector<Image> VelmoWindowTest::viewsAfter(const std::vector<std::string>& inputs) {
+std::vector<Image> VelmoWindowTest::viewsAfter(const std::vector<Acts>& inputs) {
     std::vector<Image> views;
     start();
     if (HasFatalFailure()) {
         return views;
     }
     views.push_back(stopFrames());
-    for (const std::string& input : inputs) {
-        views.push_back(frameAfterActs(views.back(), input));
+    for (const Acts& acts : inputs) {
+        views.push_back(frameAfterActs(views.back(), acts));
     }
     quitWith("Escape");
     return views;

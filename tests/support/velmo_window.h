@@ -52,11 +52,11 @@ class VelmoWindowTest : public TargetTest {
     Image stopFrames();                         // E, and the last continuous frame
     void quitWith(const char* key);             // the key, then exit status 0
 
-    Image frameAfterActs(const Image& before, const std::string& steps); // the frame the acts ask for
+    Image frameAfterActs(const Image& before, const Acts& acts); // the frame the acts ask for
 
     // The views velmo shows at the start, in the event mode, and after each input in turn (each
     // one asking for a frame).
-    std::vector<Image> viewsAfter(const std::vector<std::string>& inputs);
+    std::vector<Image> viewsAfter(const std::vector<Acts>& inputs);
 
     Child velmo;
 };

@@ -51,7 +51,7 @@ std::vector<std::string> loggedCommand(const std::string& program, const std::ve
 
 std::vector<std::string> clientEnvironment() { return westonClientEnvironment(current); }
 
-void sendToWeston(const std::string& command) { xdotool(command); }
+void sendToWeston(const std::string& window, const Act& act) { xdotool(xdotoolCommandFor(window, act)); }
 
 // The weston window takes every client's input: the clients' windows show on its output, where
 // the frame is looked for.

@@ -1,8 +1,11 @@
 // The end-to-end tests' web target: velmo and the probe as the web build's pages, each run by the
 // page driver (tests/web/page_driver.mjs) in a headless Chromium of its own. The driver is the
 // program the tests start: it prints what the page's program prints and ends with its status.
-// The display is the page, acted on through the driver, by request and reply files in a folder
-// of the test's own.
+// The display is the page, acted on through the driver, by requests and replies on two named
+// pipes in a folder of the test's own.
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 
 #include "target.h"
 
@@ -19,7 +23,7 @@ namespace {
 
 // The page's viewport: full screen covers it.
 const int kViewWidth = 1024, kViewHeight = 768;
-// The one element the page's program draws in, named so in the xdotool lines.
+// The one element the page's program draws in: the window the display acts on.
 const char* const kCanvas = "canvas";
 
 // The pages, set while the tests' own statics are made: constant-initialized, so that no
@@ -33,8 +37,13 @@ struct WebPages {
 WebPages pages;
 
 struct WebTargetState {
-    std::string folder; // the test's own, for the requests and replies
+    std::string folder; // the test's own, for the pipes, the captures and the browser's profile
     int nextRequest = 0;
+    // The pipes, each held open for reading and writing, so that neither end ever waits for the
+    // other to open and a driver that ends leaves them for the next.
+    int requests = -1;
+    int replies = -1;
+    std::string pending; // replies read and not yet taken
 };
 
 WebTargetState web;
@@ -55,42 +64,111 @@ std::string contentsOf(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Asks the page driver and waits up to waitMs for its answer; false when it gave none (no driver
-// runs, or the page did not answer) or answered with an error, which goes to *answer.
-bool ask(const std::string& request, int waitMs, std::string* answer) {
-    const int number = web.nextRequest++;
-    const std::string file = numbered("request", number), reply = numbered("reply", number);
-    {
-        std::ofstream out(file + ".new", std::ios::binary);
-        out << request;
+// A line that stays one line on the pipes: a backslash, a newline and a carriage return escaped.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
     }
-    if (rename((file + ".new").c_str(), file.c_str()) != 0) {
-        *answer = "cannot write " + file;
+    return out;
+}
+
+std::string unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool openPipes() {
+    const std::string requests = web.folder + "/requests", replies = web.folder + "/replies";
+    if (mkfifo(requests.c_str(), 0600) != 0 || mkfifo(replies.c_str(), 0600) != 0) {
+        return false;
+    }
+    web.requests = open(requests.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    web.replies = open(replies.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    return web.requests >= 0 && web.replies >= 0;
+}
+
+void closePipes() {
+    for (int* fd : {&web.requests, &web.replies}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+    }
+    web.pending.clear();
+}
+
+// A request no driver took: the next driver must not take it.
+void dropUntaken() {
+    char buffer[4096];
+    while (read(web.requests, buffer, sizeof buffer) > 0) {
+    }
+}
+
+// Asks the page driver and waits up to waitMs for its answer; false when it gave none (no driver
+// runs, or the page did not answer) or answered with an error, which goes to *answer. Each
+// request is one line, "N REQUEST", answered by one line, "N ok ANSWER" or "N error WHY": a
+// reply to a request given up on is passed over.
+bool ask(const std::string& request, int waitMs, std::string* answer) {
+    const std::string number = std::to_string(web.nextRequest++);
+    const std::string line = number + " " + escaped(request) + "\n";
+    if (line.size() > PIPE_BUF || write(web.requests, line.data(), line.size()) != (ssize_t)line.size()) {
+        *answer = "cannot send the request " + request;
         return false;
     }
     const long long deadline = nowMs() + waitMs;
-    while (!isFile(reply) && nowMs() < deadline) {
-        usleep(5 * 1000);
+    for (;;) {
+        for (size_t end = web.pending.find('\n'); end != std::string::npos; end = web.pending.find('\n')) {
+            const std::string reply = web.pending.substr(0, end);
+            web.pending.erase(0, end + 1);
+            if (reply.compare(0, number.size() + 1, number + " ") != 0) {
+                continue;
+            }
+            const std::string rest = reply.substr(number.size() + 1);
+            const bool ok = rest.compare(0, 2, "ok") == 0;
+            const size_t space = rest.find(' ');
+            *answer = space == std::string::npos ? "" : unescaped(rest.substr(space + 1));
+            return ok;
+        }
+        const long long left = deadline - nowMs();
+        if (left <= 0) {
+            dropUntaken();
+            *answer = "no answer within " + std::to_string(waitMs) + " ms";
+            return false;
+        }
+        struct pollfd ready = {web.replies, POLLIN, 0};
+        if (poll(&ready, 1, (int)left) > 0) {
+            char buffer[4096];
+            const ssize_t got = read(web.replies, buffer, sizeof buffer);
+            if (got > 0) {
+                web.pending.append(buffer, (size_t)got);
+            }
+        }
     }
-    if (!isFile(reply)) {
-        remove(file.c_str()); // a driver that comes later must not take it
-        *answer = "no answer within " + std::to_string(waitMs) + " ms";
-        return false;
-    }
-    const std::string text = contentsOf(reply);
-    remove(reply.c_str());
-    const size_t newline = text.find('\n');
-    *answer = newline == std::string::npos ? "" : text.substr(newline + 1);
-    return text.compare(0, 3, "ok\n") == 0;
+}
+
+// An act as the driver's words: "key a", "keyDown alt", "click 1", "wheelUp", "to 310 200".
+std::string actWords(const Act& act) {
+    std::ostringstream words;
+    words << act;
+    return words.str();
 }
 
 // The page has no pointer over it until the tests move one there.
 void pointerOffThePage() {}
 
-void sendToPage(const std::string& command) {
+void sendToPage(const std::string&, const Act& act) {
     std::string answer;
-    if (!ask("send " + command, pages.waitMs, &answer)) {
-        ADD_FAILURE() << "the page did not take \"" << command << "\": " << answer;
+    if (!ask("act " + actWords(act), pages.waitMs, &answer)) {
+        ADD_FAILURE() << "the page did not take \"" << act << "\": " << answer;
     }
 }
 
@@ -134,8 +212,11 @@ Image wholeCanvas(const Image& capture, Origin* origin) {
 
 // From the page's corner, outside the canvas, to (x, y) of the canvas.
 void pointerIntoCanvas(const std::string& window, int x, int y) {
-    sendToPage("mousemove 0 0");
-    sendToPage("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+    std::string answer;
+    if (!ask("park", pages.waitMs, &answer)) {
+        ADD_FAILURE() << "the pointer did not go to the page's corner: " << answer;
+    }
+    sendToPage(window, to(x, y));
 }
 
 // The canvas's place and size on the page, in CSS pixels: the page is the screen.
@@ -182,7 +263,7 @@ std::string webMissingProgram() {
 bool webPrepare() {
     web.folder = makeTemporaryFolder("velmo-page");
     web.nextRequest = 0;
-    return !web.folder.empty() && startPrivateXServer();
+    return !web.folder.empty() && openPipes() && startPrivateXServer();
 }
 
 // A driver killed at a test's end leaves its browser, in a process group of its own.
@@ -193,6 +274,7 @@ void webFinish() {
         kill(-browser, SIGKILL);
         kill(browser, SIGKILL);
     }
+    closePipes();
     if (!web.folder.empty()) {
         runShell("rm -rf '" + web.folder + "'");
         web.folder.clear();

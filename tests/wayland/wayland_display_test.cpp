@@ -246,7 +246,7 @@ TEST_P(WaylandVelmo, TheTitleBarsMinimiseButtonStopsTheFramesUntilTheWindowIsBac
     ASSERT_NO_FATAL_FAILURE(start());
     xdotool("key a");
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", nullptr, 5000));
-    act("at " + std::to_string(minimiseX) + " " + std::to_string(buttonY) + " | click 1");
+    act({at(minimiseX, buttonY), click(1)});
     usleep(500 * 1000);
     EXPECT_EQ(capture().width, 0) << "velmo's frame is off the output";
     waitForLine(&velmo, "Frames per second: ", nullptr, 1200); // one may hold frames from before

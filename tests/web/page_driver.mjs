@@ -6,11 +6,16 @@
 // page's program prints to its own standard output (console.log) and standard error
 // (console.error), and ends with the exit status the page shows once the program ends.
 //
-// With VELMO_PAGE_DRIVER_DIR set, the tests act on the page through files in that folder: the
-// test writes request-NNNNNNNN (by rename, whole) and the driver answers each, in order, with
-// reply-NNNNNNNN: "ok", a newline and the answer, or "error", a newline and why. The requests:
-//   send LINE      input as an xdotool command line ("keydown alt mousedown 1", "key z z z",
-//                  "mousemove --window canvas X Y"), as Chromium's own keyboard, mouse and wheel
+// With VELMO_PAGE_DRIVER_DIR set, the tests act on the page through two named pipes in that
+// folder, which the test made: it writes each request to "requests" as one line, "N REQUEST", and
+// the driver answers each, in order, on "replies" with one line, "N ok ANSWER" or "N error WHY"
+// (a backslash, a newline and a carriage return escaped as \\, \n and \r). The requests:
+//   act ACT        one of the tests' neutral acts (tests/support/target.h), as Chromium's own
+//                  keyboard, mouse and wheel: key NAME, keyDown NAME, keyUp NAME (a key by the
+//                  tests' name: a letter, a digit, space, Escape, shift, ctrl, alt), buttonDown N,
+//                  buttonUp N, click N (1 left, 2 middle, 3 right), wheelUp, wheelDown, to X Y (the
+//                  pointer to (X, Y) of the canvas)
+//   park           the pointer to the page's corner, off the canvas
 //   capture PATH   the canvas's drawing buffer as a PNG file at PATH
 //   title          the page's title
 //   placement      the canvas's place and size on the page, in CSS pixels: "X Y WIDTH HEIGHT"
@@ -23,6 +28,7 @@
 // VELMO_PAGE_DRIVER_LAST_FRAME set, the canvas as the program left it goes to that PNG file once
 // the program has ended (the page keeps its last frame).
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -48,8 +54,8 @@ const french = controlDir !== '' && fs.existsSync(path.join(controlDir, 'layout'
 // Chromium's modifier bits in its input events.
 const kAlt = 1, kCtrl = 2, kMeta = 4, kShift = 8;
 
-// xdotool's key names as KeyboardEvent's code and key, Windows' virtual key code and, for a
-// modifier, its bit.
+// The keys by the names the acts give them, as KeyboardEvent's code and key, Windows' virtual
+// key code and, for a modifier, its bit.
 const kNamedKeys = {
   space: {code: 'Space', key: ' ', vk: 32},
   Escape: {code: 'Escape', key: 'Escape', vk: 27},
@@ -83,7 +89,7 @@ for (let n = 1; n <= 12; n++) kNamedKeys['F' + n] = {code: 'F' + n, key: 'F' + n
 const kFrenchPlaces = {a: 'KeyQ', q: 'KeyA'};
 const kShiftedDigits = ')!@#$%^&*(';
 
-// What pressing the key xdotool names sends with these modifiers held.
+// What pressing the named key sends with these modifiers held.
 function keyOf(name, modifiers) {
   if (kNamedKeys[name]) return kNamedKeys[name];
   if (/^[a-zA-Z]$/.test(name)) {
@@ -108,8 +114,8 @@ const input = {
 };
 
 const kButtons = {1: ['left', 1], 2: ['middle', 4], 3: ['right', 2]};
-// A wheel notch, up (4), down (5), left (6) and right (7): Chromium's 120 pixels on Linux.
-const kWheel = {4: [0, -120], 5: [0, 120], 6: [-120, 0], 7: [120, 0]};
+// A wheel notch: Chromium's 120 pixels on Linux.
+const kWheelStep = 120;
 // The keyboard repeats a held key as X's does by default: after 660 ms, 25 times a second.
 const kRepeatDelayMs = 660, kRepeatMs = 40;
 
@@ -167,13 +173,6 @@ async function canvasRect(page) {
 }
 
 async function button(number, down) {
-  if (kWheel[number]) {
-    if (down) {
-      const [deltaX, deltaY] = kWheel[number];
-      await mouse('mouseWheel', {deltaX, deltaY});
-    }
-    return;
-  }
   const [name, bit] = kButtons[number] || [];
   if (!name) throw new Error(`no button ${number}`);
   input.buttons = down ? input.buttons | bit : input.buttons & ~bit;
@@ -188,50 +187,31 @@ function heldButton() {
   return 'none';
 }
 
-const kCommands = new Set(['key', 'keydown', 'keyup', 'mousedown', 'mouseup', 'click', 'mousemove', 'sleep']);
-
-// One xdotool command line: commands one after another, as xdotool chains them.
-async function send(page, line) {
-  const words = line.trim().split(/\s+/).filter((w) => w !== '');
-  let i = 0;
-  const argumentsOf = () => {
-    const taken = [];
-    while (i < words.length && !kCommands.has(words[i])) taken.push(words[i++]);
-    return taken;
-  };
-  while (i < words.length) {
-    const command = words[i++];
-    const args = argumentsOf();
-    if (command === 'key' || command === 'keydown' || command === 'keyup') {
-      for (const combination of args) {
-        const names = combination.split('+');
-        if (command !== 'keyup') for (const name of names) await keyDown(name);
-        if (command !== 'keydown') for (const name of names.slice().reverse()) await keyUp(name);
-      }
-    } else if (command === 'mousedown' || command === 'mouseup' || command === 'click') {
-      const number = Number(args[args.length - 1]);
-      if (command !== 'mouseup') await button(number, true);
-      if (command !== 'mousedown') await button(number, false);
-    } else if (command === 'mousemove') {
-      let x = 0, y = 0;
-      if (args[0] === '--window') {
-        const rect = await canvasRect(page);
-        x = rect.left + Number(args[2]);
-        y = rect.top + Number(args[3]);
-      } else {
-        x = Number(args[0]);
-        y = Number(args[1]);
-      }
-      if (!Number.isFinite(x) || !Number.isFinite(y)) throw new Error(`no place in: ${line}`);
-      input.x = x;
-      input.y = y;
-      await mouse('mouseMoved', {button: heldButton()});
-    } else if (command === 'sleep') {
-      await new Promise((resolve) => setTimeout(resolve, Number(args[0]) * 1000));
-    } else {
-      throw new Error(`no command ${command} in: ${line}`);
-    }
+// One act: its kind and its arguments, in words.
+async function perform(page, act) {
+  const [kind, ...args] = act.trim().split(/\s+/);
+  if (kind === 'key' || kind === 'keyDown') await keyDown(args[0]);
+  if (kind === 'key' || kind === 'keyUp') await keyUp(args[0]);
+  if (kind === 'key' || kind === 'keyDown' || kind === 'keyUp') return;
+  if (kind === 'buttonDown' || kind === 'click') await button(Number(args[0]), true);
+  if (kind === 'buttonUp' || kind === 'click') await button(Number(args[0]), false);
+  if (kind === 'buttonDown' || kind === 'buttonUp' || kind === 'click') return;
+  if (kind === 'wheelUp' || kind === 'wheelDown') {
+    await mouse('mouseWheel', {deltaX: 0, deltaY: kind === 'wheelUp' ? -kWheelStep : kWheelStep});
+  } else if (kind === 'to') {
+    const rect = await canvasRect(page);
+    const x = rect.left + Number(args[0]), y = rect.top + Number(args[1]);
+    if (!Number.isFinite(x) || !Number.isFinite(y)) throw new Error(`no place in: ${act}`);
+    await pointerTo(x, y);
+  } else {
+    throw new Error(`no act ${act}`);
   }
+}
+
+async function pointerTo(x, y) {
+  input.x = x;
+  input.y = y;
+  await mouse('mouseMoved', {button: heldButton()});
 }
 
 async function capture(page, file) {
@@ -243,13 +223,15 @@ async function capture(page, file) {
 }
 
 async function answer(page, request) {
-  const newline = request.indexOf('\n');
-  const first = newline < 0 ? request : request.slice(0, newline);
-  const space = first.indexOf(' ');
-  const operation = space < 0 ? first : first.slice(0, space);
-  const rest = space < 0 ? '' : first.slice(space + 1);
-  if (operation === 'send') {
-    await send(page, rest);
+  const space = request.indexOf(' ');
+  const operation = space < 0 ? request : request.slice(0, space);
+  const rest = space < 0 ? '' : request.slice(space + 1);
+  if (operation === 'act') {
+    await perform(page, rest);
+    return '';
+  }
+  if (operation === 'park') {
+    await pointerTo(0, 0);
     return '';
   }
   if (operation === 'capture') return capture(page, rest);
@@ -275,52 +257,38 @@ async function answer(page, request) {
   throw new Error(`no operation ${operation}`);
 }
 
-// The requests, answered one at a time in their order.
-const requests = {busy: false, again: false, page: null};
+// The pipes' lines: \\, \n and \r stand for a backslash, a newline and a carriage return.
+const escaped = (text) => text.replace(/[\\\n\r]/g, (c) => ({'\\': '\\\\', '\n': '\\n', '\r': '\\r'})[c]);
+const unescaped = (text) => text.replace(/\\(.)/g, (_, c) => ({n: '\n', r: '\r'})[c] || c);
 
-function writeReply(name, text) {
-  const reply = path.join(controlDir, name.replace(/^request-/, 'reply-'));
-  fs.writeFileSync(reply + '.new', text);
-  fs.renameSync(reply + '.new', reply);
-}
-
-async function answerRequests() {
-  if (!requests.page) return;
-  if (requests.busy) {
-    requests.again = true;
-    return;
-  }
-  requests.busy = true;
-  do {
-    requests.again = false;
-    let names = [];
-    try {
-      names = fs.readdirSync(controlDir).filter((n) => /^request-\d+$/.test(n)).sort();
-    } catch (e) {
-      names = [];
+// The requests, answered one at a time in their order, once the page is there. Each pipe is
+// opened without waiting: the test holds both ends of each open for the whole test.
+function answerRequests(page) {
+  const open = (name, flags) => fs.openSync(path.join(controlDir, name), flags | fs.constants.O_NONBLOCK);
+  const requests = new net.Socket({fd: open('requests', fs.constants.O_RDONLY), readable: true, writable: false});
+  const replies = new net.Socket({fd: open('replies', fs.constants.O_WRONLY), readable: false, writable: true});
+  replies.on('error', () => {}); // the test has ended
+  let unread = '';
+  let queue = Promise.resolve();
+  requests.setEncoding('utf8');
+  requests.on('data', (chunk) => {
+    unread += chunk;
+    for (let end = unread.indexOf('\n'); end >= 0; end = unread.indexOf('\n')) {
+      const line = unread.slice(0, end);
+      unread = unread.slice(end + 1);
+      const space = line.indexOf(' ');
+      const number = line.slice(0, space), request = unescaped(line.slice(space + 1));
+      queue = queue.then(async () => {
+        let reply;
+        try {
+          reply = 'ok ' + escaped(await b.within(30000, 'the page\'s answer', answer(page, request)));
+        } catch (e) {
+          reply = 'error ' + escaped(e && e.message ? e.message : String(e));
+        }
+        replies.write(`${number} ${reply}\n`);
+      });
     }
-    for (const name of names) {
-      let request;
-      try {
-        request = fs.readFileSync(path.join(controlDir, name), 'utf8');
-        fs.rmSync(path.join(controlDir, name));
-      } catch (e) {
-        continue; // the test gave up on it
-      }
-      let reply;
-      try {
-        reply = 'ok\n' + await b.within(30000, 'the page\'s answer', answer(requests.page, request));
-      } catch (e) {
-        reply = 'error\n' + (e && e.message ? e.message : String(e));
-      }
-      try {
-        writeReply(name, reply);
-      } catch (e) {
-        // The test's folder is gone: the test has ended.
-      }
-    }
-  } while (requests.again);
-  requests.busy = false;
+  });
 }
 
 // Lines the page's own scripts write, leaving out the browser's messages (a resource not found,
@@ -381,17 +349,12 @@ async function main() {
   const query = programArgs.map((a) => encodeURIComponent(a)).join('&');
   await b.within(60000, 'loading the page', page.goto(server.url(pageName) + (query ? '?' + query : '')));
   await page.bringToFront();
-  requests.page = page;
   // A test that ended without ending its program leaves the driver to init: it ends too.
   const parent = process.ppid;
   setInterval(() => {
     if (process.ppid !== parent) end(125);
-    if (controlDir) answerRequests(); // should a change pass unseen
   }, 500);
-  if (controlDir) {
-    fs.watch(controlDir, () => answerRequests());
-    answerRequests();
-  }
+  if (controlDir) answerRequests(page);
   const status = await Promise.race([
     page.waitForFunction(() => document.body && document.body.hasAttribute('data-exit-status'),
                          {polling: 'mutation', timeout: 0})

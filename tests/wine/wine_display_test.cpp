@@ -59,11 +59,11 @@ class WineScene : public WineSessionTest {};
 // every sample pins the process to one processor and lets it go again.
 TEST_P(WineVelmoTest, TheAffinityIsWholeAfterTheFrames) {
     ASSERT_NO_FATAL_FAILURE(start());
-    input("key a");
+    input(key("a"));
     std::string line;
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
     ASSERT_TRUE(waitForLine(&velmo, "Frames per second: ", &line, 5000));
-    input("key a");
+    input(key("a"));
     stopFrames();
     // The process's own threads (Wine names them after the program) may run where the test may:
     // the program was started so. Threads the driver starts natively (Mesa's llvmpipe workers and
@@ -131,10 +131,10 @@ TEST_P(WineProbeTest, TheFrenchLayoutsLettersAndDigits) {
 TEST_P(WineProbeTest, AltAloneSwallowsNoKey) {
     const int down = 0x100, up = 0x101;
     ASSERT_NO_FATAL_FAILURE(start());
-    input("key alt");
+    input(key("alt"));
     expectLine(keyLine(ZYR_KEY_LEFT_ALT, down));
     expectLine(keyLine(ZYR_KEY_LEFT_ALT, up));
-    input("key x");
+    input(key("x"));
     expectLine(keyLine('X', down));
     expectLine(keyLine('X', up));
     quit();

@@ -1,80 +1,95 @@
-// zyr's X11 platform and velmo under a real window manager (openbox) on a private X server:
-// minimising, restoring, full screen with a frame around the window, the focus and the manager's
-// close. The tests without a window manager are elsewhere; many users run without one.
+// zyr's platforms and velmo under a real window manager (openbox), on each target whose programs
+// have X windows: X11 and Win32 under Wine. Minimising, restoring, full screen with a
+// frame around the window, the focus and the manager's close. The tests without a window manager
+// are elsewhere; many users run without one. Built once per target, as the scenarios are
+// (VELMO_TARGET, TARGET_VELMO_PATH and TARGET_PROBE_PATH name it).
 #include <gtest/gtest.h>
 
 #include "tests/support/process.h"
+#include "tests/support/target.h"
 #include "tests/support/window_manager.h"
 
 namespace {
 
-const int kWait = 10000;
-
-// Each test has an X server and a window manager of its own.
-class X11ManagedTest : public WindowManagerProbeTest {
+// Each test has the target's session (an X server; under Wine a prefix too) and a window manager
+// of its own: Wine's desktop stays on the X server it started on, so openbox comes with it.
+class ManagedWindowTest : public WindowManagerProbeTest, public testing::WithParamInterface<Target> {
   protected:
-    X11ManagedTest() : WindowManagerProbeTest(kWait) {}
+    ManagedWindowTest() : WindowManagerProbeTest(GetParam().waitMs) {}
 
     void SetUp() override {
-        std::string missing;
-        if (!haveWindowManagerTools(&missing)) {
+        const Target& target = GetParam();
+        std::string missing = target.missingProgram();
+        if (missing.empty()) {
+            haveWindowManagerTools(&missing);
+        }
+        if (!missing.empty()) {
             GTEST_SKIP() << missing << " is not installed";
         }
-        ASSERT_TRUE(startPrivateXServer());
+        ASSERT_TRUE(prepared = target.prepare()) << "the " << target.name << " session did not start";
         ASSERT_TRUE(startWindowManager(&manager)) << manager.failure;
     }
 
     void TearDown() override {
         WindowManagerProbeTest::TearDown();
         stopWindowManager(&manager);
+        if (prepared) {
+            GetParam().finish();
+        }
     }
 
-    // The manager gives a new window the focus itself.
+    // Activated as a user's click would: openbox gives a new GLFW window the keyboard itself, and
+    // a new Wine window not always.
     void startProbe(const std::vector<std::string>& args) override {
-        std::vector<std::string> argv = args;
-        argv.insert(argv.begin(), ZYR_PROBE_PATH);
-        ASSERT_TRUE(spawnChild(&probe, argv));
+        ASSERT_TRUE(spawnChild(&probe, GetParam().command(GetParam().probePath, args)));
         ASSERT_NO_FATAL_FAILURE(openManagedWindow());
+        xdotoolWithin("windowactivate --sync " + window, waitMs);
     }
 
     WindowManager manager;
+    bool prepared = false;
 };
 
-TEST_F(X11ManagedTest, MinimisedDrawsNothingAndRestoredResumes) {
+TEST_P(ManagedWindowTest, MinimisedDrawsNothingAndRestoredResumes) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkMinimiseAndRestore();
     quitAfterAll();
 }
 
-TEST_F(X11ManagedTest, InEventModeARestoreRepaintsAndThenWaits) {
+TEST_P(ManagedWindowTest, InEventModeARestoreRepaintsAndThenWaits) {
     ASSERT_NO_FATAL_FAILURE(startProbe({"--event"}));
     checkEventModeRestoreRepaintsAndWaits();
     quitAfterAll();
 }
 
-TEST_F(X11ManagedTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) {
+TEST_P(ManagedWindowTest, FullScreenCoversTheMonitorAndReturnsToTheSamePlacement) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkFullScreenAndBack();
     quitAfterAll();
 }
 
-TEST_F(X11ManagedTest, FTakesTheWindowOutOfTheManagersFullScreen) {
+TEST_P(ManagedWindowTest, FTakesTheWindowOutOfTheManagersFullScreen) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerFullScreenEndsWithF();
     quitAfterAll();
 }
 
-TEST_F(X11ManagedTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
+TEST_P(ManagedWindowTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkFocusAwayAndBack();
     quitAfterAll();
 }
 
-TEST_F(X11ManagedTest, TheManagersCloseEndsTheLoopWithStatusZero) {
+TEST_P(ManagedWindowTest, TheManagersCloseEndsTheLoopWithStatusZero) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerClose();
 }
 
-TEST_F(X11ManagedTest, TheManagersCloseEndsVelmoWithStatusZero) { checkManagerCloseEndsVelmo({VELMO_PATH}); }
+TEST_P(ManagedWindowTest, TheManagersCloseEndsVelmoWithStatusZero) {
+    checkManagerCloseEndsVelmo(GetParam().command(GetParam().velmoPath, {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(On, ManagedWindowTest, testing::Values(VELMO_TARGET(TARGET_VELMO_PATH, TARGET_PROBE_PATH)),
+                         targetName);
 
 } // namespace

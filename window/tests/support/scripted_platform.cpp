@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <errno.h>
 #include <stdio.h>
-#include <stdlib.h>
 
-#include <sstream>
+#include <deque>
 
 #include "zyr.h"
 #include "core/zyr_internal.h"
@@ -14,25 +12,17 @@
 
 namespace {
 
-enum class StepKind { batchEnd, size, scale, minimise, restore, repaint, close, lost, key, button, move, wheel, frame };
-
-struct Step {
-    StepKind kind = StepKind::batchEnd;
-    int a = 0, b = 0, c = 0, d = 0;
-    double offset = 0.0;
-};
-
 struct Script {
     std::vector<Step> steps;
-    std::vector<Step> duringFullscreen;
-    std::vector<Step> duringTitle;
-    std::vector<Step> duringInterval;
     size_t next = 0;
     int width = 0;
     int height = 0;
     double scale = 1.0;
     int updates = 0;
     std::vector<const char*> running; // the handlers now running, outermost first
+    // The reactions of the presses played and not yet delivered: zyr delivers a press reported
+    // inside a handler after that handler, and the presses in the order they came.
+    std::deque<KeyReaction> reactions;
     ScriptOptions options;
     std::vector<std::string>* log = nullptr;
 };
@@ -41,136 +31,26 @@ Script script;
 
 void note(const std::string& entry) { script.log->push_back(entry); }
 
-bool parseInt(const std::string& word, int* value, int base = 10) {
-    if (word.empty()) {
-        return false;
+Step step(StepKind kind, int a = 0, int b = 0, int c = 0, int d = 0, double fraction = 0.0) {
+    Step made;
+    made.kind = kind;
+    made.a = a;
+    made.b = b;
+    made.c = c;
+    made.d = d;
+    made.fraction = fraction;
+    return made;
+}
+
+// A system answers inside an operation with events, never with the end of a poll.
+bool noBatchEnds(const std::vector<Step>& steps, const char* operation) {
+    for (const Step& each : steps) {
+        if (each.kind == StepKind::nextBatch) {
+            ADD_FAILURE() << "scripted platform: a batch end inside the " << operation << " operation";
+            return false;
+        }
     }
-    char* end = nullptr;
-    errno = 0;
-    long parsed = strtol(word.c_str(), &end, base);
-    if (*end != '\0' || errno != 0 || parsed < -0x7fffffffL || parsed > 0x7fffffffL) {
-        return false;
-    }
-    *value = (int)parsed;
     return true;
-}
-
-bool parseDouble(const std::string& word, double* value) {
-    if (word.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    *value = strtod(word.c_str(), &end);
-    return *end == '\0';
-}
-
-// A capital letter or a digit is that key's code, Escape is Escape; any other code is written as a
-// number of more than one digit, so that "0" stays the digit key.
-bool parseKey(const std::string& word, int* code) {
-    if (word.size() == 1 && ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= '0' && word[0] <= '9'))) {
-        *code = word[0];
-        return true;
-    }
-    if (word == "Escape") {
-        *code = ZYR_KEY_ESCAPE;
-        return true;
-    }
-    return word.size() > 1 && parseInt(word, code, 0);
-}
-
-bool parseEvent(const std::string& word, int* event) {
-    if (word == "down" || word == "up") {
-        *event = word == "down" ? ZYR_EVENT_DOWN : ZYR_EVENT_UP;
-        return true;
-    }
-    return false;
-}
-
-// Reads one step; on failure says why.
-bool parseStep(const std::string& text, Step* step, std::string* why) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    if (words.empty()) {
-        *why = "an empty step";
-        return false;
-    }
-    struct Shape {
-        const char* name;
-        StepKind kind;
-        size_t fields;
-    };
-    const Shape shapes[] = {
-        {"|", StepKind::batchEnd, 0},        {"size", StepKind::size, 2},       {"scale", StepKind::scale, 1},
-        {"minimise", StepKind::minimise, 0}, {"restore", StepKind::restore, 0}, {"repaint", StepKind::repaint, 0},
-        {"close", StepKind::close, 0},       {"lost", StepKind::lost, 0},       {"key", StepKind::key, 2},
-        {"button", StepKind::button, 4},     {"move", StepKind::move, 3},       {"wheel", StepKind::wheel, 4},
-        {"frame", StepKind::frame, 0},
-    };
-    const Shape* shape = nullptr;
-    for (const Shape& candidate : shapes) {
-        if (words[0] == candidate.name) {
-            shape = &candidate;
-        }
-    }
-    if (shape == nullptr) {
-        *why = "an unknown step";
-        return false;
-    }
-    if (words.size() != shape->fields + 1) {
-        *why = "a " + words[0] + " step takes " + std::to_string(shape->fields) + " fields";
-        return false;
-    }
-    step->kind = shape->kind;
-    bool ok = true;
-    switch (shape->kind) {
-    case StepKind::size:
-        ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b);
-        break;
-    case StepKind::scale:
-        ok = parseDouble(words[1], &step->offset);
-        break;
-    case StepKind::key:
-        ok = parseKey(words[1], &step->a) && parseEvent(words[2], &step->b);
-        break;
-    case StepKind::button:
-        ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b) && parseEvent(words[3], &step->c) &&
-             parseInt(words[4], &step->d);
-        break;
-    case StepKind::move:
-        ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b) && parseInt(words[3], &step->c);
-        break;
-    case StepKind::wheel:
-        ok = parseInt(words[1], &step->a) && parseInt(words[2], &step->b) && parseDouble(words[3], &step->offset) &&
-             parseInt(words[4], &step->d);
-        break;
-    default:
-        break;
-    }
-    if (!ok) {
-        *why = "a malformed field";
-    }
-    return ok;
-}
-
-// Parses a whole script; each bad step fails the calling test with its text.
-bool parseScript(const std::vector<std::string>& texts, bool batchesAllowed, std::vector<Step>* steps) {
-    bool ok = true;
-    for (const std::string& text : texts) {
-        Step step;
-        std::string why;
-        if (!parseStep(text, &step, &why)) {
-            ADD_FAILURE() << "scripted platform: " << why << " in step \"" << text << "\"";
-            ok = false;
-        } else if (step.kind == StepKind::batchEnd && !batchesAllowed) {
-            ADD_FAILURE() << "scripted platform: no batches inside an operation, in step \"" << text << "\"";
-            ok = false;
-        }
-        steps->push_back(step);
-    }
-    return ok;
 }
 
 std::string titleText(ZyrTitle title) {
@@ -186,7 +66,7 @@ std::string titleText(ZyrTitle title) {
 
 void play(const Step& step) {
     switch (step.kind) {
-    case StepKind::batchEnd:
+    case StepKind::nextBatch:
         break;
     case StepKind::size:
         script.width = step.a;
@@ -194,7 +74,7 @@ void play(const Step& step) {
         zyrInputFramebufferSize(step.a, step.b);
         break;
     case StepKind::scale:
-        script.scale = step.offset;
+        script.scale = step.fraction;
         break;
     case StepKind::minimise:
     case StepKind::restore:
@@ -210,6 +90,9 @@ void play(const Step& step) {
         zyrInputWindowLost("the window was destroyed");
         break;
     case StepKind::key:
+        if (step.b == ZYR_EVENT_DOWN) {
+            script.reactions.push_back(step.reaction);
+        }
         zyrInputKey(step.a, step.b);
         break;
     case StepKind::button:
@@ -219,7 +102,7 @@ void play(const Step& step) {
         zyrInputMove(step.a, step.b, step.c);
         break;
     case StepKind::wheel:
-        zyrInputScroll(step.a, step.b, step.offset, step.d);
+        zyrInputScroll(step.a, step.b, step.fraction, step.d);
         break;
     case StepKind::frame:
         note("stepped " + std::to_string(zyrFrameStep()));
@@ -244,7 +127,7 @@ void playBatch() {
     }
     while (script.next < script.steps.size()) {
         const Step& step = script.steps[script.next++];
-        if (step.kind == StepKind::batchEnd) {
+        if (step.kind == StepKind::nextBatch) {
             return;
         }
         play(step);
@@ -262,11 +145,11 @@ int platformOpen(int width, int height, ZyrTitle title, char* reason, size_t rea
 void platformClose() { note("close"); }
 void platformSetTitle(ZyrTitle title) {
     note("title " + titleText(title));
-    playAll(script.duringTitle);
+    playAll(script.options.duringTitle);
 }
 void platformSetSwapInterval(int interval) {
     note("interval " + std::to_string(interval));
-    playAll(script.duringInterval);
+    playAll(script.options.duringInterval);
 }
 void platformFramebufferSize(int* width, int* height) {
     note("size?");
@@ -285,7 +168,7 @@ void platformWake() { note("wake"); }
 void platformSwap() { note("swap"); }
 void platformFullscreen() {
     note("fullscreen");
-    playAll(script.duringFullscreen);
+    playAll(script.options.duringFullscreen);
 }
 double platformScale() { return script.scale; }
 int platformSuits(const ZyrPlatformEnvironment*, int) { return 1; }
@@ -314,13 +197,11 @@ void enter(const char* name) {
 
 void leave() { script.running.pop_back(); }
 
-void innerLoop() { note("inner loop " + std::to_string(zyrMainLoop())); }
-
 void onInit() {
     enter("init");
     note("init");
     if (script.options.loopOnInit) {
-        innerLoop();
+        runInnerLoop();
     }
     leave();
 }
@@ -339,65 +220,20 @@ void onUpdate() {
         zyrExit(9);
     }
     if (script.updates == script.options.loopOnUpdate) {
-        innerLoop();
+        runInnerLoop();
     }
     leave();
-}
-
-// What a key press asks of zyr.
-void keyPressed(int key) {
-    switch (key) {
-    case 'X':
-        zyrExit(5);
-        break;
-    case 'R':
-        zyrRedisplay();
-        zyrRedisplay();
-        break;
-    case 'T':
-        zyrSetWindowTitle(u"new");
-        note("after title");
-        break;
-    case 'F':
-        zyrToggleFullscreen();
-        note("after fullscreen");
-        break;
-    case 'V':
-        zyrSetVSync(-2);
-        note("after interval");
-        break;
-    case 'W':
-        zyrSetVSync(3);
-        note("after interval");
-        break;
-    case 'E':
-        zyrSetUpdateMode(ZYR_UPDATE_EVENT);
-        break;
-    case 'C':
-        zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
-        break;
-    case 'M':
-        zyrSetUpdateMode(7);
-        break;
-    case 'L':
-        innerLoop();
-        break;
-    case 'S': {
-        char scale[32];
-        snprintf(scale, sizeof scale, "scale %g", zyrGetScale());
-        note(scale);
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 void onKey(int key, int event) {
     enter("key");
     note("key " + std::to_string(key) + " " + std::to_string(event));
-    if (event == ZYR_EVENT_DOWN) {
-        keyPressed(key);
+    if (event == ZYR_EVENT_DOWN && !script.reactions.empty()) {
+        KeyReaction reaction = script.reactions.front();
+        script.reactions.pop_front();
+        if (reaction != nullptr) {
+            reaction();
+        }
     }
     leave();
 }
@@ -426,17 +262,17 @@ void onWheel(int x, int y, int amount, int flags) {
 
 } // namespace
 
-ScriptRun runScript(const std::vector<std::string>& steps, const ScriptOptions& options) {
+ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options) {
     ScriptRun run;
     run.status = -1;
     script = Script();
-    bool parsed = parseScript(steps, true, &script.steps);
-    parsed = parseScript(options.duringFullscreen, false, &script.duringFullscreen) && parsed;
-    parsed = parseScript(options.duringTitle, false, &script.duringTitle) && parsed;
-    parsed = parseScript(options.duringInterval, false, &script.duringInterval) && parsed;
-    if (!parsed) {
+    bool valid = noBatchEnds(options.duringFullscreen, "full-screen");
+    valid = noBatchEnds(options.duringTitle, "title") && valid;
+    valid = noBatchEnds(options.duringInterval, "swap-interval") && valid;
+    if (!valid) {
         return run;
     }
+    script.steps = steps;
     script.width = options.startWidth;
     script.height = options.startHeight;
     script.scale = options.scale;
@@ -458,6 +294,30 @@ ScriptRun runScript(const std::vector<std::string>& steps, const ScriptOptions& 
     script.log = nullptr;
     return run;
 }
+
+void noteInLog(const std::string& entry) { note(entry); }
+
+void runInnerLoop() { note("inner loop " + std::to_string(zyrMainLoop())); }
+
+Step sizeTo(int width, int height) { return step(StepKind::size, width, height); }
+Step scaleTo(double scale) { return step(StepKind::scale, 0, 0, 0, 0, scale); }
+Step minimise() { return step(StepKind::minimise); }
+Step restore() { return step(StepKind::restore); }
+Step repaint() { return step(StepKind::repaint); }
+Step closeButton() { return step(StepKind::close); }
+Step windowLost() { return step(StepKind::lost); }
+Step keyDown(int key, KeyReaction reaction) {
+    Step made = step(StepKind::key, key, ZYR_EVENT_DOWN);
+    made.reaction = reaction;
+    return made;
+}
+Step keyUp(int key) { return step(StepKind::key, key, ZYR_EVENT_UP); }
+Step buttonDown(int x, int y, int flags) { return step(StepKind::button, x, y, ZYR_EVENT_DOWN, flags); }
+Step buttonUp(int x, int y, int flags) { return step(StepKind::button, x, y, ZYR_EVENT_UP, flags); }
+Step moveTo(int x, int y, int flags) { return step(StepKind::move, x, y, flags); }
+Step wheel(int x, int y, double offset, int flags) { return step(StepKind::wheel, x, y, 0, flags, offset); }
+Step platformFrame() { return step(StepKind::frame); }
+Step nextBatch() { return step(StepKind::nextBatch); }
 
 std::vector<std::string> only(const std::vector<std::string>& log, const std::vector<std::string>& prefixes) {
     std::vector<std::string> kept;

@@ -1,38 +1,63 @@
-// A zyr platform with no window system: it plays a script of window-system events into the loop
-// and writes down, in order, every operation the loop asks of it and every handler call.
+// A zyr platform with no window system: it plays typed steps of window-system events into the
+// loop and writes down, in order, every operation the loop asks of it and every handler call.
 #ifndef VELMO_TEST_SCRIPTED_PLATFORM_H
 #define VELMO_TEST_SCRIPTED_PLATFORM_H
 
 #include <string>
 #include <vector>
 
-// One step of a script, as text:
-//   "size W H"       the drawable became W x H (sent through zyrInputFramebufferSize)
-//   "minimise", "restore", "repaint", "close", "lost"   the window was minimised, restored,
-//                    needs repainting, had its close button pressed, was destroyed by others
-//   "key K down", "key K up"   a key: K is a capital letter, a digit, Escape, or a number with more
-//                    than one digit (0x1046) for any other code
-//   "button X Y down F", "button X Y up F", "move X Y F", "wheel X Y OFFSET F"   pointer input,
-//                    as the funnels take it (F the flags, OFFSET a fraction of a wheel step)
-//   "scale S"        the window's scale became S (device pixels per window unit; a fraction)
-//   "frame"          the platform draws a frame itself through zyrFrameStep, as a system loop that
-//                    holds the thread does, and logs "stepped N" with what it returned, then "exit
-//                    seen" when zyrExitRequested says the loop is ending
-//   "|"              ends a batch: each pollEvents or waitEvents call plays the next batch
-// When the script runs out, the next pollEvents or waitEvents presses the close button.
-// A step that does not parse, in any of the scripts given, fails the calling test with its text,
-// and nothing is played.
-//
+// What the program's key handler does for a key press, after the press is logged: the test's own
+// handler, given with the step (the scripted keys do nothing else).
+using KeyReaction = void (*)();
+
+enum class StepKind {
+    nextBatch,
+    size,
+    scale,
+    minimise,
+    restore,
+    repaint,
+    close,
+    lost,
+    key,
+    button,
+    move,
+    wheel,
+    frame
+};
+
+struct Step {
+    StepKind kind = StepKind::nextBatch;
+    int a = 0, b = 0, c = 0, d = 0; // the numbers the funnel takes, in its order
+    double fraction = 0.0;          // the scale, or the wheel's offset
+    KeyReaction reaction = nullptr;
+};
+
+// The steps, each sent through the funnel of zyr_internal.h that a platform would use.
+Step sizeTo(int width, int height); // the drawable became width x height
+Step scaleTo(double scale);         // the window's scale became scale (device pixels per window unit)
+Step minimise();
+Step restore();
+Step repaint();     // the window needs repainting
+Step closeButton(); // the close button was pressed
+Step windowLost();  // another program destroyed the window
+Step keyDown(int key, KeyReaction reaction = nullptr);
+Step keyUp(int key);
+Step buttonDown(int x, int y, int flags);
+Step buttonUp(int x, int y, int flags);
+Step moveTo(int x, int y, int flags);
+Step wheel(int x, int y, double offset, int flags); // offset a fraction of a wheel step
+// The platform draws a frame itself through zyrFrameStep, as a system loop that holds the thread
+// does, and logs "stepped N" with what it returned, then "exit seen" when zyrExitRequested says
+// the loop is ending.
+Step platformFrame();
+// Ends a batch: each pollEvents or waitEvents call plays the next batch. When the steps run out,
+// the next pollEvents or waitEvents presses the close button.
+Step nextBatch();
+
 // The handlers it installs log "init", "resize W H", "update N", "key K E", "button X Y E F",
 // "move X Y F" and "wheel X Y N F", with every number in decimal. A handler entered while another
-// one runs logs "nested INNER inside OUTER" first. Some keys make the key handler call zyr, so that
-// a script can drive the program's side too:
-//   'X' zyrExit(5)   'R' zyrRedisplay() twice   'T' zyrSetWindowTitle("new")   'F' zyrToggleFullscreen()
-//   'V' zyrSetVSync(-2)   'W' zyrSetVSync(3)   'E', 'C' event and continuous mode   'M' zyrSetUpdateMode(7)
-//   'L' zyrMainLoop(), logged as "inner loop N" with what it returned
-//   'S' logs "scale S" with what zyrGetScale() gives
-// and the keys that call the platform log "after fullscreen", "after title" or "after interval"
-// once the call has returned.
+// one runs logs "nested INNER inside OUTER" first.
 // The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
 // "poll", "wait", "wake", "swap" and "fullscreen".
 struct ScriptRun {
@@ -47,18 +72,23 @@ struct ScriptOptions {
     int openFails = 0;    // open reports failure
     int eventMode = 0;    // the loop starts in the event mode
     int exitOnUpdate = 0; // the update handler calls zyrExit(9) on this update (1 = the first)
-    int loopOnUpdate = 0; // the update handler calls zyrMainLoop on this update, as 'L' does
-    int loopOnInit = 0;   // the init handler calls zyrMainLoop, as 'L' does
+    int loopOnUpdate = 0; // the update handler calls zyrMainLoop on this update (runInnerLoop)
+    int loopOnInit = 0;   // the init handler calls zyrMainLoop (runInnerLoop)
     const char16_t* title = u"scripted";
     // Steps the platform reports at once, from inside its full-screen, title and swap-interval
-    // operations, as some window systems do (batch marks are not allowed here).
-    std::vector<std::string> duringFullscreen;
-    std::vector<std::string> duringTitle;
-    std::vector<std::string> duringInterval;
+    // operations, as some window systems do (a batch end there fails the test).
+    std::vector<Step> duringFullscreen;
+    std::vector<Step> duringTitle;
+    std::vector<Step> duringInterval;
 };
 
 // Runs zyrMainLoop once on the scripted platform with a fresh set of handlers.
-ScriptRun runScript(const std::vector<std::string>& script, const ScriptOptions& options = ScriptOptions());
+ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options = ScriptOptions());
+
+// For a test's key reactions: an entry of the running script's log, and zyrMainLoop called from
+// inside the loop, logged as "inner loop N" with what it returned.
+void noteInLog(const std::string& entry);
+void runInnerLoop();
 
 // The entries of a log that start with one of the prefixes, in order.
 std::vector<std::string> only(const std::vector<std::string>& log, const std::vector<std::string>& prefixes);

@@ -14,6 +14,8 @@ using Log = std::vector<std::string>;
 
 int endCalls = 0;
 
+void exitWithFive() { zyrExit(5); }
+
 // Setting the title reaches the platform only while the window is open, so the log shows where
 // the handler ran.
 void onEnd() {
@@ -24,7 +26,7 @@ void onEnd() {
 TEST(ZyrEnd, RunsOnceAfterTheLastSwapAndBeforeTheCloseOnANormalEndOnly) {
     struct Row {
         const char* what;
-        Log script;
+        std::vector<Step> script;
         ScriptOptions options;
         int status;
         Log tail; // the last entries of the log
@@ -40,13 +42,13 @@ TEST(ZyrEnd, RunsOnceAfterTheLastSwapAndBeforeTheCloseOnANormalEndOnly) {
         // A system loop that holds the thread draws the last frame: the end handler follows its swap
         // there, before that loop learns that it has to end.
         {"zyrExit from an update the platform's own frame step ran",
-         {"frame"},
+         {platformFrame()},
          exitOnSecondUpdate,
          0,
          {"update 2", "swap", "title end", "stepped 1", "exit seen", "close"}},
-        {"zyrExit from a key", {"key X down"}, ScriptOptions(), 0, {"key 88 256", "title end", "close"}},
-        {"the close button", {"close"}, ScriptOptions(), 0, {"swap", "poll", "title end", "close"}},
-        {"the window lost", {"lost"}, ScriptOptions(), 1, {"swap", "poll", "close"}},
+        {"zyrExit from a key", {keyDown('X', exitWithFive)}, ScriptOptions(), 0, {"key 88 256", "title end", "close"}},
+        {"the close button", {closeButton()}, ScriptOptions(), 0, {"swap", "poll", "title end", "close"}},
+        {"the window lost", {windowLost()}, ScriptOptions(), 1, {"swap", "poll", "close"}},
         {"no window", {}, cannotOpen, 1, {"open 640 480 scripted"}},
     };
     zyrSetEndFunc(onEnd);

@@ -1,7 +1,10 @@
 // zyr's loop rules, played through the scripted platform: each row is a script of window-system
-// events and the calls it must give, in order.
+// events, with what the program does for each key press, and the calls it must give, in order.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <math.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -13,9 +16,42 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+using Steps = std::vector<Step>;
+
+// What the program does for a key press (a step's reaction).
+void exitWithFive() { zyrExit(5); }
+void redisplayTwice() {
+    zyrRedisplay();
+    zyrRedisplay();
+}
+void setTitleNew() {
+    zyrSetWindowTitle(u"new");
+    noteInLog("after title");
+}
+void toggleFullscreen() {
+    zyrToggleFullscreen();
+    noteInLog("after fullscreen");
+}
+void vsyncNegative() {
+    zyrSetVSync(-2);
+    noteInLog("after interval");
+}
+void vsyncThree() {
+    zyrSetVSync(3);
+    noteInLog("after interval");
+}
+void eventUpdates() { zyrSetUpdateMode(ZYR_UPDATE_EVENT); }
+void continuousUpdates() { zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS); }
+void unknownUpdateMode() { zyrSetUpdateMode(7); }
+void logScale() {
+    char scale[32];
+    snprintf(scale, sizeof scale, "scale %g", zyrGetScale());
+    noteInLog(scale);
+}
+
 struct Row {
     const char* what;
-    Log script;
+    Steps script;
     Log expected; // the entries of the log kept by the table's prefixes
     ScriptOptions options = ScriptOptions();
 };
@@ -64,42 +100,30 @@ void checkTable(const std::vector<Row>& rows, const Log& prefixes, int expectedS
 
 const Log kHandlersAndSwaps = {"init", "resize", "update", "key", "button", "move", "wheel", "swap"};
 
-// The scripts themselves: a step that does not say what it means fails the test that gave it.
-TEST(ScriptedPlatform, ABadStepFailsTheTestWithItsTextAndNothingIsPlayed) {
-    const char* const badSteps[] = {
-        "jump",             // unknown
-        "",                 // empty
-        "key A 256",        // the event as a number
-        "key a down",       // a small letter
-        "key Q sideways",   // no such event
-        "key 0x down",      // not a number
-        "key Q",            // a field missing
-        "size 800",         // a field missing
-        "size 800 600 32",  // a field too many
-        "size 800 six",     // not a number
-        "wheel 0 0 0.75",   // the flags missing
-        "wheel 0 0 half 0", // not a number
-        "button 1 1 256 1", // the event as a number
-        "move 1 1",         // the flags missing
-        "close now",        // a field too many
+// A system answers inside an operation with events: a batch end there fails the test, and nothing
+// is played.
+TEST(ScriptedPlatform, ABatchEndInsideAnOperationFailsTheTestAndNothingIsPlayed) {
+    struct Case {
+        const char* operation;
+        std::vector<Step> ScriptOptions::*steps;
     };
-    for (const char* step : badSteps) {
-        SCOPED_TRACE(step);
-        ScriptRun run;
-        EXPECT_NONFATAL_FAILURE(run = runScript({"key Q down", step}), std::string("\"") + step + "\"");
-        EXPECT_TRUE(run.log.empty());
+    const Case cases[] = {{"full-screen", &ScriptOptions::duringFullscreen},
+                          {"title", &ScriptOptions::duringTitle},
+                          {"swap-interval", &ScriptOptions::duringInterval}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.operation);
         ScriptOptions options;
-        options.duringTitle = {step};
-        EXPECT_NONFATAL_FAILURE(runScript({}, options), std::string("\"") + step + "\"");
+        options.*each.steps = {keyDown('A'), nextBatch()};
+        ScriptRun run;
+        EXPECT_NONFATAL_FAILURE(run = runScript({keyDown('Q')}, options),
+                                std::string("a batch end inside the ") + each.operation + " operation");
+        EXPECT_TRUE(run.log.empty());
     }
-    ScriptOptions batchInside;
-    batchInside.duringFullscreen = {"|"};
-    EXPECT_NONFATAL_FAILURE(runScript({}, batchInside), "\"|\"");
 }
 
-TEST(ScriptedPlatform, KeyAndButtonStepsReadAsTheyAreSaid) {
-    ScriptRun run = runScript({"key Q down", "key Escape up", "key 0 down", "key 0x1046 down", "key 4166 up",
-                               "button 3 4 up 2", "wheel 1 2 -1.5 4"});
+TEST(ScriptedPlatform, KeyButtonAndWheelStepsReachTheHandlersAsGiven) {
+    ScriptRun run = runScript({keyDown('Q'), keyUp(ZYR_KEY_ESCAPE), keyDown('0'), keyDown(0x1046), keyUp(4166),
+                               buttonUp(3, 4, 2), wheel(1, 2, -1.5, 4)});
     EXPECT_EQ(only(run.log, {"key", "button", "wheel"}), Log({"key 81 256", "key 27 257", "key 48 256", "key 4166 256",
                                                               "key 4166 257", "button 3 4 257 2", "wheel 1 2 -1 4"}))
         << joined(run.log);
@@ -118,7 +142,7 @@ TEST(ZyrLoop, AWindowThatCannotOpenReturnsOneAndRunsNoHandler) {
     ScriptOptions options;
     options.openFails = 1;
     testing::internal::CaptureStderr();
-    ScriptRun run = runScript({"key A down"}, options);
+    ScriptRun run = runScript({keyDown('A')}, options);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "zyr: the scripted window cannot open\n");
     EXPECT_EQ(run.log, Log({"open 640 480 scripted"}));
     EXPECT_EQ(run.status, 1);
@@ -128,15 +152,15 @@ TEST(ZyrLoop, ResizeComesWithEachNewNonZeroSizeOnly) {
     checkTable(
         {
             {"another start size", {}, {"resize 800 600", "update 1"}, startingAt(800, 600)},
-            {"zero sizes", {"size 0 0", "size 0 480", "size 640 0"}, {"resize 640 480", "update 1", "update 2"}},
+            {"zero sizes", {sizeTo(0, 0), sizeTo(0, 480), sizeTo(640, 0)}, {"resize 640 480", "update 1", "update 2"}},
             {"the same size again",
-             {"size 640 480", "|", "size 640 480"},
+             {sizeTo(640, 480), nextBatch(), sizeTo(640, 480)},
              {"resize 640 480", "update 1", "update 2", "update 3"}},
             {"a new size once, reported twice",
-             {"size 800 600", "size 800 600", "|", "size 800 600"},
+             {sizeTo(800, 600), sizeTo(800, 600), nextBatch(), sizeTo(800, 600)},
              {"resize 640 480", "update 1", "resize 800 600", "update 2", "update 3"}},
             {"no first update before a size arrives",
-             {"|", "size 320 200"},
+             {nextBatch(), sizeTo(320, 200)},
              {"resize 320 200", "update 1"},
              startingAt(0, 0)},
         },
@@ -147,10 +171,10 @@ TEST(ZyrLoop, NoUpdatesWhileMinimisedAndOneOnRestore) {
     checkTable(
         {
             {"continuous",
-             {"minimise", "|", "repaint", "|", "size 800 600", "|", "restore"},
+             {minimise(), nextBatch(), repaint(), nextBatch(), sizeTo(800, 600), nextBatch(), restore()},
              {"update 1", "poll", "wait", "wait", "wait", "update 2", "poll"}},
             {"event mode",
-             {"minimise", "|", "key R down", "|", "restore", "|"},
+             {minimise(), nextBatch(), keyDown('R', redisplayTwice), nextBatch(), restore(), nextBatch()},
              {"update 1", "poll", "wait", "wait", "update 2", "poll"},
              eventMode()},
         },
@@ -164,11 +188,11 @@ TEST(ZyrLoop, InputAndTheCloseButtonStillWorkWhileMinimised) {
     checkTable(
         {
             {"continuous",
-             {"minimise", "|", "key A down", "move 3 4 0", "|", "wheel 1 2 1 8", "button 1 2 down 1", "|", "close",
-              "key B down"},
+             {minimise(), nextBatch(), keyDown('A'), moveTo(3, 4, 0), nextBatch(), wheel(1, 2, 1, 8),
+              buttonDown(1, 2, 1), nextBatch(), closeButton(), keyDown('B')},
              {"update 1", "key 65 256", "move 3 4 0", "wheel 1 2 1 8", "button 1 2 256 1", "close"}},
             {"event mode, a redisplay asked",
-             {"minimise", "|", "key R down", "|", "close", "move 5 5 0"},
+             {minimise(), nextBatch(), keyDown('R', redisplayTwice), nextBatch(), closeButton(), moveTo(5, 5, 0)},
              {"update 1", "key 82 256", "close"},
              eventMode()},
         },
@@ -178,17 +202,23 @@ TEST(ZyrLoop, InputAndTheCloseButtonStillWorkWhileMinimised) {
 TEST(ZyrLoop, EventModeUpdatesOnlyOnRedisplayRepaintOrResizeAndOnceForMany) {
     checkTable(
         {
-            {"input alone", {"move 1 1 0", "|", "key A down", "|", "wheel 0 0 1 0"}, {"update 1"}, eventMode()},
-            {"a redisplay request", {"|", "key R down"}, {"update 1", "update 2"}, eventMode()},
-            {"a repaint", {"repaint"}, {"update 1", "update 2"}, eventMode()},
-            {"a resize", {"size 800 600"}, {"update 1", "resize 800 600", "update 2"}, eventMode()},
-            {"an unchanged size still repaints", {"size 640 480"}, {"update 1", "update 2"}, eventMode()},
+            {"input alone",
+             {moveTo(1, 1, 0), nextBatch(), keyDown('A'), nextBatch(), wheel(0, 0, 1, 0)},
+             {"update 1"},
+             eventMode()},
+            {"a redisplay request", {nextBatch(), keyDown('R', redisplayTwice)}, {"update 1", "update 2"}, eventMode()},
+            {"a repaint", {repaint()}, {"update 1", "update 2"}, eventMode()},
+            {"a resize", {sizeTo(800, 600)}, {"update 1", "resize 800 600", "update 2"}, eventMode()},
+            {"an unchanged size still repaints", {sizeTo(640, 480)}, {"update 1", "update 2"}, eventMode()},
             {"many requests in one batch",
-             {"key R down", "repaint", "key R down", "size 700 500"},
+             {keyDown('R', redisplayTwice), repaint(), keyDown('R', redisplayTwice), sizeTo(700, 500)},
              {"update 1", "resize 700 500", "update 2"},
              eventMode()},
-            {"continuous to event", {"key E down", "|", "|"}, {"update 1"}},
-            {"event to continuous", {"|", "key C down", "|", "|"}, {"update 1", "update 2", "update 3"}, eventMode()},
+            {"continuous to event", {keyDown('E', eventUpdates), nextBatch(), nextBatch()}, {"update 1"}},
+            {"event to continuous",
+             {nextBatch(), keyDown('C', continuousUpdates), nextBatch(), nextBatch()},
+             {"update 1", "update 2", "update 3"},
+             eventMode()},
         },
         {"update", "resize 7", "resize 8"});
 }
@@ -197,24 +227,25 @@ TEST(ZyrLoop, NoHandlerRunsAfterAnExitAndTheLoopEndsAfterThatFramesSwap) {
     checkTable(
         {
             {"exit from the first update",
-             {"key A down"},
+             {keyDown('A')},
              {"init", "resize 640 480", "update 1", "swap"},
              exitOnUpdate(1)},
             {"exit from the third update",
-             {"|", "|", "move 5 5 0"},
+             {nextBatch(), nextBatch(), moveTo(5, 5, 0)},
              {"init", "resize 640 480", "update 1", "swap", "update 2", "swap", "update 3", "swap"},
              exitOnUpdate(3)},
             {"exit from a key, with more input waiting",
-             {"key X down", "key X up", "button 1 1 down 1", "move 2 2 0", "wheel 0 0 1 0", "size 800 600", "repaint"},
+             {keyDown('X', exitWithFive), keyUp('X'), buttonDown(1, 1, 1), moveTo(2, 2, 0), wheel(0, 0, 1, 0),
+              sizeTo(800, 600), repaint()},
              {"init", "resize 640 480", "update 1", "swap", "key 88 256"}},
             {"exit in event mode",
-             {"key R down", "|", "key X down", "key R down"},
+             {keyDown('R', redisplayTwice), nextBatch(), keyDown('X', exitWithFive), keyDown('R', redisplayTwice)},
              {"init", "resize 640 480", "update 1", "swap", "key 82 256", "update 2", "swap", "key 88 256"},
              eventMode()},
         },
         {"init", "resize", "update", "key", "button", "move", "wheel", "swap"});
     // Nothing is asked of the platform between the exit's frame and closing.
-    ScriptRun run = runScript({"|", "|", "|"}, exitOnUpdate(2));
+    ScriptRun run = runScript({nextBatch(), nextBatch(), nextBatch()}, exitOnUpdate(2));
     Log tail(run.log.end() - 3, run.log.end());
     EXPECT_EQ(tail, Log({"update 2", "swap", "close"})) << joined(run.log);
 }
@@ -222,11 +253,14 @@ TEST(ZyrLoop, NoHandlerRunsAfterAnExitAndTheLoopEndsAfterThatFramesSwap) {
 TEST(ZyrLoop, TheCloseButtonEndsTheLoopWithStatusZero) {
     checkTable(
         {
-            {"close", {"close"}, {"resize 640 480", "update 1", "swap", "close"}},
+            {"close", {closeButton()}, {"resize 640 480", "update 1", "swap", "close"}},
             {"input after the close is not delivered",
-             {"close", "key A down", "move 1 1 0", "size 900 700"},
+             {closeButton(), keyDown('A'), moveTo(1, 1, 0), sizeTo(900, 700)},
              {"resize 640 480", "update 1", "swap", "close"}},
-            {"close in event mode", {"|", "close"}, {"resize 640 480", "update 1", "swap", "close"}, eventMode()},
+            {"close in event mode",
+             {nextBatch(), closeButton()},
+             {"resize 640 480", "update 1", "swap", "close"},
+             eventMode()},
         },
         {"update", "key", "move", "resize", "swap", "close"});
 }
@@ -234,13 +268,13 @@ TEST(ZyrLoop, TheCloseButtonEndsTheLoopWithStatusZero) {
 TEST(ZyrLoop, ALostWindowEndsTheLoopWithStatusOneAndOneLine) {
     struct LostRow {
         const char* what;
-        Log script;
+        Steps script;
         ScriptOptions options;
     };
     const LostRow rows[] = {
-        {"continuous", {"|", "lost", "lost", "key A down"}, ScriptOptions()},
-        {"event mode", {"|", "lost", "lost", "key A down"}, eventMode()},
-        {"minimised", {"minimise", "|", "lost", "key A down"}, ScriptOptions()},
+        {"continuous", {nextBatch(), windowLost(), windowLost(), keyDown('A')}, ScriptOptions()},
+        {"event mode", {nextBatch(), windowLost(), windowLost(), keyDown('A')}, eventMode()},
+        {"minimised", {minimise(), nextBatch(), windowLost(), keyDown('A')}, ScriptOptions()},
     };
     for (const LostRow& row : rows) {
         testing::internal::CaptureStderr();
@@ -255,15 +289,15 @@ TEST(ZyrLoop, ALostWindowEndsTheLoopWithStatusOneAndOneLine) {
 TEST(ZyrLoop, WheelOffsetsAddUpToWholeStepsAcrossEventsAndResetOnReversal) {
     checkTable(
         {
-            {"two halves", {"wheel 3 4 0.5 8", "|", "wheel 3 4 0.5 8"}, {"wheel 3 4 1 8"}},
-            {"whole steps at once", {"wheel 0 0 3 0", "wheel 0 0 -2.5 4"}, {"wheel 0 0 3 0", "wheel 0 0 -2 4"}},
+            {"two halves", {wheel(3, 4, 0.5, 8), nextBatch(), wheel(3, 4, 0.5, 8)}, {"wheel 3 4 1 8"}},
+            {"whole steps at once", {wheel(0, 0, 3, 0), wheel(0, 0, -2.5, 4)}, {"wheel 0 0 3 0", "wheel 0 0 -2 4"}},
             {"a remainder carries",
-             {"wheel 0 0 0.75 0", "wheel 0 0 0.75 0", "wheel 0 0 0.5 0"},
+             {wheel(0, 0, 0.75, 0), wheel(0, 0, 0.75, 0), wheel(0, 0, 0.5, 0)},
              {"wheel 0 0 1 0", "wheel 0 0 1 0"}},
             {"reversal drops the remainder",
-             {"wheel 0 0 0.75 0", "wheel 0 0 -0.5 0", "wheel 0 0 -0.5 0"},
+             {wheel(0, 0, 0.75, 0), wheel(0, 0, -0.5, 0), wheel(0, 0, -0.5, 0)},
              {"wheel 0 0 -1 0"}},
-            {"tiny steps never complete one way", {"wheel 0 0 0.4 0", "wheel 0 0 -0.4 0", "wheel 0 0 0.4 0"}, {}},
+            {"tiny steps never complete one way", {wheel(0, 0, 0.4, 0), wheel(0, 0, -0.4, 0), wheel(0, 0, 0.4, 0)}, {}},
         },
         {"wheel"});
 }
@@ -283,7 +317,7 @@ TEST(ZyrLoop, TheTitleGoesToTheWindowBeforeAndDuringTheLoop) {
              {"open 640 480 zyr \xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"},
              titled(u"zyr \u00e9\u20ac\U0001D11E")},
             {"none", {}, {"open 640 480 "}, titled(nullptr)},
-            {"during", {"key T down"}, {"open 640 480 scripted", "title new"}},
+            {"during", {keyDown('T', setTitleNew)}, {"open 640 480 scripted", "title new"}},
         },
         {"open", "title"});
 }
@@ -292,9 +326,10 @@ TEST(ZyrLoop, VerticalSyncNeverAsksForANegativeInterval) {
     checkTable(
         {
             {"at the start", {}, {"interval 1"}},
-            {"negative", {"key V down"}, {"interval 1", "interval 0"}},
+            {"negative", {keyDown('V', vsyncNegative)}, {"interval 1", "interval 0"}},
             {"positive",
-             {"key W down", "|", "key V down", "|", "key W down"},
+             {keyDown('W', vsyncThree), nextBatch(), keyDown('V', vsyncNegative), nextBatch(),
+              keyDown('W', vsyncThree)},
              {"interval 1", "interval 3", "interval 0", "interval 3"}},
         },
         {"interval"});
@@ -310,14 +345,16 @@ ScriptOptions scaledBy(double scale) {
 TEST(ZyrLoop, TheScaleIsThePlatformsAsItChanges) {
     checkTable(
         {
-            {"no scale", {"key S down"}, {"scale 1"}},
-            {"scale 2 from the start", {"key S down"}, {"scale 2"}, scaledBy(2.0)},
+            {"no scale", {keyDown('S', logScale)}, {"scale 1"}},
+            {"scale 2 from the start", {keyDown('S', logScale)}, {"scale 2"}, scaledBy(2.0)},
             {"a fraction, then another output",
-             {"key S down", "|", "scale 2", "key S down", "|", "scale 1", "key S down"},
+             {keyDown('S', logScale), nextBatch(), scaleTo(2), keyDown('S', logScale), nextBatch(), scaleTo(1),
+              keyDown('S', logScale)},
              {"scale 1.25", "scale 2", "scale 1"},
              scaledBy(1.25)},
             {"zero, negative and not a number read as 1",
-             {"key S down", "|", "scale -2", "key S down", "|", "scale nan", "key S down"},
+             {keyDown('S', logScale), nextBatch(), scaleTo(-2), keyDown('S', logScale), nextBatch(), scaleTo(NAN),
+              keyDown('S', logScale)},
              {"scale 1", "scale 1", "scale 1"},
              scaledBy(0.0)},
         },
@@ -329,11 +366,17 @@ TEST(ZyrLoop, TheScaleIsThePlatformsAsItChanges) {
 TEST(ZyrLoop, UpdateModeIgnoresOtherValuesAndWakesTheLoopOnAChange) {
     checkTable(
         {
-            {"continuous stays continuous", {"key M down", "|", "|"}, {"update 1", "update 2", "update 3"}},
-            {"event stays event", {"key M down", "|", "|"}, {"update 1"}, eventMode()},
+            {"continuous stays continuous",
+             {keyDown('M', unknownUpdateMode), nextBatch(), nextBatch()},
+             {"update 1", "update 2", "update 3"}},
+            {"event stays event",
+             {keyDown('M', unknownUpdateMode), nextBatch(), nextBatch()},
+             {"update 1"},
+             eventMode()},
         },
         {"update"});
-    ScriptRun run = runScript({"key E down", "|", "key M down", "|", "key C down"});
+    ScriptRun run = runScript({keyDown('E', eventUpdates), nextBatch(), keyDown('M', unknownUpdateMode), nextBatch(),
+                               keyDown('C', continuousUpdates)});
     EXPECT_EQ(only(run.log, {"key", "wake"}), Log({"key 69 256", "wake", "key 77 256", "key 67 256", "wake"}))
         << joined(run.log);
 }
@@ -357,17 +400,17 @@ ScriptOptions loopOnUpdate(int update) {
 TEST(ZyrLoop, ZyrMainLoopInsideTheLoopReturnsOneWithOneLineAndTheLoopGoesOn) {
     const Row rows[] = {
         {"from init",
-         {"key A down"},
+         {keyDown('A')},
          {"open 640 480 scripted", "init", "inner loop 1", "resize 640 480", "update 1", "key 65 256", "update 2",
           "close"},
          loopFromInit()},
         {"from an update",
-         {"key A down"},
+         {keyDown('A')},
          {"open 640 480 scripted", "init", "resize 640 480", "update 1", "inner loop 1", "key 65 256", "update 2",
           "close"},
          loopOnUpdate(1)},
         {"from a key",
-         {"key L down", "|", "key A down"},
+         {keyDown('L', runInnerLoop), nextBatch(), keyDown('A')},
          {"open 640 480 scripted", "init", "resize 640 480", "update 1", "key 76 256", "inner loop 1", "update 2",
           "key 65 256", "update 3", "close"}},
     };
@@ -382,23 +425,23 @@ TEST(ZyrLoop, ZyrMainLoopInsideTheLoopReturnsOneWithOneLineAndTheLoopGoesOn) {
         EXPECT_EQ(err, "zyr: zyrMainLoop called while the loop is running\n") << row.what;
     }
     // Refused inside, it still works once the loop has ended.
-    EXPECT_EQ(runScript({"key Escape down"}).status, 0);
+    EXPECT_EQ(runScript({keyDown(ZYR_KEY_ESCAPE)}).status, 0);
 }
 
-ScriptOptions fullscreenReports(std::vector<std::string> steps, int event = 0) {
+ScriptOptions fullscreenReports(Steps steps, int event = 0) {
     ScriptOptions options;
     options.duringFullscreen = steps;
     options.eventMode = event;
     return options;
 }
 
-ScriptOptions titleReports(std::vector<std::string> steps) {
+ScriptOptions titleReports(Steps steps) {
     ScriptOptions options;
     options.duringTitle = steps;
     return options;
 }
 
-ScriptOptions intervalReports(std::vector<std::string> steps) {
+ScriptOptions intervalReports(Steps steps) {
     ScriptOptions options;
     options.duringInterval = steps;
     return options;
@@ -417,48 +460,49 @@ TEST(ZyrLoop, EventsReportedInsideAHandlerComeAfterItInOrder) {
     checkTable(
         {
             {"full screen answers with its size",
-             {"key F down", "|"},
+             {keyDown('F', toggleFullscreen), nextBatch()},
              afterStart({"key 70 256", "fullscreen", "after fullscreen", "resize 1280 1024", "update 2"}),
-             fullscreenReports({"size 1280 1024"})},
+             fullscreenReports({sizeTo(1280, 1024)})},
             {"a title answers with input",
-             {"key T down"},
+             {keyDown('T', setTitleNew)},
              afterStart({"key 84 256", "title new", "after title", "key 65 256", "move 3 3 0", "update 2"}),
-             titleReports({"key A down", "move 3 3 0"})},
+             titleReports({keyDown('A'), moveTo(3, 3, 0)})},
             {"vertical sync answers with a key, at the start after init",
-             {"key W down"},
+             {keyDown('W', vsyncThree)},
              {"interval 1", "init", "key 65 256", "resize 640 480", "update 1", "key 87 256", "interval 3",
               "after interval", "key 65 256", "update 2"},
-             intervalReports({"key A down"})},
+             intervalReports({keyDown('A')})},
             {"what a delivered event's handler causes comes after the events before it",
-             {"key F down"},
+             {keyDown('F', toggleFullscreen)},
              afterStart({"key 70 256", "fullscreen", "after fullscreen", "resize 1280 1024", "key 84 256", "title new",
                          "after title", "button 2 2 256 1", "move 1 1 0", "update 2"}),
              [] {
-                 ScriptOptions options = fullscreenReports({"size 1280 1024", "key T down", "button 2 2 down 1"});
-                 options.duringTitle = {"move 1 1 0"};
+                 ScriptOptions options =
+                     fullscreenReports({sizeTo(1280, 1024), keyDown('T', setTitleNew), buttonDown(2, 2, 1)});
+                 options.duringTitle = {moveTo(1, 1, 0)};
                  return options;
              }()},
             {"sizes in a row merge",
-             {"key F down"},
+             {keyDown('F', toggleFullscreen)},
              afterStart({"key 70 256", "fullscreen", "after fullscreen", "resize 1280 1024", "update 2"}),
-             fullscreenReports({"size 800 600", "size 1024 768", "size 1280 1024"})},
+             fullscreenReports({sizeTo(800, 600), sizeTo(1024, 768), sizeTo(1280, 1024)})},
             {"in the event mode, one update for the new size",
-             {"key F down", "|", "|"},
+             {keyDown('F', toggleFullscreen), nextBatch(), nextBatch()},
              afterStart({"key 70 256", "fullscreen", "after fullscreen", "resize 1280 1024", "update 2"}),
-             fullscreenReports({"size 1280 1024", "repaint"}, 1)},
+             fullscreenReports({sizeTo(1280, 1024), repaint()}, 1)},
             {"an exit from a waiting event's handler drops the rest",
-             {"key F down"},
+             {keyDown('F', toggleFullscreen)},
              afterStart({"key 70 256", "fullscreen", "after fullscreen", "key 88 256"}),
-             fullscreenReports({"key X down", "key A down", "size 900 700"})},
+             fullscreenReports({keyDown('X', exitWithFive), keyDown('A'), sizeTo(900, 700)})},
             {"the close button drops what waits",
-             {"key F down"},
+             {keyDown('F', toggleFullscreen)},
              afterStart({"key 70 256", "fullscreen", "after fullscreen"}),
-             fullscreenReports({"key A down", "close", "move 1 1 0"})},
+             fullscreenReports({keyDown('A'), closeButton(), moveTo(1, 1, 0)})},
             {"wheel fractions add up across the wait",
-             {"key F down", "|", "wheel 0 0 0.75 0"},
+             {keyDown('F', toggleFullscreen), nextBatch(), wheel(0, 0, 0.75, 0)},
              afterStart({"key 70 256", "fullscreen", "after fullscreen", "wheel 0 0 1 0", "update 2", "wheel 0 0 1 0",
                          "update 3"}),
-             fullscreenReports({"wheel 0 0 0.5 0", "wheel 0 0 0.75 0"})},
+             fullscreenReports({wheel(0, 0, 0.5, 0), wheel(0, 0, 0.75, 0)})},
         },
         {"init", "interval", "fullscreen", "title", "after", "nested", "key", "button", "move", "wheel", "resize",
          "update"});
@@ -467,22 +511,22 @@ TEST(ZyrLoop, EventsReportedInsideAHandlerComeAfterItInOrder) {
 // Far more events than any system reports at once: keys and buttons all arrive, in order; the
 // oldest pointer motion makes room.
 TEST(ZyrLoop, AFullWaitDropsOldMotionFirstAndSaysSoWhenItMustDropMore) {
-    std::vector<std::string> mixed, keys;
+    Steps mixed, keys;
     Log mixedKeys, allKeys;
     for (int i = 0; i < 200; i++) {
-        mixed.push_back(i % 2 == 0 ? "key A down" : "key A up");
-        mixed.push_back("move " + std::to_string(i) + " 0 0");
+        mixed.push_back(i % 2 == 0 ? keyDown('A') : keyUp('A'));
+        mixed.push_back(moveTo(i, 0, 0));
         mixedKeys.push_back(i % 2 == 0 ? "key 65 256" : "key 65 257");
     }
     for (int i = 0; i < 300; i++) {
-        keys.push_back(i % 2 == 0 ? "key B down" : "key B up");
+        keys.push_back(i % 2 == 0 ? keyDown('B') : keyUp('B'));
         if (i < 256) {
             allKeys.push_back(i % 2 == 0 ? "key 66 256" : "key 66 257");
         }
     }
 
     testing::internal::CaptureStderr();
-    ScriptRun run = runScript({"key F down"}, fullscreenReports(mixed));
+    ScriptRun run = runScript({keyDown('F', toggleFullscreen)}, fullscreenReports(mixed));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     Log delivered = only(run.log, {"key 65"});
     EXPECT_EQ(delivered, mixedKeys);
@@ -492,7 +536,7 @@ TEST(ZyrLoop, AFullWaitDropsOldMotionFirstAndSaysSoWhenItMustDropMore) {
     EXPECT_EQ(moves.front(), "move 144 0 0") << "400 events in 256 places: the 144 oldest moves give way";
 
     testing::internal::CaptureStderr();
-    run = runScript({"key F down"}, fullscreenReports(keys));
+    run = runScript({keyDown('F', toggleFullscreen)}, fullscreenReports(keys));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "zyr: more than 256 events reported inside one handler; some were dropped\n");
     EXPECT_EQ(only(run.log, {"key 66"}), allKeys);
