@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/process.h"
+#include "support/process.h"
 #include "tests/support/weston.h"
 
 namespace {

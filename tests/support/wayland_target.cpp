@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "process.h"
-#include "target.h"
+#include "support/process.h"
+#include "targets.h"
 #include "weston.h"
-#include "x11_keymap.h"
+#include "support/x11_keymap.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <regex>
 
-#include "target.h"
+#include "targets.h"
 
 namespace {
 

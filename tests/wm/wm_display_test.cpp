@@ -3,7 +3,7 @@
 // close. The tests without a window manager are elsewhere; many users run without one.
 #include <gtest/gtest.h>
 
-#include "tests/support/process.h"
+#include "support/process.h"
 #include "tests/support/window_manager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <stdlib.h>
 
-#include "tests/support/process.h"
+#include "support/process.h"
 #include "tests/support/window_manager.h"
 #include "tests/support/wine.h"
 

@@ -27,7 +27,7 @@
 #define ZYR_H
 
 /* The version of this header. */
-#define ZYR_VERSION_MAJOR 1
+#define ZYR_VERSION_MAJOR 2
 #define ZYR_VERSION_MINOR 0
 #define ZYR_VERSION_PATCH 0
 
