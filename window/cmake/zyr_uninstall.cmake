@@ -3,6 +3,7 @@
 # file, the browser's JavaScript) while the other kind's CMake targets are still installed beside
 # them: removing the shared kind leaves the static one whole, and the other way round.
 #   cmake -DBUILD_DIR=folder -P zyr_uninstall.cmake
+cmake_minimum_required(VERSION 3.25)
 file(GLOB manifests "${BUILD_DIR}/install_manifest*.txt")
 if(NOT manifests)
   message(FATAL_ERROR "Nothing to uninstall: ${BUILD_DIR} has no install_manifest*.txt (install first)")
