@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/process.h"
-#include "tests/support/weston.h"
+#include "support/weston.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The end-to-end targets beyond X11 (support/target.h), each given its programs as built for it.
+// The end-to-end targets beyond X11 and Wayland (support/target.h), each given its programs as built for it.
 #ifndef VELMO_TEST_TARGETS_H
 #define VELMO_TEST_TARGETS_H
 
@@ -7,8 +7,6 @@
 // The cross-built programs under Wine, each test on a private X server and prefix of its own
 // (wine_target.cpp).
 Target wineTarget(const char* velmoExePath, const char* probeExePath);
-// The programs on zyr's Wayland platform, each test on a weston of its own (wayland_target.cpp).
-Target waylandTarget(const char* velmoPath, const char* probePath);
 // The web build's pages of velmo and the probe, each run in a headless Chromium of its own
 // (web_target.cpp).
 Target webTarget(const char* velmoPage, const char* probePage);

@@ -16,7 +16,7 @@
 #include "support/image.h"
 #include "support/process.h"
 #include "tests/support/velmo_window.h"
-#include "tests/support/weston.h"
+#include "support/weston.h"
 
 namespace {
 

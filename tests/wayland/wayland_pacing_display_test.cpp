@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/process.h"
-#include "tests/support/weston.h"
+#include "support/weston.h"
 
 namespace {
 

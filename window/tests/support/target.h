@@ -8,7 +8,7 @@
 //   them its own way. The kinds are:
 //     - xWindowDisplay() (target.cpp): each program has an X window of its own on an X server of
 //       the test's own; pictures, title and placement are the window's;
-//     - compositorOutputDisplay() (velmo's wayland_target.cpp): a compositor nested in one X window shows
+//     - compositorOutputDisplay() (wayland_target.cpp): a compositor nested in one X window shows
 //       the programs' windows; pictures are cut out of its output, the pointer is placed in output
 //       pixels, and the title is what the program asked the compositor for (its protocol log);
 //     - browserPageDisplay() (velmo's web_target.cpp): the program's canvas in a page of a headless
@@ -21,11 +21,11 @@
 //   that start them, the session made ready for each test (an X server, a compositor, a Wine
 //   prefix), its line end, its waits and its key codes.
 //
-// The targets: x11Target (GLFW on an X window, here, which zyr's own display tests use), and in
-// velmo's tests (tests/support/targets.h) wineTarget (Win32 under Wine, on an X window,
-// wine_target.cpp), waylandTarget (zyr's Wayland platform on weston's output) and webTarget (zyr's
-// browser platform in a page, web_target.cpp). A new target is one function that fills a Target,
-// and one add_end_to_end_target() call in velmo's tests/CMakeLists.txt.
+// The targets: x11Target (GLFW on an X window) and waylandTarget (zyr's Wayland platform on
+// weston's output), here, which zyr's own display tests use too, and in velmo's tests
+// (tests/support/targets.h) wineTarget (Win32 under Wine, on an X window, wine_target.cpp) and
+// webTarget (zyr's browser platform in a page, web_target.cpp). A new target is one function that
+// fills a Target, and one add_end_to_end_target() call in velmo's tests/CMakeLists.txt.
 // A new scenario is one TEST_P of VelmoEndToEnd (velmo_window.h) or ProbeEndToEnd
 // (probe_checks.h), and runs on every target. Every fixture of a display test derives from
 // TargetTest below: a fixture of one target's own tests (velmo_display_test.cpp) passes that
@@ -127,7 +127,9 @@ DisplayKind xWindowDisplay();
 // velmo and the probe through GLFW on X11, each test on a private X server of its own (velmo's
 // path may be "" where only the probe runs);
 Target x11Target(const char* velmoPath, const char* probePath);
-// the others (Wine, Wayland, the browser) are velmo's tests' (tests/support/targets.h).
+// the programs on zyr's Wayland platform, each test on a weston of its own (wayland_target.cpp);
+Target waylandTarget(const char* velmoPath, const char* probePath);
+// the others (Wine, the browser) are velmo's tests' (tests/support/targets.h).
 
 // The Linux targets' command line: the program itself.
 std::vector<std::string> nativeCommand(const std::string& program, const std::vector<std::string>& args);

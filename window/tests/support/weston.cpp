@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/process.h"
+#include "process.h"
 
 namespace {
 
