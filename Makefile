@@ -29,6 +29,8 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) $(WAYLAND_PACKAGES) libway
 	libclang-rt-14-dev valgrind groff-base bsdextrautils x11-xserver-utils openbox wmctrl strace
 # The Wayland tests and bench row: setxkbmap sets the keymap weston takes from its X server.
 TEST_PACKAGES += x11-xkb-utils
+# zyr's interface test compares the shared library with its checked-in description (abidw, abidiff).
+TEST_PACKAGES += abigail-tools
 # velmo in the browser: emscripten builds it, Chromium runs it for the tests (driven through npm's
 # puppeteer-core) and python3 serves the page. A Node.js from elsewhere brings its own npm, which
 # Debian's npm package would not install beside.
@@ -41,7 +43,7 @@ wayland_session = $(if $(WAYLAND_DISPLAY)$(filter wayland,$(XDG_SESSION_TYPE)),y
 run_packages = $(RUN_PACKAGES) $(if $(display),,$(HEADLESS_PACKAGES)) $(if $(wayland_session),$(WAYLAND_PACKAGES))
 
 .DEFAULT_GOAL := run
-.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows web web-build web-test-deps install clean
+.PHONY: help run run-deps run-build test test-deps configure build sanitize-build bench windows web web-build web-test-deps install uninstall clean
 
 help:
 	@echo "make run        install what velmo needs, build velmo and start it (FRAMES=n: n frames;"
@@ -59,6 +61,7 @@ help:
 	@echo "                builds $(BUILD)/sanitize, $(BUILD)/windows and $(BUILD)/web)"
 	@echo "make install    build velmo and the zyr library in $(BUILD)/install for PREFIX (now $(PREFIX))"
 	@echo "                and install them there (no packages installed, no -Werror)"
+	@echo "make uninstall  remove what make install installed, but the files another installed kind of zyr needs"
 	@echo "make clean      remove $(BUILD)/ and every tree in it"
 	@echo "JOBS=n sets the parallel jobs (now $(JOBS))."
 
@@ -148,6 +151,10 @@ install:
 	cmake --preset install -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build --preset install -j$(JOBS)
 	cmake --install $(INSTALL_BUILD)
+
+# By the lists of installed files that make install left in its tree (window/cmake/zyr_uninstall.cmake).
+uninstall:
+	cmake --build $(INSTALL_BUILD) --target uninstall
 
 clean:
 	rm -rf $(BUILD)

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "tests/support/process.h"
+#include "support/process.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "tests/support/process.h"
+#include "support/process.h"
 
 namespace {
 

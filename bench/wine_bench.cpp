@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "tests/support/process.h"
+#include "support/process.h"
 #include "tests/support/wine.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // by its frames instead of an unloaded module's addresses.
 #include <gtest/gtest.h>
 
-#include "tests/support/process.h"
-#include "tests/support/skip.h"
+#include "support/process.h"
+#include "support/skip.h"
 
 namespace {
 

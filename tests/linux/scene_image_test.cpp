@@ -6,9 +6,9 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include "tests/support/image.h"
-#include "tests/support/process.h"
-#include "tests/support/skip.h"
+#include "support/image.h"
+#include "support/process.h"
+#include "support/skip.h"
 #include "tests/support/velmo_window.h"
 
 namespace {

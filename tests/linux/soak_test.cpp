@@ -9,9 +9,9 @@
 
 #include <random>
 
-#include "tests/support/image.h"
-#include "tests/support/process.h"
-#include "tests/support/skip.h"
+#include "support/image.h"
+#include "support/process.h"
+#include "support/skip.h"
 
 namespace {
 

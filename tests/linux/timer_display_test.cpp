@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/process.h"
-#include "tests/support/skip.h"
+#include "support/process.h"
+#include "support/skip.h"
 
 namespace {
 

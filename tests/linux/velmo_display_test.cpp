@@ -10,9 +10,9 @@
 
 #include <regex>
 
-#include "tests/support/image.h"
-#include "tests/support/process.h"
-#include "tests/support/target.h"
+#include "support/image.h"
+#include "support/process.h"
+#include "support/target.h"
 #include "tests/support/velmo_window.h"
 
 namespace {

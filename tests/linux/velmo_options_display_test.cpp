@@ -15,10 +15,10 @@
 #include <iterator>
 #include <set>
 
-#include "tests/support/image.h"
-#include "tests/support/process.h"
+#include "support/image.h"
+#include "support/process.h"
 #include "tests/support/velmo_window.h"
-#include "tests/support/x11_acts.h"
+#include "support/x11_acts.h"
 
 namespace {
 

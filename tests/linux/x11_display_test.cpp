@@ -5,8 +5,8 @@
 
 #include <X11/Xlib.h>
 
-#include "tests/support/process.h"
-#include "tests/support/x11_keymap.h"
+#include "support/process.h"
+#include "support/x11_keymap.h"
 #include "tests/support/window_manager.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/image.h"
-#include "tests/support/probe_checks.h"
-#include "tests/support/target.h"
+#include "support/image.h"
+#include "support/probe_checks.h"
+#include "tests/support/targets.h"
 #include "tests/support/velmo_window.h"
 #include "zyr.h"
 

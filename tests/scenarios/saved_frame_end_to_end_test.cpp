@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/support/image.h"
+#include "support/image.h"
 #include "tests/support/velmo_window.h"
 
 namespace {

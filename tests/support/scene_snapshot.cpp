@@ -8,7 +8,7 @@
 
 #include "app/app_state.h"
 #include "render/frame.h"
-#include "tests/support/image.h"
+#include "support/image.h"
 #include "zyr.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
-#include "process.h"
-#include "target.h"
+#include "support/image.h"
+#include "support/process.h"
+#include "support/target.h"
 
 // Where the red, green and blue gears are drawn.
 struct Drawn {

@@ -17,7 +17,7 @@
 #include <regex>
 #include <sstream>
 
-#include "target.h"
+#include "targets.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "probe_checks.h"
-#include "process.h"
+#include "support/probe_checks.h"
+#include "support/process.h"
 
 struct WindowManager {
     pid_t pid = -1;

@@ -5,7 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "process.h"
+#include "support/process.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <stdio.h>
 
-#include "target.h"
+#include "targets.h"
 
 namespace {
 

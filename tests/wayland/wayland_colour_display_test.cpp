@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/image.h"
-#include "tests/support/process.h"
+#include "support/image.h"
+#include "support/process.h"
 #include "tests/support/velmo_window.h"
-#include "tests/support/weston.h"
+#include "support/weston.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/process.h"
-#include "tests/support/weston.h"
+#include "support/process.h"
+#include "support/weston.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "tests/support/image.h"
-#include "tests/support/target.h"
+#include "support/image.h"
+#include "tests/support/targets.h"
 #include "tests/support/velmo_window.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// zyr's browser platform as another program gets it: installed (cmake --install, component zyr)
+// zyr's browser platform as another program gets it: installed (cmake --install, component Development)
 // from the web build, a C program built against the installed package with emcc and pkg-config,
 // and run in headless Chromium on a page of its own with a canvas.
 //   node web_install_test.mjs WEB_BUILD_DIR ZYR_USER_C
@@ -19,7 +19,7 @@ test('a C program on the installed zyr draws, reads its pixel back and ends with
   try {
     const prefix = path.join(work, 'prefix'), site = path.join(work, 'site');
     fs.mkdirSync(site);
-    execFileSync('cmake', ['--install', webDir, '--prefix', prefix, '--component', 'zyr'], {timeout: 60000});
+    execFileSync('cmake', ['--install', webDir, '--prefix', prefix, '--component', 'Development'], {timeout: 60000});
     assert.ok(fs.existsSync(path.join(prefix, 'share/zyr/web_library.js')), 'the JavaScript half is installed');
     const env = {...process.env, PKG_CONFIG_PATH: path.join(prefix, 'lib/pkgconfig'), NODE_PATH: '/usr/share/nodejs'};
     const flags = execFileSync('pkg-config', ['--cflags', '--libs', '--static', 'zyr-static'], {env}).toString().trim().split(/\s+/);

@@ -13,13 +13,13 @@
 #include <set>
 #include <sstream>
 
-#include "tests/support/image.h"
-#include "tests/support/probe_checks.h"
-#include "tests/support/process.h"
-#include "tests/support/target.h"
+#include "support/image.h"
+#include "support/probe_checks.h"
+#include "support/process.h"
+#include "tests/support/targets.h"
 #include "tests/support/velmo_window.h"
 #include "tests/support/wine.h"
-#include "tests/support/x11_keymap.h"
+#include "support/x11_keymap.h"
 #include "zyr.h"
 
 namespace {

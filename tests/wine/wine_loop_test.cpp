@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/probe_checks.h"
-#include "tests/support/process.h"
-#include "tests/support/target.h"
+#include "support/probe_checks.h"
+#include "support/process.h"
+#include "tests/support/targets.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/process.h"
-#include "tests/support/target.h"
+#include "support/process.h"
+#include "tests/support/targets.h"
 #include "tests/support/wine.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/support/image.h"
-#include "tests/support/process.h"
-#include "tests/support/target.h"
+#include "support/image.h"
+#include "support/process.h"
+#include "tests/support/targets.h"
 #include "tests/support/velmo_window.h"
 #include "tests/support/wine.h"
 

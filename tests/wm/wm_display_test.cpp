@@ -5,8 +5,9 @@
 // (VELMO_TARGET, TARGET_VELMO_PATH and TARGET_PROBE_PATH name it).
 #include <gtest/gtest.h>
 
-#include "tests/support/process.h"
-#include "tests/support/target.h"
+#include "support/process.h"
+#include "support/target.h"
+#include "tests/support/targets.h"
 #include "tests/support/window_manager.h"
 
 namespace {

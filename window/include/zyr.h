@@ -5,8 +5,8 @@
 #ifndef ZYR_H
 #define ZYR_H
 
-/* The version of this header. */
-#define ZYR_VERSION_MAJOR 1
+/* The version of this header and of the library (zyr's CMakeLists.txt reads it from here). */
+#define ZYR_VERSION_MAJOR 2
 #define ZYR_VERSION_MINOR 0
 #define ZYR_VERSION_PATCH 0
 

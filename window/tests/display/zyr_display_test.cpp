@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/probe_checks.h"
-#include "tests/support/process.h"
-#include "tests/support/skip.h"
-#include "tests/support/target.h"
-#include "tests/support/x11_acts.h"
+#include "support/probe_checks.h"
+#include "support/process.h"
+#include "support/skip.h"
+#include "support/target.h"
+#include "support/x11_acts.h"
 
 #ifndef ZYR_PROBE_PATH
 #error "ZYR_PROBE_PATH must name the probe program"

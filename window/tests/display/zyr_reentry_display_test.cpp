@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/probe_checks.h"
-#include "tests/support/process.h"
+#include "support/probe_checks.h"
+#include "support/process.h"
 
 #ifndef ZYR_PROBE_PATH
 #error "ZYR_PROBE_PATH must name the probe program"

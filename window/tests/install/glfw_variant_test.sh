@@ -1,7 +1,7 @@
 #!/bin/sh
 # zyr on a GLFW without X11 (as Debian's Wayland build of GLFW is): configuring says so in one line
 # and builds the platform without its X11 side, which then links and runs.
-#   glfw_variant_test.sh SOURCE_DIR USER_SOURCE_DIR C_COMPILER "CMAKE_ARGS" ["CFLAGS" "LDFLAGS"]
+#   glfw_variant_test.sh ZYR_SOURCE_DIR USER_SOURCE_DIR C_COMPILER "CMAKE_ARGS" ["CFLAGS" "LDFLAGS"]
 set -u
 source=$1
 user=$2
@@ -35,7 +35,7 @@ END
 cmake -S "$source" -B "$work/detect" $cmake_args -DBUILD_TESTING=OFF -DZYR_WAYLAND=OFF -Dglfw3_DIR="$fake" >"$work/detect.log" 2>&1 ||
     { cat "$work/detect.log" >&2; fail "configuring with a GLFW without X11"; }
 [ "$(grep -c -F "$lost" "$work/detect.log")" -eq 1 ] || { cat "$work/detect.log" >&2; fail "no one line saying what is lost"; }
-grep -q 'x11' "$work/detect/window/zyr-static.pc" && fail "zyr-static.pc still requires x11: $(cat "$work/detect/window/zyr-static.pc")"
+grep -q 'x11' "$work/detect/zyr-static.pc" && fail "zyr-static.pc still requires x11: $(cat "$work/detect/zyr-static.pc")"
 
 # With the real GLFW, a build told that X11 is missing: zyr without its X11 side draws and ends.
 # (Without the Wayland platform, whose libraries this hand-made link line leaves out.)
@@ -44,9 +44,9 @@ cmake -S "$source" -B "$work/none" $cmake_args -DBUILD_TESTING=OFF -DZYR_WAYLAND
     { cat "$work/none.log" >&2; fail "configuring without the X11 side"; }
 grep -q -F "$lost" "$work/none.log" || fail "no line saying what is lost"
 cmake --build "$work/none" --target zyr >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "building zyr"; }
-nm "$work/none/window/libzyr.a" | grep -q ' U XGetWindowAttributes' && fail "zyr without its X11 side still calls Xlib"
+nm "$work/none/libzyr.a" | grep -q ' U XGetWindowAttributes' && fail "zyr without its X11 side still calls Xlib"
 # shellcheck disable=SC2086
-$cc -std=c11 $cflags -I"$work/none/include" "$user/zyr_user.c" $ldflags "$work/none/window/libzyr.a" -lglfw -lGL -lm \
+$cc -std=c11 $cflags -I"$source/include" "$user/zyr_user.c" $ldflags "$work/none/libzyr.a" -lglfw -lGL -lm \
     -o "$work/zyr_user" || fail "linking zyr without its X11 side"
 
 mkfifo "$work/display"

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Installs this build into a prefix and the other kind of zyr (built here from the same sources,
-# zyr alone, with CMAKE_INSTALL_LIBDIR absolute as some distributions set it) into the same prefix,
+# zyr alone from its own folder, with CMAKE_INSTALL_LIBDIR absolute as some distributions set it)
+# into the same prefix,
 # so that static and shared live side by side. Against them it builds C programs that link only
 # zyr, through the CMake package (each target, and each kind asked for by component) and through
 # pkg-config (zyr.pc and zyr-static.pc), links the static zyr into a shared object that exports
 # none of it, and runs every program on a private X server. It installs from a read-only build
 # tree as another user with DESTDIR, and moves an installed tree. With MinGW-w64 and Wine it does
-# the same for the Windows builds, static and shared in one prefix, run under Wine.
+# the same for the Windows builds, static and shared in one prefix, run under Wine, and builds
+# velmo on the installed zyr (VELMO_SYSTEM_ZYR).
 #   install_test.sh BUILD_DIR SOURCE_DIR USER_SOURCE_DIR C_COMPILER "CMAKE_ARGS" ["CFLAGS" "LDFLAGS"]
 # CMAKE_ARGS configure the other build like this one (compiler, sanitizers); CFLAGS and LDFLAGS are
 # for a sanitized zyr, whose users need the sanitizers' runtime too (the Windows part is left to
@@ -59,21 +61,23 @@ else
 fi
 cp "$lib/cmake/zyr/zyrConfig.cmake" "$work/zyrConfig.cmake.$kind_a"
 
-# The other kind: only the library, installed as its own component into the same prefix.
+# The other kind: zyr alone, both its components into the same prefix.
 build_b=$work/build_b
 # shellcheck disable=SC2086 # the arguments are words
-logged "configuring the $kind_b zyr" cmake -S "$source" -B "$build_b" $cmake_args -DBUILD_TESTING=OFF \
+logged "configuring the $kind_b zyr" cmake -S "$source/window" -B "$build_b" $cmake_args -DBUILD_TESTING=OFF \
     -DBUILD_SHARED_LIBS=$shared_b -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$lib"
 logged "building the $kind_b zyr" cmake --build "$build_b" --target zyr
-logged "installing the $kind_b zyr" cmake --install "$build_b" --component zyr
-grep -q '/bin/velmo' "$build_b/install_manifest_zyr.txt" && fail "the zyr component installed velmo"
+for component in Runtime Development; do
+    logged "installing the $kind_b zyr's $component" cmake --install "$build_b" --component $component
+done
+cat "$build_b"/install_manifest_*.txt | grep -q velmo && fail "zyr alone installed something of velmo"
 cmp -s "$lib/cmake/zyr/zyrConfig.cmake" "$work/zyrConfig.cmake.$kind_a" ||
     fail "the two kinds install different zyrConfig.cmake files"
 
 # Both kinds are there, each with its own files; the .pc files name the prefix.
-[ "$(readlink "$lib/libzyr.so")" = libzyr.so.1 ] || fail "libzyr.so does not point to libzyr.so.1"
-[ "$(readlink "$lib/libzyr.so.1")" = libzyr.so.1.0.0 ] || fail "libzyr.so.1 does not point to libzyr.so.1.0.0"
-objdump -p "$lib/libzyr.so.1.0.0" | grep -q 'SONAME *libzyr.so.1$' || fail "libzyr.so's SONAME is not libzyr.so.1"
+[ "$(readlink "$lib/libzyr.so")" = libzyr.so.2 ] || fail "libzyr.so does not point to libzyr.so.2"
+[ "$(readlink "$lib/libzyr.so.2")" = libzyr.so.2.0.0 ] || fail "libzyr.so.2 does not point to libzyr.so.2.0.0"
+objdump -p "$lib/libzyr.so.2.0.0" | grep -q 'SONAME *libzyr.so.2$' || fail "libzyr.so's SONAME is not libzyr.so.2"
 [ -f "$lib/libzyr.a" ] || fail "libzyr.a is gone"
 sh "$user/../zyr_exports_test.sh" "$lib/libzyr.so" "$prefix/include/zyr.h" ${cflags:+sanitized} >/dev/null ||
     fail "the installed exports"
@@ -110,12 +114,12 @@ pc_b=zyr
 staged_pc=$stage$lib/pkgconfig/$pc_b.pc
 # shellcheck disable=SC2046,SC2086 # the flags are words
 logged "a staged install from a read-only build tree" $as_other env DESTDIR="$stage" \
-    cmake --install "$build_b" --component zyr
+    cmake --install "$build_b" --component Development
 grep -q "^prefix=$prefix\$" "$staged_pc" || fail "the staged $pc_b.pc: $(cat "$staged_pc")"
 [ -f "$stage$prefix/include/zyr.h" ] || fail "the staged install has no zyr.h"
 # shellcheck disable=SC2046,SC2086 # the flags are words
 logged "a staged install to /usr from a read-only build tree" $as_other env DESTDIR="$stage" \
-    cmake --install "$build_b" --component zyr --prefix /usr
+    cmake --install "$build_b" --component Development --prefix /usr
 grep -q '^prefix=/usr$' "$staged_pc" || fail "the staged $pc_b.pc for /usr: $(cat "$staged_pc")"
 [ -f "$stage/usr/include/zyr.h" ] || fail "the staged install to /usr has no zyr.h"
 chmod -R u+w "$build_b"
@@ -232,9 +236,22 @@ logged "installing velmo on a shared zyr for /usr" env DESTDIR="$work/usr-stage"
 [ ! -e "$work/usr-stage/usr/share/doc/velmo/LICENSE" ] || fail "VELMO_INSTALL_LICENSE=OFF installed LICENSE"
 multiarch=$(cc -print-multiarch 2>/dev/null)
 if [ -n "$multiarch" ] && [ -d "/usr/lib/$multiarch" ]; then
-    [ -f "$work/usr-stage/usr/lib/$multiarch/libzyr.so.1" ] ||
+    [ -f "$work/usr-stage/usr/lib/$multiarch/libzyr.so.2" ] ||
         fail "under /usr the library is not in lib/$multiarch: $(find "$work/usr-stage" -name 'libzyr*')"
 fi
+
+# velmo on the installed zyr (the shared one, zyr::zyr where both are), found through
+# CMAKE_PREFIX_PATH: it builds, links that library and runs from the prefix.
+# shellcheck disable=SC2086 # the arguments are words
+logged "configuring velmo on the installed zyr" cmake -S "$source" -B "$work/system-zyr" $cmake_args -DBUILD_TESTING=OFF \
+    -DVELMO_BENCH=OFF -DVELMO_SYSTEM_ZYR=ON -DCMAKE_PREFIX_PATH="$prefix"
+grep -q "velmo on the installed zyr 2\.0\.0 ($lib/cmake/zyr)" "$work/step.log" ||
+    fail "velmo did not say it takes the installed zyr: $(cat "$work/step.log")"
+logged "building velmo on the installed zyr" cmake --build "$work/system-zyr" --target velmo
+[ ! -e "$work/system-zyr/window" ] || fail "velmo on the installed zyr built zyr too"
+objdump -p "$work/system-zyr/velmo" | grep -q 'NEEDED *libzyr.so.2$' || fail "velmo does not link the installed libzyr.so.2"
+out=$(LD_LIBRARY_PATH="$lib" timeout 60 "$work/system-zyr/velmo" 3) || fail "velmo on the installed zyr exited with $?"
+ran="$ran system-zyr-velmo"
 
 # The Windows builds, cross-built with MinGW-w64: both kinds in one prefix, the same consumers,
 # run under Wine with a private prefix (zyr.dll beside the program that needs it).
@@ -249,10 +266,10 @@ unset PKG_CONFIG_PATH # only the Windows prefix's .pc files from here on
 toolchain=$source/cmake/mingw-w64-x86_64.cmake
 windows=$work/windows
 for shared in OFF ON; do
-    logged "configuring the Windows zyr (shared $shared)" cmake -S "$source" -B "$work/windows-build-$shared" \
+    logged "configuring the Windows zyr (shared $shared)" cmake -S "$source/window" -B "$work/windows-build-$shared" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_SHARED_LIBS=$shared -DCMAKE_INSTALL_PREFIX="$windows"
     logged "building the Windows zyr (shared $shared)" cmake --build "$work/windows-build-$shared" --target zyr
-    logged "installing the Windows zyr (shared $shared)" cmake --install "$work/windows-build-$shared" --component zyr
+    logged "installing the Windows zyr (shared $shared)" cmake --install "$work/windows-build-$shared"
 done
 for file in bin/zyr.dll lib/libzyr.dll.a lib/libzyr.a lib/pkgconfig/zyr.pc lib/pkgconfig/zyr-static.pc \
     lib/cmake/zyr/zyr-shared-targets.cmake lib/cmake/zyr/zyr-static-targets.cmake; do
@@ -275,16 +292,18 @@ $expected"
     ran="$ran $1"
 }
 cp "$windows/bin/zyr.dll" "$work/"
-while IFS='|' read -r name components target kind; do
+# The prefix is found through CMAKE_PREFIX_PATH, as a find root of its own or with packages looked
+# for outside the roots too (cmake/mingw-w64-x86_64.cmake keeps what the user gives).
+while IFS='|' read -r name components target kind find; do
     logged "building $name against find_package(zyr)" cmake -S "$user" -B "$work/$name-cmake" \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -Dzyr_DIR="$windows/lib/cmake/zyr" -DZYR_COMPONENTS="$components" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$windows" "$find" -DZYR_COMPONENTS="$components" \
         -DZYR_TARGET="$target" -DEXPECTED_ZYR_KIND="$kind"
     logged "building $name against find_package(zyr)" cmake --build "$work/$name-cmake"
     cp "$work/$name-cmake/zyr_user.exe" "$work/$name.exe"
     run_windows "$name.exe"
 done <<CASES
-windows-shared-find_package||zyr::zyr|shared
-windows-static-find_package|static|zyr::zyr|static
+windows-shared-find_package||zyr::zyr|shared|-DCMAKE_FIND_ROOT_PATH=$windows
+windows-static-find_package|static|zyr::zyr|static|-DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH
 CASES
 while IFS='|' read -r name arguments; do
     # shellcheck disable=SC2046,SC2086 # the flags are words

@@ -3,8 +3,8 @@
 // KeyboardEvent.code names it ("KeyQ", "Digit1", "Quote", "Numpad1"): the key's position on a US
 // keyboard, whatever the layout prints on it. Each adapter's test maps these names to its own
 // numbers (evdev codes, GLFW keys, scan codes).
-#ifndef VELMO_TEST_KEY_LAYOUTS_H
-#define VELMO_TEST_KEY_LAYOUTS_H
+#ifndef ZYR_TEST_KEY_LAYOUTS_H
+#define ZYR_TEST_KEY_LAYOUTS_H
 
 #include <stddef.h>
 

@@ -1,7 +1,7 @@
 // A zyr platform with no window system: it plays typed steps of window-system events into the
 // loop and writes down, in order, every operation the loop asks of it and every handler call.
-#ifndef VELMO_TEST_SCRIPTED_PLATFORM_H
-#define VELMO_TEST_SCRIPTED_PLATFORM_H
+#ifndef ZYR_TEST_SCRIPTED_PLATFORM_H
+#define ZYR_TEST_SCRIPTED_PLATFORM_H
 
 #include <string>
 #include <vector>

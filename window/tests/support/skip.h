@@ -1,7 +1,7 @@
 // Display tests on a machine without the tools they drive: skipped with a line that names the
 // missing one, instead of failing on their first step.
-#ifndef VELMO_TEST_SKIP_H
-#define VELMO_TEST_SKIP_H
+#ifndef ZYR_TEST_SKIP_H
+#define ZYR_TEST_SKIP_H
 
 #include <gtest/gtest.h>
 

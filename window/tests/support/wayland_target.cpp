@@ -1,4 +1,4 @@
-// The end-to-end tests' Wayland target: velmo and the probe on zyr's Wayland platform, with no
+// The Wayland target of the display tests: the programs (velmo and the probe) on zyr's Wayland platform, with no
 // DISPLAY, each test on a weston of its own nested in a private Xvfb (it starts in about 0.1 s),
 // shown on weston's output. xdotool's keys, pointer and wheel on weston's X window reach them as
 // Wayland input. Each program runs under wayland_request_log, which keeps the title it asks for.
@@ -150,6 +150,12 @@ bool frenchWeston() {
 } // namespace
 
 Weston* testWeston() { return &current; }
+
+void restartScaledWeston(const std::vector<int>& outputScales) {
+    stopWeston(&current);
+    std::string why;
+    ASSERT_TRUE(startScaledWeston(&current, outputScales, &why)) << why;
+}
 
 std::string requestLogOf(pid_t program) {
     std::ifstream log(requestLogs + "/requests-" + std::to_string(program));

@@ -1,6 +1,6 @@
 // Changes what the X server's keyboard map prints on keys, as another layout would.
-#ifndef VELMO_TEST_X11_KEYMAP_H
-#define VELMO_TEST_X11_KEYMAP_H
+#ifndef ZYR_TEST_X11_KEYMAP_H
+#define ZYR_TEST_X11_KEYMAP_H
 
 // Swaps the symbols of two keycodes (swapping again restores them).
 bool swapKeyLabels(int keycodeA, int keycodeB);

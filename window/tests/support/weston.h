@@ -2,8 +2,8 @@
 // -noreset, so that the keymap stays when the last X client leaves), with a runtime folder of its
 // own, and driven through its X window with xdotool. Its clients get no DISPLAY, so nothing they
 // do can fall back to X unseen.
-#ifndef VELMO_TEST_WESTON_H
-#define VELMO_TEST_WESTON_H
+#ifndef ZYR_TEST_WESTON_H
+#define ZYR_TEST_WESTON_H
 
 #include <sys/types.h>
 
@@ -43,6 +43,10 @@ bool startScaledWeston(Weston* weston, const std::vector<int>& outputScales, std
 // Ends weston (SIGTERM, then SIGKILL) and the X server, reaps both and removes the runtime folder.
 void stopWeston(Weston* weston);
 
+// At most this much processor time (in ticks of 10 ms) in the seconds a window is hidden: the loop
+// sleeps. Here a hidden velmo took 0 in 2 s; one drawing on at 25 frames a second took 10 to 12.
+const long kMostTicksWhileHidden = 3;
+
 // Ends weston alone at once, as a crash would; the X server stays.
 void killCompositor(Weston* weston);
 
@@ -68,5 +72,9 @@ std::string requestLogOf(pid_t program);
 
 // The weston of the running test on the Wayland target, for the tests that act on it.
 Weston* testWeston();
+
+// The test's weston replaced by one of these output scales (startScaledWeston), failing the
+// calling test when it does not start.
+void restartScaledWeston(const std::vector<int>& outputScales);
 
 #endif

@@ -1,7 +1,7 @@
 // A zyr probe (window/tests/probe/zyr_probe.cpp, which prints every handler call) under test on a target.
 // ProbeEndToEnd runs a scenario on every target.
-#ifndef VELMO_TEST_PROBE_CHECKS_H
-#define VELMO_TEST_PROBE_CHECKS_H
+#ifndef ZYR_TEST_PROBE_CHECKS_H
+#define ZYR_TEST_PROBE_CHECKS_H
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 //     - compositorOutputDisplay() (wayland_target.cpp): a compositor nested in one X window shows
 //       the programs' windows; pictures are cut out of its output, the pointer is placed in output
 //       pixels, and the title is what the program asked the compositor for (its protocol log);
-//     - browserPageDisplay() (web_target.cpp): the program's canvas in a page of a headless
+//     - browserPageDisplay() (velmo's web_target.cpp): the program's canvas in a page of a headless
 //       Chromium, the operations filled from the browser's side through the page driver
 //       (tests/web/page_driver.mjs), over its pipes: the driver gives the acts as the browser's
 //       keys, buttons, motion and wheel; capture is the canvas's drawing buffer and placement its
@@ -21,16 +21,17 @@
 //   that start them, the session made ready for each test (an X server, a compositor, a Wine
 //   prefix), its line end, its waits and its key codes.
 //
-// The targets: x11Target (GLFW on an X window), wineTarget (Win32 under Wine, on an X window,
-// wine_target.cpp), waylandTarget (zyr's Wayland platform on weston's output) and webTarget (zyr's
-// browser platform in a page, web_target.cpp). A new target is
-// one function that fills a Target, and one add_end_to_end_target() call in tests/CMakeLists.txt.
+// The targets: x11Target (GLFW on an X window) and waylandTarget (zyr's Wayland platform on
+// weston's output), here, which zyr's own display tests use too, and in velmo's tests
+// (tests/support/targets.h) wineTarget (Win32 under Wine, on an X window, wine_target.cpp) and
+// webTarget (zyr's browser platform in a page, web_target.cpp). A new target is one function that
+// fills a Target, and one add_end_to_end_target() call in velmo's tests/CMakeLists.txt.
 // A new scenario is one TEST_P of VelmoEndToEnd (velmo_window.h) or ProbeEndToEnd
 // (probe_checks.h), and runs on every target. Every fixture of a display test derives from
 // TargetTest below: a fixture of one target's own tests (velmo_display_test.cpp) passes that
 // target to it.
-#ifndef VELMO_TEST_TARGET_H
-#define VELMO_TEST_TARGET_H
+#ifndef ZYR_TEST_TARGET_H
+#define ZYR_TEST_TARGET_H
 
 #include <gtest/gtest.h>
 
@@ -162,19 +163,12 @@ std::string targetName(const ::testing::TestParamInfo<Target>& info);
 DisplayKind xWindowDisplay();
 
 // The targets, each given its programs as built for it:
-// velmo and the probe through GLFW on X11, each test on a private X server of its own;
+// velmo and the probe through GLFW on X11, each test on a private X server of its own (velmo's
+// path may be "" where only the probe runs);
 Target x11Target(const char* velmoPath, const char* probePath);
-// the cross-built programs under Wine, each test on a private X server and prefix of its own
-// (wine_target.cpp);
-Target wineTarget(const char* velmoExePath, const char* probeExePath);
 // the programs on zyr's Wayland platform, each test on a weston of its own (wayland_target.cpp);
 Target waylandTarget(const char* velmoPath, const char* probePath);
-// the web build's pages of velmo and the probe, each run in a headless Chromium of its own
-// (web_target.cpp).
-Target webTarget(const char* velmoPage, const char* probePage);
-
-// The program's canvas in a browser's page (web_target.cpp).
-DisplayKind browserPageDisplay();
+// the others (Wine, the browser) are velmo's tests' (tests/support/targets.h).
 
 // The Linux targets' command line: the program itself.
 std::vector<std::string> nativeCommand(const std::string& program, const std::vector<std::string>& args);

@@ -1,6 +1,6 @@
 // Child processes for the tests that drive real programs: their output, their end, and xdotool.
-#ifndef VELMO_TEST_PROCESS_H
-#define VELMO_TEST_PROCESS_H
+#ifndef ZYR_TEST_PROCESS_H
+#define ZYR_TEST_PROCESS_H
 
 #include <sys/types.h>
 

@@ -1,6 +1,6 @@
 // RGB images for the drawing tests: PNG files, window captures and what is drawn in them.
-#ifndef VELMO_TEST_IMAGE_H
-#define VELMO_TEST_IMAGE_H
+#ifndef ZYR_TEST_IMAGE_H
+#define ZYR_TEST_IMAGE_H
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Acts on the X server that xdotool does not offer: what a window manager would do on a server
 // without one (the close button, a focus change), and a wait for the keys the server holds down.
-#ifndef VELMO_TEST_X11_ACTS_H
-#define VELMO_TEST_X11_ACTS_H
+#ifndef ZYR_TEST_X11_ACTS_H
+#define ZYR_TEST_X11_ACTS_H
 
 // Sends the window the close button's request (WM_DELETE_WINDOW).
 bool sendCloseRequest(unsigned long window);
