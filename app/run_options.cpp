@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 struct RunOptionsState {
     bool stats = false;
     const char* screenshotPath = nullptr;
+    bool windowOpened = false; // the init handler ran: without it zyr's line says all there is
     unsigned long long framesDrawn = 0;
     Clock::time_point firstFrame{}; // when the first drawn frame began
     Clock::time_point lastFrame{};  // when the last drawn frame was done
@@ -39,6 +40,7 @@ void copyGlString(char* to, size_t size, GLenum name) {
 }
 
 void initWithStats() {
+    runOptions.windowOpened = true;
     onInit();
     copyGlString(runOptions.renderer, sizeof runOptions.renderer, GL_RENDERER);
     copyGlString(runOptions.version, sizeof runOptions.version, GL_VERSION);
@@ -97,6 +99,9 @@ void endWithOptions() {
 }
 
 void printStats() {
+    if (!runOptions.windowOpened) {
+        return;
+    }
     if (runOptions.framesDrawn == 0) {
         printf("Drew 0 frames\n");
         return;

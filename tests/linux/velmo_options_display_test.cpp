@@ -133,6 +133,21 @@ TEST(VelmoScreenshotTarget, WithoutADisplayOnlyTheReasonNoWindowOpenedIsPrinted)
     EXPECT_EQ(namesIn(folder.path), std::set<std::string>({"old.png"}));
 }
 
+// No window, so no frames to count: --stats adds nothing to zyr's line, alone or with a screenshot.
+TEST(VelmoStats, WithoutADisplayOnlyTheReasonNoWindowOpenedIsPrinted) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::vector<std::vector<std::string>> commands = {{"--stats", "3"},
+                                                            {"--stats", "--screenshot", folder / "new.png", "3"}};
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args.size());
+        Child velmo = runWithoutDisplay(VELMO_PATH, args);
+        EXPECT_EQ(velmo.status, 1);
+        EXPECT_EQ(velmo.out, "");
+        EXPECT_EQ(velmo.err, kNoDisplay);
+    }
+}
+
 TEST(VelmoWithoutPng, LeavesScreenshotOutOfItsHelpAndRefusesItAtOnce) {
     Child help = runWithoutDisplay(VELMO_WITHOUT_PNG_PATH, {"--help"});
     EXPECT_EQ(help.status, 0);
