@@ -228,8 +228,9 @@ bool replaceWith(const char* target, const struct stat* old, const unsigned char
 
 // The folder must let velmo make the new file and rename it over the target. existing is the
 // target's state when it exists: in a sticky folder (/tmp) only its owner, the folder's owner or
-// root may replace it.
-bool checkFolder(const char* path, const char* folder, const struct stat* existing, char* error, size_t errorSize) {
+// root may replace it. beside is the file the new one goes beside (for a link, the file it leads to).
+bool checkFolder(const char* path, const char* folder, const char* beside, const struct stat* existing, char* error,
+                 size_t errorSize) {
     struct stat dir;
     if (stat(folder, &dir) != 0) {
         int code = errno;
@@ -254,6 +255,17 @@ bool checkFolder(const char* path, const char* folder, const struct stat* existi
                  folder);
         return false;
     }
+    // The permissions do not tell all (root passes them in /sys, /proc or a read-only mount):
+    // making the new file the write will make does.
+    char probe[PATH_MAX + 16];
+    int fd = openBeside(beside, probe, sizeof probe);
+    if (fd < 0) {
+        snprintf(error, errorSize, "cannot save the screenshot as %s: no new file can be made in the folder %s (%s)",
+                 path, folder, strerror(errno));
+        return false;
+    }
+    close(fd);
+    unlink(probe);
     return true;
 }
 
@@ -283,7 +295,7 @@ bool checkPngTarget(const char* path, char* error, size_t errorSize) {
             return false;
         }
         folderOf(linked ? file : path, folder, sizeof folder);
-        return checkFolder(path, folder, &target, error, errorSize);
+        return checkFolder(path, folder, linked ? file : path, &target, error, errorSize);
     }
     int code = errno;
     struct stat link;
@@ -293,7 +305,7 @@ bool checkPngTarget(const char* path, char* error, size_t errorSize) {
     }
     if (code == ENOENT) {
         folderOf(path, folder, sizeof folder);
-        return checkFolder(path, folder, nullptr, error, errorSize);
+        return checkFolder(path, folder, path, nullptr, error, errorSize);
     }
     snprintf(error, errorSize, "cannot save the screenshot as %s: %s", path, strerror(code));
     return false;

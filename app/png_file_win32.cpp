@@ -12,6 +12,7 @@
 
 #include "app/png_encode.h"
 #include "app/temp_name.h"
+#include "app/windows_name.h"
 
 namespace {
 
@@ -135,6 +136,13 @@ bool checkPngTarget(const char* path, char* error, size_t errorSize) {
         snprintf(error, errorSize, "cannot save the screenshot as %s: the name is not valid UTF-8 or too long", path);
         return false;
     }
+    // What the system would refuse, or take for a device, only after the run: judged by the name.
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+    char nameRefusal[256];
+    if (windowsNameRefused(reinterpret_cast<const char16_t*>(pngFile.target), nameRefusal, sizeof nameRefusal)) {
+        snprintf(error, errorSize, "cannot save the screenshot as %s: %s", path, nameRefusal);
+        return false;
+    }
     DWORD attributes = GetFileAttributesW(pngFile.target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         snprintf(error, errorSize, "cannot save the screenshot as %s: it is a directory, not a regular file", path);
@@ -165,6 +173,20 @@ bool checkPngTarget(const char* path, char* error, size_t errorSize) {
                  pngFile.folderUtf8);
         return false;
     }
+    // The folder's attributes do not tell whether a file can be made there: making the new file
+    // the write will make does.
+    HANDLE probe = createBeside(path);
+    if (probe == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        char reason[256];
+        fail(reason, sizeof reason, code);
+        snprintf(error, errorSize, "cannot save the screenshot as %s: no new file can be made in its folder (%s)", path,
+                 reason);
+        return false;
+    }
+    CloseHandle(probe);
+    DeleteFileW(pngFile.pending.name);
+    InterlockedExchange(&pngFile.pending.active, 0);
     return true;
 }
 

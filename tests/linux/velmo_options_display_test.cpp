@@ -115,6 +115,21 @@ TEST(VelmoScreenshotTarget, WhatIsNotARegularFileIsRefusedBeforeAnyWindowOpensAn
     EXPECT_EQ(namesIn(folder.path), left) << "nothing written beside them";
 }
 
+// The kernel's own folders let root pass every permission check, yet take no new file: the check
+// makes the file the write would make, so the refusal comes before the run, as for any user.
+TEST(VelmoScreenshotTarget, AFolderThatTakesNoNewFileIsRefusedBeforeAnyWindowOpens) {
+    for (const std::string folder : {"/sys", "/proc"}) {
+        SCOPED_TRACE(folder);
+        Child velmo = runWithoutDisplay(VELMO_PATH, {"--screenshot", folder + "/x.png", "3"});
+        EXPECT_EQ(velmo.status, 2);
+        EXPECT_EQ(velmo.out, "");
+        const std::string line = "velmo: cannot save the screenshot as " + folder +
+                                 "/x.png: no new file can be made in the folder " + folder;
+        EXPECT_EQ(velmo.err.rfind(line + " (", 0), 0u) << velmo.err;
+        EXPECT_EQ(velmo.err.find('\n'), velmo.err.size() - 1) << "one line";
+    }
+}
+
 // No window, so no picture: zyr's one line says why, and nothing is written or removed.
 TEST(VelmoScreenshotTarget, WithoutADisplayOnlyTheReasonNoWindowOpenedIsPrinted) {
     TempFolder folder;
