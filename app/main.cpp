@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/console_text.h"
 #include "app/png_file.h"
+#include "app/quoted_name.h"
 #include "app/run_options.h"
 #include "app/standard_streams.h"
 #include "app/utf8_arguments.h"
@@ -34,7 +35,7 @@ int runVelmo(int argc, char** argv) {
         fprintf(stderr, "velmo: this build cannot save screenshots (it has no PNG support)\n");
         return 2;
     }
-    char refusal[3 * 4096] = ""; // room for a long path and its folder
+    static char refusal[2 * quotedNameSize(3 * 4096) + 256] = ""; // a long path and its folder, quoted
     if (command.screenshot != nullptr && !checkPngTarget(command.screenshot, refusal, sizeof refusal)) {
         printText(stderr, "velmo: %s\n", refusal);
         return 2;

@@ -10,6 +10,7 @@
 
 #include "app/console_text.h"
 #include "app/png_file.h"
+#include "app/quoted_name.h"
 #include "render/frame.h"
 
 namespace {
@@ -112,14 +113,18 @@ void printStats() {
            seconds > 0.0 ? (double)runOptions.framesDrawn / seconds : 0.0, runOptions.version, runOptions.renderer);
 }
 
+// The name as velmo's lines show it; static, since it may take six bytes a byte of the name.
+char shownPath[quotedNameSize(3 * 32768)];
+
 bool saveShot() {
     const char* path = runOptions.screenshotPath;
+    const char* shown = quotedName(path, shownPath, sizeof shownPath);
     if (runOptions.shotNoMemory) {
-        printText(stderr, "velmo: no memory for the picture: %s not written\n", path);
+        printText(stderr, "velmo: no memory for the picture: %s not written\n", shown);
         return false;
     }
     if (runOptions.shotPixels == nullptr) {
-        printText(stderr, "velmo: the run ended before its first frame: %s not written\n", path);
+        printText(stderr, "velmo: the run ended before its first frame: %s not written\n", shown);
         return false;
     }
     char error[256] = "";
@@ -128,7 +133,7 @@ bool saveShot() {
     free(runOptions.shotPixels);
     runOptions.shotPixels = nullptr;
     if (!written) {
-        printText(stderr, "velmo: cannot write %s: %s\n", path, error);
+        printText(stderr, "velmo: cannot write %s: %s\n", shown, error);
     }
     return written;
 }

@@ -130,6 +130,32 @@ TEST(VelmoScreenshotTarget, AFolderThatTakesNoNewFileIsRefusedBeforeAnyWindowOpe
     }
 }
 
+// A name's control characters are shown as the shell quotes them, not sent to the terminal, and
+// a newline in the name does not end the line: the refusal stays one line.
+TEST(VelmoScreenshotTarget, ANameWithControlCharactersIsShownQuotedOnOneLine) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const Case cases[] = {
+        {folder / "no\x1B[2Jdir/x.png", "velmo: cannot save the screenshot as '" + folder.path +
+                                            "/no'$'\\033''[2Jdir/x.png': the folder '" + folder.path +
+                                            "/no'$'\\033''[2Jdir' does not exist\n"},
+        {folder / "a\nb", "velmo: cannot save the screenshot as '" + folder.path +
+                              "/a'$'\\n''b': it is a directory, not a regular file\n"},
+    };
+    ASSERT_EQ(mkdir((folder / "a\nb").c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Child velmo = runWithoutDisplay(VELMO_PATH, {"--screenshot", c.path, "3"});
+        EXPECT_EQ(velmo.status, 2);
+        EXPECT_EQ(velmo.out, "");
+        EXPECT_EQ(velmo.err, c.line);
+    }
+}
+
 // No window, so no picture: zyr's one line says why, and nothing is written or removed.
 TEST(VelmoScreenshotTarget, WithoutADisplayOnlyTheReasonNoWindowOpenedIsPrinted) {
     TempFolder folder;
