@@ -156,6 +156,15 @@ TEST(VelmoScreenshotTarget, ANameWithControlCharactersIsShownQuotedOnOneLine) {
     }
 }
 
+// zyr's line names the display it could not open with the name's control characters shown.
+TEST(VelmoLines, ADisplayNameWithControlCharactersStaysOnZyrsOneLine) {
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "3"}, {"DISPLAY=no\x1B[2J\nscreen", "WAYLAND_DISPLAY"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_EQ(velmo.out, "");
+    EXPECT_EQ(velmo.err, "zyr: cannot start GLFW: X11: Failed to open display no$'\\033'[2J$'\\n'screen\n");
+}
+
 // No window, so no picture: zyr's one line says why, and nothing is written or removed.
 TEST(VelmoScreenshotTarget, WithoutADisplayOnlyTheReasonNoWindowOpenedIsPrinted) {
     TempFolder folder;

@@ -35,7 +35,9 @@ void reportError(int code, const char* description) {
         snprintf(glfw.startupError, sizeof glfw.startupError, "%s", description);
         return;
     }
-    fprintf(stderr, "zyr: GLFW error 0x%X: %s\n", (unsigned)code, description);
+    char line[768];
+    snprintf(line, sizeof line, "GLFW error 0x%X: %s", (unsigned)code, description);
+    zyrPrintLine(line);
 }
 
 void reportStartFailure(const char* what, char* reason, size_t reasonSize) {
