@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 
 #include "tests/support/image.h"
@@ -480,6 +481,33 @@ TEST_F(VelmoOptionsTest, AFailedWriteLeavesTheOldPictureByteForByte) {
         EXPECT_EQ(fileBytes(old), before);
         EXPECT_EQ(namesIn(folder.path), std::set<std::string>({"old.png"})) << "the new file is removed";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The X server killed under the open window: the loop returns 1 with zyr's line, the end handler
+// does not run on the dead connection (no picture is taken, none written), and --stats still
+// counts the frames drawn.
+TEST(VelmoLostServer, AKilledXServerEndsTheRunWithZyrsLineAndTheStats) {
+    pid_t server = 0;
+    ASSERT_TRUE(startPrivateXServer({}, &server));
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--stats", "--screenshot", folder / "shot.png", "1000000"}));
+    ASSERT_FALSE(waitForWindow(kTitle, kWait).empty());
+    usleep(300 * 1000);
+    ASSERT_EQ(kill(server, SIGKILL), 0);
+    const long long killedAt = nowMs();
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_LT(nowMs() - killedAt, 5000) << "ends soon after the server";
+    const std::regex stats("Drew [1-9][0-9]* frames in [0-9]+\\.[0-9]{3} s: [0-9]+\\.[0-9] frames per second, "
+                           "OpenGL [^\n]+ on [^\n]+\n");
+    EXPECT_TRUE(std::regex_match(velmo.out, stats)) << velmo.out;
+    EXPECT_EQ(velmo.err, "zyr: lost the connection to the X server\n");
+    EXPECT_EQ(namesIn(folder.path), std::set<std::string>()) << "no picture, no new file left";
 }
 
 } // namespace

@@ -4,14 +4,24 @@
 
 #include <GLFW/glfw3.h>
 
-// Starts watching the window for destruction by another program (call after creating it).
+// Call before glfwInit: a connection to the X server that breaks while the window is opened ends
+// the process (with status 1) after zyr's line rather than Xlib's.
+void zyrNativeGuardConnection(void);
+
+// Starts watching the window for destruction by another program (call after creating it), and
+// the connection: once it breaks, Xlib no longer ends the process, its calls return at once and
+// zyrNativeConnectionLost tells.
 void zyrNativeWatch(GLFWwindow* window);
 
-// Stops watching; call after glfwTerminate.
+// Stops watching the window and the connection; call after glfwTerminate.
 void zyrNativeUnwatch(void);
 
 // 0 once the window is known to be gone; asks the server when ask is set, which costs a round trip.
 int zyrNativeWindowAlive(int ask);
+
+// 1 once the connection to the X server is broken: every Xlib call then returns at once, and
+// nothing more can be drawn or closed there.
+int zyrNativeConnectionLost(void);
 
 // The Shift, Ctrl and Alt flags (ZYR_MOD_*) of the keys held now, however long ago they were
 // pressed; -1 where the system cannot tell.

@@ -146,7 +146,9 @@ void closeRequested(GLFWwindow*) { zyrInputClose(); }
 
 // Ends the loop once another program has destroyed the window; asking costs a round trip.
 void checkWindowAlive(int ask) {
-    if (!zyrNativeWindowAlive(ask)) {
+    if (zyrNativeConnectionLost()) {
+        zyrInputWindowLost("lost the connection to the X server");
+    } else if (!zyrNativeWindowAlive(ask)) {
         zyrInputWindowLost("the window was destroyed by another program");
     }
 }
@@ -194,8 +196,10 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     glfw = {};
     glfw.opening = 1;
     glfwSetErrorCallback(reportError);
+    zyrNativeGuardConnection();
     if (!glfwInit()) {
         reportStartFailure("cannot start GLFW", reason, reasonSize);
+        zyrNativeUnwatch();
         return 0;
     }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
@@ -208,6 +212,7 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     if (glfw.window == nullptr) {
         reportStartFailure("cannot create the window and its OpenGL context", reason, reasonSize);
         glfwTerminate();
+        zyrNativeUnwatch();
         return 0;
     }
     glfwMakeContextCurrent(glfw.window);
@@ -263,7 +268,9 @@ void waitEvents() {
 void wake() { glfwPostEmptyEvent(); }
 void swapBuffers() {
     checkWindowAlive(0);
-    glfwSwapBuffers(glfw.window);
+    if (!zyrNativeConnectionLost()) {
+        glfwSwapBuffers(glfw.window);
+    }
 }
 
 void toggleFullscreen() {
