@@ -510,4 +510,26 @@ TEST(VelmoLostServer, AKilledXServerEndsTheRunWithZyrsLineAndTheStats) {
     EXPECT_EQ(namesIn(folder.path), std::set<std::string>()) << "no picture, no new file left";
 }
 
+// An X server that takes the connection and never answers (stopped) holds the open inside Xlib,
+// as a driver short of memory holds it inside glfwCreateWindow: zyr bounds the open to 20 s and
+// ends with its line and status 1.
+TEST(VelmoLostServer, AnOpenThatNeverReturnsEndsAfterTwentySecondsWithZyrsLine) {
+    pid_t server = 0;
+    ASSERT_TRUE(startPrivateXServer({}, &server));
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    Child velmo;
+    const long long startedAt = nowMs();
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--stats", "3"}));
+    const int status = waitChild(&velmo, 60000);
+    const long long took = nowMs() - startedAt;
+    kill(server, SIGKILL);
+    kill(server, SIGCONT);
+    EXPECT_EQ(status, 1);
+    EXPECT_GE(took, 19000);
+    EXPECT_LT(took, 40000);
+    EXPECT_EQ(velmo.out, "");
+    EXPECT_EQ(velmo.err,
+              "zyr: cannot create the window and its OpenGL context: the OpenGL driver did not return within 20 s\n");
+}
+
 } // namespace

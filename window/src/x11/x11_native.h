@@ -8,6 +8,12 @@
 // the process (with status 1) after zyr's line rather than Xlib's.
 void zyrNativeGuardConnection(void);
 
+// The longest the open may take (glfwInit and glfwCreateWindow) before the process ends with
+// zyr's line and status 1: long enough for a driver under valgrind on a busy machine.
+const int kZyrX11OpenBound = 20; // seconds
+void zyrNativeBoundOpen(void);
+void zyrNativeOpenDone(void);
+
 // Starts watching the window for destruction by another program (call after creating it), and
 // the connection: once it breaks, Xlib no longer ends the process, its calls return at once and
 // zyrNativeConnectionLost tells.

@@ -9,3 +9,5 @@ int zyrNativeHeldModifiers(void) { return -1; }
 int zyrNativeManagerFullscreen(void) { return 0; }
 void zyrNativeLeaveManagerFullscreen(void) {}
 int zyrNativeConnectionLost(void) { return 0; }
+void zyrNativeBoundOpen(void) {}
+void zyrNativeOpenDone(void) {}

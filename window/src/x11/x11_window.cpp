@@ -197,7 +197,9 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     glfw.opening = 1;
     glfwSetErrorCallback(reportError);
     zyrNativeGuardConnection();
+    zyrNativeBoundOpen();
     if (!glfwInit()) {
+        zyrNativeOpenDone();
         reportStartFailure("cannot start GLFW", reason, reasonSize);
         zyrNativeUnwatch();
         return 0;
@@ -209,6 +211,7 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_ANY_PROFILE); // 1.x: the compatibility context
     glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);                // full screen stays when the focus goes elsewhere
     glfw.window = glfwCreateWindow(width, height, title.utf8, nullptr, nullptr);
+    zyrNativeOpenDone();
     if (glfw.window == nullptr) {
         reportStartFailure("cannot create the window and its OpenGL context", reason, reasonSize);
         glfwTerminate();
