@@ -149,4 +149,31 @@ TEST_F(WineNames, NamesWindowsCannotSaveAreRefusedBeforeTheRun) {
     EXPECT_EQ(runShell("ls -A '" + folder + "'"), "") << "nothing was written";
 }
 
+// A name's control characters reach the line as the shell quotes them: an escape is shown, not
+// sent to the terminal, and a newline does not break the one line.
+TEST_F(WineNames, ANameWithControlCharactersIsShownQuotedOnOneLine) {
+    const std::string shots = windowsPath(folder) + "\\";
+    struct Case {
+        std::string target;
+        std::string line;
+    };
+    const Case cases[] = {
+        {shots + "a\nb.png", "velmo: cannot save the screenshot as '" + shots +
+                                 "a'$'\\n''b.png': the name holds the control character U+000A, which Windows "
+                                 "forbids in names\n"},
+        {shots + "no\x1B[2Jdir\\x.png", "velmo: cannot save the screenshot as '" + shots +
+                                            "no'$'\\033''[2Jdir\\x.png': the folder '" + shots +
+                                            "no'$'\\033''[2Jdir' does not exist\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Child run;
+        ASSERT_TRUE(
+            spawnChild(&run, wineCommand(VELMO_EXE_PATH, {"--screenshot", c.target, "3"}), {kUtf8Locale, "DISPLAY"}));
+        EXPECT_EQ(waitChild(&run, kWait), 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(withoutCarriageReturns(run.err), c.line);
+    }
+}
+
 } // namespace
