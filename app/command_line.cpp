@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "app/quoted_name.h"
+
 #ifndef VELMO_VERSION
 #define VELMO_VERSION "unknown"
 #endif
@@ -48,7 +50,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return line;
         } else {
             line.action = COMMAND_USAGE_ERROR;
-            snprintf(line.error, sizeof line.error, "unknown option '%.60s'", arg);
+            // Named in quotes; one that holds control characters as the shell would quote it.
+            char cut[61];
+            char quoted[quotedNameSize(sizeof cut)];
+            snprintf(cut, sizeof cut, "%s", arg);
+            const char* shown = quotedName(cut, quoted, sizeof quoted);
+            if (shown == cut) {
+                snprintf(line.error, sizeof line.error, "unknown option '%s'", shown);
+            } else {
+                snprintf(line.error, sizeof line.error, "unknown option %s", shown);
+            }
             return line;
         }
     }

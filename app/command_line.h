@@ -19,7 +19,7 @@ struct CommandLine {
     // out for frameLimitFromArgs: countArgc is 1 without a count.
     int countArgc;
     const char* countArgv[2];
-    char error[200]; // for COMMAND_USAGE_ERROR: what is wrong
+    char error[448]; // for COMMAND_USAGE_ERROR: what is wrong
 };
 
 // Options may come before or after the count. An argument is an option when it starts with

@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/console_text.h"
+#include "app/quoted_name.h"
 #include "screenshot/png_file.h"
 #include "app/run_options.h"
 #include "app/standard_streams.h"
@@ -30,7 +31,7 @@ int runVelmo(int argc, char** argv) {
         break;
     }
     // A screenshot that could never be saved is refused before any window opens.
-    char refusal[3 * 4096] = ""; // room for a long path and its folder
+    static char refusal[2 * quotedNameSize(3 * 4096) + 256] = ""; // a long path and its folder, quoted
     if (command.screenshot != nullptr && !screenshotTargetAccepted(command.screenshot, refusal, sizeof refusal)) {
         printText(stderr, "velmo: %s\n", refusal);
         return 2;

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include "app/console_text.h"
+#include "app/quoted_name.h"
 #include "screenshot/back_buffer.h"
 #include "screenshot/png_file.h"
 #include "render/frame.h"
@@ -20,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 struct RunOptionsState {
     bool stats = false;
     const char* screenshotPath = nullptr;
+    bool windowOpened = false; // the init handler ran: without it zyr's line says all there is
     unsigned long long framesDrawn = 0;
     Clock::time_point firstFrame{}; // when the first drawn frame began
     Clock::time_point lastFrame{};  // when the last drawn frame was done
@@ -38,6 +40,7 @@ void copyGlString(char* to, size_t size, GLenum name) {
 }
 
 void initWithStats() {
+    runOptions.windowOpened = true;
     onInit();
     copyGlString(runOptions.renderer, sizeof runOptions.renderer, GL_RENDERER);
     copyGlString(runOptions.version, sizeof runOptions.version, GL_VERSION);
@@ -79,6 +82,9 @@ void endWithOptions() {
 }
 
 void printStats() {
+    if (!runOptions.windowOpened) {
+        return;
+    }
     if (runOptions.framesDrawn == 0) {
         printf("Drew 0 frames\n");
         return;
@@ -89,15 +95,19 @@ void printStats() {
            seconds > 0.0 ? (double)runOptions.framesDrawn / seconds : 0.0, runOptions.version, runOptions.renderer);
 }
 
+// The name as velmo's lines show it; static, since it may take six bytes a byte of the name.
+char shownPath[quotedNameSize(3 * 32768)];
+
 bool saveShot() {
     const char* path = runOptions.screenshotPath;
+    const char* shown = quotedName(path, shownPath, sizeof shownPath);
     BackBufferPicture& shot = runOptions.shot;
     if (shot.noMemory) {
-        printText(stderr, "velmo: no memory for the picture: %s not written\n", path);
+        printText(stderr, "velmo: no memory for the picture: %s not written\n", shown);
         return false;
     }
     if (shot.rgb == nullptr) {
-        printText(stderr, "velmo: the run ended before its first frame: %s not written\n", path);
+        printText(stderr, "velmo: the run ended before its first frame: %s not written\n", shown);
         return false;
     }
     char error[256] = "";
@@ -105,7 +115,7 @@ bool saveShot() {
     free(shot.rgb);
     shot.rgb = nullptr;
     if (!written) {
-        printText(stderr, "velmo: cannot write %s: %s\n", path, error);
+        printText(stderr, "velmo: cannot write %s: %s\n", shown, error);
     }
     return written;
 }

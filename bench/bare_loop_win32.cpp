@@ -53,7 +53,8 @@ int openWindow() {
     }
     bare.dc = GetDC(bare.window);
     // The pixel format of velmo.exe's window, so that both draw the same.
-    int format = zyrWin32ChoosePixelFormat(bare.dc);
+    DWORD code = ERROR_SUCCESS;
+    int format = zyrWin32ChoosePixelFormat(bare.dc, &code);
     PIXELFORMATDESCRIPTOR chosen = {};
     if (format == 0 || DescribePixelFormat(bare.dc, format, sizeof chosen, &chosen) == 0 ||
         !SetPixelFormat(bare.dc, format, &chosen)) {

@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/quoted_name.h"
 #include "screenshot/png_encode.h"
 #include "screenshot/temp_name.h"
 
@@ -226,51 +227,76 @@ bool replaceWith(const char* target, const struct stat* old, const unsigned char
     return true;
 }
 
+// The target and its folder as the refusal's line names them (static: each may take six bytes a
+// byte of the name).
+struct ShownNames {
+    char path[quotedNameSize(PATH_MAX)];
+    char folder[quotedNameSize(PATH_MAX)];
+};
+
+ShownNames shownNames;
+
 // The folder must let velmo make the new file and rename it over the target. existing is the
 // target's state when it exists: in a sticky folder (/tmp) only its owner, the folder's owner or
-// root may replace it.
-bool checkFolder(const char* path, const char* folder, const struct stat* existing, char* error, size_t errorSize) {
+// root may replace it. shownPath is the target as the lines name it; beside is the file the new
+// one goes beside (for a link, the file it leads to).
+bool checkFolder(const char* shownPath, const char* folder, const char* beside, const struct stat* existing,
+                 char* error, size_t errorSize) {
+    const char* shownFolder = quotedName(folder, shownNames.folder, sizeof shownNames.folder);
     struct stat dir;
     if (stat(folder, &dir) != 0) {
         int code = errno;
         if (code == ENOENT) {
-            snprintf(error, errorSize, "cannot save the screenshot as %s: the folder %s does not exist", path, folder);
+            snprintf(error, errorSize, "cannot save the screenshot as %s: the folder %s does not exist", shownPath,
+                     shownFolder);
         } else {
-            snprintf(error, errorSize, "cannot save the screenshot as %s: the folder %s: %s", path, folder,
+            snprintf(error, errorSize, "cannot save the screenshot as %s: the folder %s: %s", shownPath, shownFolder,
                      strerror(code));
         }
         return false;
     }
     if (access(folder, W_OK | X_OK) != 0) {
         snprintf(error, errorSize, "cannot save the screenshot as %s: no new file can be made in the folder %s (%s)",
-                 path, folder, strerror(errno));
+                 shownPath, shownFolder, strerror(errno));
         return false;
     }
     uid_t user = geteuid();
     if (existing != nullptr && (dir.st_mode & S_ISVTX) != 0 && user != 0 && existing->st_uid != user &&
         dir.st_uid != user) {
         snprintf(error, errorSize,
-                 "cannot save the screenshot as %s: the folder %s is sticky and the file belongs to another user", path,
-                 folder);
+                 "cannot save the screenshot as %s: the folder %s is sticky and the file belongs to another user",
+                 shownPath, shownFolder);
         return false;
     }
+    // The permissions do not tell all (root passes them in /sys, /proc or a read-only mount):
+    // making the new file the write will make does.
+    char probe[PATH_MAX + 16];
+    int fd = openBeside(beside, probe, sizeof probe);
+    if (fd < 0) {
+        snprintf(error, errorSize, "cannot save the screenshot as %s: no new file can be made in the folder %s (%s)",
+                 shownPath, shownFolder, strerror(errno));
+        return false;
+    }
+    close(fd);
+    unlink(probe);
     return true;
 }
 
 } // namespace
 
 bool checkPngTarget(const char* path, char* error, size_t errorSize) {
+    const char* shown = quotedName(path, shownNames.path, sizeof shownNames.path);
     char folder[PATH_MAX];
     struct stat target;
     if (stat(path, &target) == 0) {
         if (!S_ISREG(target.st_mode)) {
-            snprintf(error, errorSize, "cannot save the screenshot as %s: it is %s, not a regular file", path,
+            snprintf(error, errorSize, "cannot save the screenshot as %s: it is %s, not a regular file", shown,
                      kindOf(target.st_mode));
             return false;
         }
         // A plain write would be refused, so the file is not replaced behind its owner's back.
         if (access(path, W_OK) != 0) {
-            snprintf(error, errorSize, "cannot save the screenshot as %s: it is write-protected (%s)", path,
+            snprintf(error, errorSize, "cannot save the screenshot as %s: it is write-protected (%s)", shown,
                      strerror(errno));
             return false;
         }
@@ -279,23 +305,23 @@ bool checkPngTarget(const char* path, char* error, size_t errorSize) {
         struct stat link;
         bool linked = lstat(path, &link) == 0 && S_ISLNK(link.st_mode);
         if (linked && realpath(path, file) == nullptr) {
-            snprintf(error, errorSize, "cannot save the screenshot as %s: %s", path, strerror(errno));
+            snprintf(error, errorSize, "cannot save the screenshot as %s: %s", shown, strerror(errno));
             return false;
         }
         folderOf(linked ? file : path, folder, sizeof folder);
-        return checkFolder(path, folder, &target, error, errorSize);
+        return checkFolder(shown, folder, linked ? file : path, &target, error, errorSize);
     }
     int code = errno;
     struct stat link;
     if (code == ENOENT && lstat(path, &link) == 0) {
-        snprintf(error, errorSize, "cannot save the screenshot as %s: it is a symbolic link to nothing", path);
+        snprintf(error, errorSize, "cannot save the screenshot as %s: it is a symbolic link to nothing", shown);
         return false;
     }
     if (code == ENOENT) {
         folderOf(path, folder, sizeof folder);
-        return checkFolder(path, folder, nullptr, error, errorSize);
+        return checkFolder(shown, folder, path, nullptr, error, errorSize);
     }
-    snprintf(error, errorSize, "cannot save the screenshot as %s: %s", path, strerror(code));
+    snprintf(error, errorSize, "cannot save the screenshot as %s: %s", shown, strerror(code));
     return false;
 }
 

@@ -10,8 +10,10 @@
 
 #include <windows.h>
 
+#include "app/quoted_name.h"
 #include "screenshot/png_encode.h"
 #include "screenshot/temp_name.h"
+#include "screenshot/windows_name.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ struct PngFileState {
     wchar_t folder[kPathUnits];
     char tempUtf8[kPathBytes];
     char folderUtf8[kPathBytes];
+    char shownPath[quotedNameSize(kPathBytes)]; // the names as the refusal's line shows them
+    char shownFolder[quotedNameSize(kPathBytes)];
     PendingFile pending;
 };
 
@@ -131,13 +135,21 @@ void folderOf(const wchar_t* path, wchar_t* folder) {
 } // namespace
 
 bool checkPngTarget(const char* path, char* error, size_t errorSize) {
+    const char* shown = quotedName(path, pngFile.shownPath, sizeof pngFile.shownPath);
     if (!toWide(path, pngFile.target)) {
-        snprintf(error, errorSize, "cannot save the screenshot as %s: the name is not valid UTF-8 or too long", path);
+        snprintf(error, errorSize, "cannot save the screenshot as %s: the name is not valid UTF-8 or too long", shown);
+        return false;
+    }
+    // What the system would refuse, or take for a device, only after the run: judged by the name.
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+    char nameRefusal[256];
+    if (windowsNameRefused(reinterpret_cast<const char16_t*>(pngFile.target), nameRefusal, sizeof nameRefusal)) {
+        snprintf(error, errorSize, "cannot save the screenshot as %s: %s", shown, nameRefusal);
         return false;
     }
     DWORD attributes = GetFileAttributesW(pngFile.target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        snprintf(error, errorSize, "cannot save the screenshot as %s: it is a directory, not a regular file", path);
+        snprintf(error, errorSize, "cannot save the screenshot as %s: it is a directory, not a regular file", shown);
         return false;
     }
     // Devices (NUL, CON, COM1, pipes) open as something other than a disk file.
@@ -147,13 +159,13 @@ bool checkPngTarget(const char* path, char* error, size_t errorSize) {
         DWORD type = GetFileType(file);
         CloseHandle(file);
         if (type != FILE_TYPE_DISK) {
-            snprintf(error, errorSize, "cannot save the screenshot as %s: it is a device, not a regular file", path);
+            snprintf(error, errorSize, "cannot save the screenshot as %s: it is a device, not a regular file", shown);
             return false;
         }
     }
     // A plain write would be refused too, so the file is not replaced behind its owner's back.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        snprintf(error, errorSize, "cannot save the screenshot as %s: it is write-protected (read-only)", path);
+        snprintf(error, errorSize, "cannot save the screenshot as %s: it is write-protected (read-only)", shown);
         return false;
     }
     folderOf(pngFile.target, pngFile.folder);
@@ -161,10 +173,24 @@ bool checkPngTarget(const char* path, char* error, size_t errorSize) {
     if (folderAttributes == INVALID_FILE_ATTRIBUTES || (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         WideCharToMultiByte(CP_UTF8, 0, pngFile.folder, -1, pngFile.folderUtf8, (int)sizeof pngFile.folderUtf8, nullptr,
                             nullptr);
-        snprintf(error, errorSize, "cannot save the screenshot as %s: the folder %s does not exist", path,
-                 pngFile.folderUtf8);
+        snprintf(error, errorSize, "cannot save the screenshot as %s: the folder %s does not exist", shown,
+                 quotedName(pngFile.folderUtf8, pngFile.shownFolder, sizeof pngFile.shownFolder));
         return false;
     }
+    // The folder's attributes do not tell whether a file can be made there: making the new file
+    // the write will make does.
+    HANDLE probe = createBeside(path);
+    if (probe == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        char reason[256];
+        fail(reason, sizeof reason, code);
+        snprintf(error, errorSize, "cannot save the screenshot as %s: no new file can be made in its folder (%s)",
+                 shown, reason);
+        return false;
+    }
+    CloseHandle(probe);
+    DeleteFileW(pngFile.pending.name);
+    InterlockedExchange(&pngFile.pending.active, 0);
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 
 #include "support/image.h"
@@ -115,6 +116,56 @@ TEST(VelmoScreenshotTarget, WhatIsNotARegularFileIsRefusedBeforeAnyWindowOpensAn
     EXPECT_EQ(namesIn(folder.path), left) << "nothing written beside them";
 }
 
+// The kernel's own folders let root pass every permission check, yet take no new file: the check
+// makes the file the write would make, so the refusal comes before the run, as for any user.
+TEST(VelmoScreenshotTarget, AFolderThatTakesNoNewFileIsRefusedBeforeAnyWindowOpens) {
+    for (const std::string folder : {"/sys", "/proc"}) {
+        SCOPED_TRACE(folder);
+        Child velmo = runWithoutDisplay(VELMO_PATH, {"--screenshot", folder + "/x.png", "3"});
+        EXPECT_EQ(velmo.status, 2);
+        EXPECT_EQ(velmo.out, "");
+        const std::string line = "velmo: cannot save the screenshot as " + folder +
+                                 "/x.png: no new file can be made in the folder " + folder;
+        EXPECT_EQ(velmo.err.rfind(line + " (", 0), 0u) << velmo.err;
+        EXPECT_EQ(velmo.err.find('\n'), velmo.err.size() - 1) << "one line";
+    }
+}
+
+// A name's control characters are shown as the shell quotes them, not sent to the terminal, and
+// a newline in the name does not end the line: the refusal stays one line.
+TEST(VelmoScreenshotTarget, ANameWithControlCharactersIsShownQuotedOnOneLine) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const Case cases[] = {
+        {folder / "no\x1B[2Jdir/x.png", "velmo: cannot save the screenshot as '" + folder.path +
+                                            "/no'$'\\033''[2Jdir/x.png': the folder '" + folder.path +
+                                            "/no'$'\\033''[2Jdir' does not exist\n"},
+        {folder / "a\nb", "velmo: cannot save the screenshot as '" + folder.path +
+                              "/a'$'\\n''b': it is a directory, not a regular file\n"},
+    };
+    ASSERT_EQ(mkdir((folder / "a\nb").c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Child velmo = runWithoutDisplay(VELMO_PATH, {"--screenshot", c.path, "3"});
+        EXPECT_EQ(velmo.status, 2);
+        EXPECT_EQ(velmo.out, "");
+        EXPECT_EQ(velmo.err, c.line);
+    }
+}
+
+// zyr's line names the display it could not open with the name's control characters shown.
+TEST(VelmoLines, ADisplayNameWithControlCharactersStaysOnZyrsOneLine) {
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "3"}, {"DISPLAY=no\x1B[2J\nscreen", "WAYLAND_DISPLAY"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_EQ(velmo.out, "");
+    EXPECT_EQ(velmo.err, "zyr: cannot start GLFW: X11: Failed to open display no$'\\033'[2J$'\\n'screen\n");
+}
+
 // No window, so no picture: zyr's one line says why, and nothing is written or removed.
 TEST(VelmoScreenshotTarget, WithoutADisplayOnlyTheReasonNoWindowOpenedIsPrinted) {
     TempFolder folder;
@@ -131,6 +182,21 @@ TEST(VelmoScreenshotTarget, WithoutADisplayOnlyTheReasonNoWindowOpenedIsPrinted)
     }
     EXPECT_EQ(fileBytes(old), before);
     EXPECT_EQ(namesIn(folder.path), std::set<std::string>({"old.png"}));
+}
+
+// No window, so no frames to count: --stats adds nothing to zyr's line, alone or with a screenshot.
+TEST(VelmoStats, WithoutADisplayOnlyTheReasonNoWindowOpenedIsPrinted) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::vector<std::vector<std::string>> commands = {{"--stats", "3"},
+                                                            {"--stats", "--screenshot", folder / "new.png", "3"}};
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args.size());
+        Child velmo = runWithoutDisplay(VELMO_PATH, args);
+        EXPECT_EQ(velmo.status, 1);
+        EXPECT_EQ(velmo.out, "");
+        EXPECT_EQ(velmo.err, kNoDisplay);
+    }
 }
 
 TEST(VelmoWithoutPng, LeavesScreenshotOutOfItsHelpAndRefusesItAtOnce) {
@@ -415,6 +481,55 @@ TEST_F(VelmoOptionsTest, AFailedWriteLeavesTheOldPictureByteForByte) {
         EXPECT_EQ(fileBytes(old), before);
         EXPECT_EQ(namesIn(folder.path), std::set<std::string>({"old.png"})) << "the new file is removed";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The X server killed under the open window: the loop returns 1 with zyr's line, the end handler
+// does not run on the dead connection (no picture is taken, none written), and --stats still
+// counts the frames drawn.
+TEST(VelmoLostServer, AKilledXServerEndsTheRunWithZyrsLineAndTheStats) {
+    pid_t server = 0;
+    ASSERT_TRUE(startPrivateXServer({}, &server));
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--stats", "--screenshot", folder / "shot.png", "1000000"}));
+    ASSERT_FALSE(waitForWindow(kTitle, kWait).empty());
+    usleep(300 * 1000);
+    ASSERT_EQ(kill(server, SIGKILL), 0);
+    const long long killedAt = nowMs();
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_LT(nowMs() - killedAt, 5000) << "ends soon after the server";
+    const std::regex stats("Drew [1-9][0-9]* frames in [0-9]+\\.[0-9]{3} s: [0-9]+\\.[0-9] frames per second, "
+                           "OpenGL [^\n]+ on [^\n]+\n");
+    EXPECT_TRUE(std::regex_match(velmo.out, stats)) << velmo.out;
+    EXPECT_EQ(velmo.err, "zyr: lost the connection to the X server\n");
+    EXPECT_EQ(namesIn(folder.path), std::set<std::string>()) << "no picture, no new file left";
+}
+
+// An X server that takes the connection and never answers (stopped) holds the open inside Xlib,
+// as a driver short of memory holds it inside glfwCreateWindow: zyr bounds the open to 20 s and
+// ends with its line and status 1.
+TEST(VelmoLostServer, AnOpenThatNeverReturnsEndsAfterTwentySecondsWithZyrsLine) {
+    pid_t server = 0;
+    ASSERT_TRUE(startPrivateXServer({}, &server));
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    Child velmo;
+    const long long startedAt = nowMs();
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH, "--stats", "3"}));
+    const int status = waitChild(&velmo, 60000);
+    const long long took = nowMs() - startedAt;
+    kill(server, SIGKILL);
+    kill(server, SIGCONT);
+    EXPECT_EQ(status, 1);
+    EXPECT_GE(took, 19000);
+    EXPECT_LT(took, 40000);
+    EXPECT_EQ(velmo.out, "");
+    EXPECT_EQ(velmo.err,
+              "zyr: cannot create the window and its OpenGL context: the OpenGL driver did not return within 20 s\n");
 }
 
 } // namespace

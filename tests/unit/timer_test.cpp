@@ -5,8 +5,15 @@
 #include <sched.h>
 #include <string.h>
 
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <functional>
+#include <random>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -573,6 +580,113 @@ TEST_F(LinuxTimerTest, FrequencyIsNanoseconds) {
     int64_t frequency = 0;
     ASSERT_EQ(timerPlatformOs.frequency(&frequency), 1);
     EXPECT_EQ(frequency, 1000000000);
+}
+
+// Another program changes the thread's set while the timer samples back to back, 400 times at
+// random moments: half of the changes to the processor the timer pins to (which the kernel gives
+// no way to tell from the pin while it lasts), half to another one. Each change is checked once
+// two samples have followed it. The kernel has no exchange of the set, so a change that falls
+// between a read of the set and the write after it is lost: here about a third of each kind,
+// where a restore that ignored outside changes loses about two thirds. The counts are reported.
+struct OutsideChanges {
+    std::atomic<long> tid{0};
+    std::atomic<long> samples{0};
+    std::atomic<int> pause{0};
+    std::atomic<int> paused{0};
+    std::atomic<int> stop{0};
+};
+
+void sampleWithoutPause(OutsideChanges* run) {
+    run->tid = syscall(SYS_gettid);
+    timerInit();
+    while (!run->stop) {
+        if (run->pause) {
+            run->paused = 1;
+            while (run->pause && !run->stop) {
+                std::this_thread::yield();
+            }
+            run->paused = 0;
+            continue;
+        }
+        timerSample();
+        run->samples++;
+    }
+}
+
+// Waits until the sampler has taken count more samples; false after 10 s.
+bool waitForSamples(OutsideChanges* run, long count) {
+    long until = run->samples + count;
+    timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (run->samples < until) {
+        std::this_thread::yield();
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec - start.tv_sec > 10) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void pauseSampler(OutsideChanges* run) {
+    run->pause = 1;
+    while (!run->paused) {
+        std::this_thread::yield();
+    }
+}
+
+void spinFor(long nanoseconds) {
+    timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < nanoseconds);
+}
+
+TEST(LinuxTimerOutsideChanges, AtMostHalfOf400ChangesDuringBackToBackSamplesAreUndone) {
+    cpu_set_t base;
+    ASSERT_EQ(sched_getaffinity(0, sizeof base, &base), 0);
+    const int pinned = lowestCpu(base);
+    int other = -1;
+    for (int cpu = pinned + 1; cpu >= 0 && cpu < CPU_SETSIZE; cpu++) {
+        other = CPU_ISSET(cpu, &base) ? cpu : other;
+    }
+    if (other < 0) {
+        GTEST_SKIP() << "needs two processors";
+    }
+    timerUseOs(nullptr);
+    OutsideChanges run;
+    std::thread sampler(sampleWithoutPause, &run);
+    std::mt19937 random(12345);
+    const int kChanges = 400;
+    int undone[2] = {0, 0}; // to the pinned processor, to the other one
+    bool progressed = waitForSamples(&run, 1);
+    for (int change = 0; change < kChanges && progressed; change++) {
+        pauseSampler(&run);
+        ASSERT_EQ(sched_setaffinity(run.tid, sizeof base, &base), 0);
+        run.pause = 0;
+        progressed = waitForSamples(&run, 1);
+        spinFor((long)(random() % 20000));
+        const int toPinned = change % 2 == 0;
+        cpu_set_t target = onlyCpus({toPinned ? pinned : other});
+        ASSERT_EQ(sched_setaffinity(run.tid, sizeof target, &target), 0);
+        progressed = progressed && waitForSamples(&run, 2);
+        pauseSampler(&run);
+        cpu_set_t now;
+        ASSERT_EQ(sched_getaffinity(run.tid, sizeof now, &now), 0);
+        undone[toPinned ? 0 : 1] += !CPU_EQUAL(&now, &target);
+        run.pause = 0;
+    }
+    run.stop = 1;
+    sampler.join();
+    sched_setaffinity(0, sizeof base, &base);
+    ASSERT_TRUE(progressed) << "the sampler stopped taking samples";
+    printf("outside changes undone: %d of %d to processor %d (the pinned one), %d of %d to processor %d\n", undone[0],
+           kChanges / 2, pinned, undone[1], kChanges / 2, other);
+    RecordProperty("undone_to_pinned", undone[0]);
+    RecordProperty("undone_to_other", undone[1]);
+    EXPECT_LE(undone[1], kChanges / 4) << "of 200 changes to another processor";
+    EXPECT_LE(undone[0], kChanges / 4) << "of 200 changes to the pinned processor";
 }
 
 } // namespace

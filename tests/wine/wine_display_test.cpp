@@ -174,6 +174,26 @@ TEST_F(WineRun, ZyrPlatformIsAnsweredForTheWindowsBuild) {
     }
 }
 
+// Without an OpenGL driver no pixel format is offered, and the line's cause is the failing call's
+// own: not an error left over from an earlier call ("Invalid window handle").
+TEST_F(WineRun, WithoutAnOpenGLDriverTheLineNamesThePixelFormatAndNoStaleCause) {
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, wineCommand(VELMO_EXE_PATH, {"3"}), {"LIBGL_DRIVERS_PATH=/nonexistent"}));
+    EXPECT_EQ(waitChild(&velmo, kWait), 1);
+    EXPECT_EQ(velmo.out, "");
+    std::string zyrLine;
+    size_t at = velmo.err.find("zyr: ");
+    if (at != std::string::npos) {
+        zyrLine = velmo.err.substr(at, velmo.err.find('\n', at) - at);
+    }
+    if (!zyrLine.empty() && zyrLine.back() == '\r') {
+        zyrLine.pop_back();
+    }
+    EXPECT_EQ(zyrLine,
+              "zyr: no double-buffered RGBA pixel format with a 24-bit depth buffer: the system gave no reason")
+        << velmo.err; // Mesa's own lines (libGL error: ...) come before it
+}
+
 // The tenth frame of the real scene drawn by the Windows build through Wine's OpenGL, against the
 // reference the Linux image test uses, with its tolerance.
 TEST_F(WineScene, TenthFrameMatchesTheReference) {

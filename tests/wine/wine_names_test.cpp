@@ -117,4 +117,63 @@ TEST_F(WineNames, AReadOnlyTargetOrAMissingFolderIsRefusedBeforeTheRunNamedReada
     EXPECT_EQ(after.st_mode & 0222, 0u) << "the read-only flag is kept";
 }
 
+// Names Windows cannot save are refused before the run, by the name alone: a component too long
+// for the system, a device's name with or without an extension, a character Windows forbids.
+TEST_F(WineNames, NamesWindowsCannotSaveAreRefusedBeforeTheRun) {
+    const std::string shots = windowsPath(folder) + "\\";
+    const std::string tooLong = std::string(252, 'a') + ".png";
+    struct Case {
+        std::string target;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {shots + tooLong, "the name is 256 UTF-16 units long, more than the 255 Windows takes"},
+        {shots + "CON", "Windows keeps the name for the device CON"},
+        {shots + "con.png", "Windows keeps the name for the device CON"},
+        {shots + "Nul.png", "Windows keeps the name for the device NUL"},
+        {shots + "com1.png", "Windows keeps the name for the device COM1"},
+        {shots + "LPT9", "Windows keeps the name for the device LPT9"},
+        {shots + "a|b.png", "the name holds the character |, which Windows forbids in names"},
+        {shots + "x.png:stream", "the name holds the character :, which Windows forbids in names"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Child run;
+        ASSERT_TRUE(
+            spawnChild(&run, wineCommand(VELMO_EXE_PATH, {"--screenshot", c.target, "3"}), {kUtf8Locale, "DISPLAY"}));
+        EXPECT_EQ(waitChild(&run, kWait), 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(withoutCarriageReturns(run.err),
+                  "velmo: cannot save the screenshot as " + c.target + ": " + c.refusal + "\n");
+    }
+    EXPECT_EQ(runShell("ls -A '" + folder + "'"), "") << "nothing was written";
+}
+
+// A name's control characters reach the line as the shell quotes them: an escape is shown, not
+// sent to the terminal, and a newline does not break the one line.
+TEST_F(WineNames, ANameWithControlCharactersIsShownQuotedOnOneLine) {
+    const std::string shots = windowsPath(folder) + "\\";
+    struct Case {
+        std::string target;
+        std::string line;
+    };
+    const Case cases[] = {
+        {shots + "a\nb.png", "velmo: cannot save the screenshot as '" + shots +
+                                 "a'$'\\n''b.png': the name holds the control character U+000A, which Windows "
+                                 "forbids in names\n"},
+        {shots + "no\x1B[2Jdir\\x.png", "velmo: cannot save the screenshot as '" + shots +
+                                            "no'$'\\033''[2Jdir\\x.png': the folder '" + shots +
+                                            "no'$'\\033''[2Jdir' does not exist\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Child run;
+        ASSERT_TRUE(
+            spawnChild(&run, wineCommand(VELMO_EXE_PATH, {"--screenshot", c.target, "3"}), {kUtf8Locale, "DISPLAY"}));
+        EXPECT_EQ(waitChild(&run, kWait), 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(withoutCarriageReturns(run.err), c.line);
+    }
+}
+
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(WineScreenshot, ADeviceOrAFolderIsRefusedBeforeTheWindowOpens) {
         const char* refusal;
     };
     const Case cases[] = {
-        {"NUL", "it is a device, not a regular file"},
+        {"NUL", "Windows keeps the name for the device NUL"}, // refused by its name alone
         {windowsPath(folder.path), "it is a directory, not a regular file"},
     };
     for (const Case& c : cases) {

@@ -214,13 +214,13 @@ const ZyrPlatform* openPlatform() {
         choice = zyrChoosePlatform(&environment, zyrPlatforms, zyrLackedPlatforms);
     }
     if (choice.notice != nullptr) {
-        fprintf(stderr, "zyr: %s\n", choice.notice);
+        zyrPrintLine(choice.notice);
     }
     char reason[512] = "";
     const ZyrPlatform* opened =
         zyrOpenChoice(&choice, &environment, kStartWidth, kStartHeight, currentTitle(), reason, sizeof reason);
     if (opened == nullptr && reason[0] != '\0') {
-        fprintf(stderr, "zyr: %s\n", reason);
+        zyrPrintLine(reason);
     }
     return opened;
 }
@@ -440,7 +440,7 @@ void zyrInputWindowLost(const char* cause) {
     if (!state.running || state.run.exitStatus != 0) {
         return; // one line, however many ways the system tells of the loss
     }
-    fprintf(stderr, "zyr: %s\n", cause);
+    zyrPrintLine(cause);
     state.run.exitStatus = 1;
     state.run.exitRequested = 1;
 }

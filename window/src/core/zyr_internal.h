@@ -19,6 +19,14 @@ struct ZyrWheel {
 // A change of direction drops what was left over from the other way.
 int zyrWheelAdd(ZyrWheel* wheel, double offset);
 
+// Copies text into out (outSize > 0) with each run of control characters, and of bytes that are
+// not UTF-8, shown as the shell quotes them ($'\n', $'\033'), so that it prints on one line and
+// does nothing to a terminal. An escape is never cut. Returns the bytes written.
+size_t zyrShowControls(const char* text, char* out, size_t outSize);
+
+// Prints "zyr: " and text, its control characters shown, and a newline on standard error.
+void zyrPrintLine(const char* text);
+
 // The window's title in both encodings, so each platform takes the one its system uses.
 struct ZyrTitle {
     const char* utf8;

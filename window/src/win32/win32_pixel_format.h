@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-// A double-buffered RGBA format with at least a 24-bit depth buffer for dc, or 0 (with
-// ERROR_INVALID_PIXEL_FORMAT when the closest the driver has falls short).
-int zyrWin32ChoosePixelFormat(HDC dc);
+// A double-buffered RGBA format with at least a 24-bit depth buffer for dc, or 0 with the failing
+// call's error in code (ERROR_INVALID_PIXEL_FORMAT when the closest the driver has falls short).
+int zyrWin32ChoosePixelFormat(HDC dc, DWORD* code);
 
 #endif

@@ -81,9 +81,13 @@ void describeError(DWORD code, char* out, size_t outSize) {
     out[length] = '\0';
 }
 
-void reportStartFailure(const char* what, char* reason, size_t reasonSize) {
-    char cause[256];
-    describeError(GetLastError(), cause, sizeof cause);
+// code is the failing call's own error, read right after it (0 where the call set none): read
+// later, the thread's last error may be that of any call since.
+void reportStartFailure(const char* what, DWORD code, char* reason, size_t reasonSize) {
+    char cause[256] = "the system gave no reason";
+    if (code != 0) {
+        describeError(code, cause, sizeof cause);
+    }
     snprintf(reason, reasonSize, "%s: %s", what, cause);
 }
 
@@ -477,46 +481,57 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));     // IDI_APPLICATION
     windowClass.lpszClassName = kClassName;
+    SetLastError(ERROR_SUCCESS);
     if (RegisterClassExW(&windowClass) == 0) {
-        reportStartFailure("cannot register the window class", reason, reasonSize);
+        reportStartFailure("cannot register the window class", GetLastError(), reason, reasonSize);
         return 0;
     }
     // The outer size that gives the client area asked for at 96 DPI; the window's own DPI, known
     // once it exists, sizes it again before it is shown.
     RECT outer = {0, 0, width, height};
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle);
+    SetLastError(ERROR_SUCCESS);
     w32.window =
         CreateWindowExW(kWindowExStyle, kClassName, wide(title.utf16), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                         outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, w32.instance, nullptr);
     if (w32.window == nullptr) {
-        reportStartFailure("cannot create the window", reason, reasonSize);
+        reportStartFailure("cannot create the window", GetLastError(), reason, reasonSize);
         closeWindow();
         return 0;
     }
     w32.dpi = windowDpi(w32.window);
     sizeForDpi(w32.window, width, height);
     w32.dc = GetDC(w32.window);
-    int format = w32.dc != nullptr ? zyrWin32ChoosePixelFormat(w32.dc) : 0;
+    if (w32.dc == nullptr) {
+        reportStartFailure("cannot get the window's device context", ERROR_DC_NOT_FOUND, reason, reasonSize);
+        closeWindow();
+        return 0;
+    }
+    DWORD code = ERROR_SUCCESS;
+    int format = zyrWin32ChoosePixelFormat(w32.dc, &code);
     if (format == 0) {
-        reportStartFailure("no double-buffered RGBA pixel format with a 24-bit depth buffer", reason, reasonSize);
+        reportStartFailure("no double-buffered RGBA pixel format with a 24-bit depth buffer", code, reason, reasonSize);
         closeWindow();
         return 0;
     }
     PIXELFORMATDESCRIPTOR chosen = {};
     DescribePixelFormat(w32.dc, format, sizeof chosen, &chosen);
+    SetLastError(ERROR_SUCCESS);
     if (!SetPixelFormat(w32.dc, format, &chosen)) {
-        reportStartFailure("cannot set the pixel format", reason, reasonSize);
+        reportStartFailure("cannot set the pixel format", GetLastError(), reason, reasonSize);
         closeWindow();
         return 0;
     }
+    SetLastError(ERROR_SUCCESS);
     w32.context = wglCreateContext(w32.dc);
     if (w32.context == nullptr) {
-        reportStartFailure("cannot create the OpenGL context", reason, reasonSize);
+        reportStartFailure("cannot create the OpenGL context", GetLastError(), reason, reasonSize);
         closeWindow();
         return 0;
     }
+    SetLastError(ERROR_SUCCESS);
     if (!wglMakeCurrent(w32.dc, w32.context)) {
-        reportStartFailure("cannot make the OpenGL context current", reason, reasonSize);
+        reportStartFailure("cannot make the OpenGL context current", GetLastError(), reason, reasonSize);
         closeWindow();
         return 0;
     }

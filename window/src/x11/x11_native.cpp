@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include "zyr.h"
+#include "core/zyr_internal.h"
 #include "core/zyr_keys.h"
 
 namespace {
@@ -17,7 +18,9 @@ struct X11Watch {
     Display* display = nullptr;
     Window window = 0;
     int gone = 0;
+    int connectionLost = 0;           // the X server went away (killed, or the connection broke)
     XErrorHandler previous = nullptr; // the handler to pass other clients' errors on to
+    XIOErrorHandler previousIO = nullptr;
     KeyCode shift[2] = {0, 0};
     KeyCode ctrl[2] = {0, 0};
     KeyCode alt[2] = {0, 0};
@@ -37,6 +40,25 @@ int onXError(Display* display, XErrorEvent* error) {
         return 0; // what is left of the window fails in many ways while it is taken down
     }
     return x11.previous != nullptr ? x11.previous(display, error) : 0;
+}
+
+// A broken connection: Xlib's own handlers would print their line and end the process inside
+// Xlib. These return, so that Xlib marks the display dead (its calls then return at once) and the
+// loop ends with zyr's line.
+// While the window is being opened, GLFW and the driver cannot go on without their connection
+// (they crash): Xlib's own exit follows, after zyr's line.
+int onIOError(Display*) {
+    if (x11.window == 0) {
+        zyrPrintLine("lost the connection to the X server");
+    }
+    x11.connectionLost = 1;
+    x11.gone = 1;
+    return 0;
+}
+
+void onIOErrorExit(Display*, void*) {
+    x11.connectionLost = 1;
+    x11.gone = 1;
 }
 
 // Xlib takes the handler back whenever GLFW installs and releases its own, so set it again
@@ -64,13 +86,18 @@ bool down(const char keys[32], const KeyCode* codes) {
 
 } // namespace
 
-void zyrX11Watch(GLFWwindow* window) {
+void zyrX11GuardConnection(void) {
     x11 = {};
+    x11.previousIO = XSetIOErrorHandler(onIOError);
+}
+
+void zyrX11Watch(GLFWwindow* window) {
     x11.display = glfwGetX11Display();
-    x11.window = glfwGetX11Window(window);
     if (x11.display == nullptr) {
         return;
     }
+    x11.window = glfwGetX11Window(window);
+    XSetIOErrorExitHandler(x11.display, onIOErrorExit, nullptr);
     keyPair(XK_Shift_L, XK_Shift_R, x11.shift);
     keyPair(XK_Control_L, XK_Control_R, x11.ctrl);
     keyPair(XK_Alt_L, XK_Alt_R, x11.alt);
@@ -78,11 +105,14 @@ void zyrX11Watch(GLFWwindow* window) {
 }
 
 void zyrX11Unwatch(void) {
-    if (x11.display != nullptr) {
+    if (x11.window != 0) {
         XSetErrorHandler(x11.previous);
     }
+    XSetIOErrorHandler(x11.previousIO);
     x11 = {};
 }
+
+int zyrX11ConnectionLost(void) { return x11.connectionLost; }
 
 int zyrX11WindowAlive(int ask) {
     if (x11.display == nullptr) {

@@ -35,7 +35,9 @@ void reportError(int code, const char* description) {
         snprintf(x11.startupError, sizeof x11.startupError, "%s", description);
         return;
     }
-    fprintf(stderr, "zyr: GLFW error 0x%X: %s\n", (unsigned)code, description);
+    char line[768];
+    snprintf(line, sizeof line, "GLFW error 0x%X: %s", (unsigned)code, description);
+    zyrPrintLine(line);
 }
 
 void reportStartFailure(const char* what, char* reason, size_t reasonSize) {
@@ -144,7 +146,9 @@ void closeRequested(GLFWwindow*) { zyrInputClose(); }
 
 // Ends the loop once another program has destroyed the window; asking costs a round trip.
 void checkWindowAlive(int ask) {
-    if (!zyrX11WindowAlive(ask)) {
+    if (zyrX11ConnectionLost()) {
+        zyrInputWindowLost("lost the connection to the X server");
+    } else if (!zyrX11WindowAlive(ask)) {
         zyrInputWindowLost("the window was destroyed by another program");
     }
 }
@@ -192,8 +196,12 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     x11 = {};
     x11.opening = 1;
     glfwSetErrorCallback(reportError);
+    zyrX11GuardConnection();
+    zyrX11BoundOpen();
     if (!glfwInit()) {
+        zyrX11OpenDone();
         reportStartFailure("cannot start GLFW", reason, reasonSize);
+        zyrX11Unwatch();
         return 0;
     }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
@@ -203,9 +211,11 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_ANY_PROFILE); // 1.x: the compatibility context
     glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);                // full screen stays when the focus goes elsewhere
     x11.window = glfwCreateWindow(width, height, title.utf8, nullptr, nullptr);
+    zyrX11OpenDone();
     if (x11.window == nullptr) {
         reportStartFailure("cannot create the window and its OpenGL context", reason, reasonSize);
         glfwTerminate();
+        zyrX11Unwatch();
         return 0;
     }
     glfwMakeContextCurrent(x11.window);
@@ -261,7 +271,9 @@ void waitEvents() {
 void wake() { glfwPostEmptyEvent(); }
 void swapBuffers() {
     checkWindowAlive(0);
-    glfwSwapBuffers(x11.window);
+    if (!zyrX11ConnectionLost()) {
+        glfwSwapBuffers(x11.window);
+    }
 }
 
 void toggleFullscreen() {

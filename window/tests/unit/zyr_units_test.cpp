@@ -101,6 +101,37 @@ TEST(TextDecoding, Utf8GivesTheCodePointOfExactlyOneCharacter) {
     }
 }
 
+// What a line of zyr's may carry from the system or the user (a display's name, a socket's path).
+TEST(LineText, ControlCharactersAreShownAsTheShellQuotesThemAndNeverCut) {
+    struct Case {
+        std::string text;
+        size_t room;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"cannot open display :12", 64, "cannot open display :12"},
+        {"caf\xC3\xA9 \xF0\x9F\xA6\x8A", 64, "caf\xC3\xA9 \xF0\x9F\xA6\x8A"},
+        {"display a\nb", 64, "display a$'\\n'b"},
+        {"no\x1B[2J\r\n", 64, "no$'\\033'[2J$'\\r\\n'"},
+        {"\t\x7F\x01x", 64, "$'\\t\\177\\001'x"},
+        {"\xC2\x9B"
+         "2J \xFF \xED\xA0\x80",
+         64, "$'\\302\\233'2J $'\\377' $'\\355\\240\\200'"},
+        // Cut only between whole pieces, and a run that began is closed.
+        {"abcdef", 4, "abc"},
+        {"ab\ncd", 8, "ab$'\\n'"},
+        {"ab\ncd", 7, "ab"},
+        {"ab\n\ncd", 9, "ab$'\\n'"},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        size_t length = zyrShowControls(c.text.c_str(), out, c.room);
+        EXPECT_EQ(std::string(out), c.shown) << c.text << " in " << c.room;
+        EXPECT_EQ(length, c.shown.size());
+        EXPECT_LT(length, c.room);
+    }
+}
+
 TEST(WheelSteps, AddsFractionsUpToWholeStepsAndDropsThemOnReversal) {
     struct Case {
         const char* what;
