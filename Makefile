@@ -133,9 +133,9 @@ web-build:
 	cmake --preset web $(WERROR)
 	cmake --build --preset web -j$(JOBS)
 
+# Serves velmo's page and its two files alone; a taken port ends it with one line.
 web: web-build
-	@echo "velmo's page: http://127.0.0.1:$(WEB_PORT)/velmo.html (arguments after ?, split on &: velmo.html?--stats&300); Ctrl+C stops the server"
-	@cd $(WEB_BUILD) && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@exec python3 tools/serve_web.py $(WEB_BUILD) $(WEB_PORT)
 
 # puppeteer-core for the web tests and bench, as the lock file pins it; it downloads no browser.
 web-test-deps:

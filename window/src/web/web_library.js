@@ -228,12 +228,21 @@ mergeInto(LibraryManager.library, {
       var at = ZyrWeb.position(e);
       ZyrWeb.push({kind: kind, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
     };
+    // A button let go anywhere ends its press on the canvas; one pressed elsewhere (on the page's
+    // own buttons, say) is not the program's.
+    var pressed = 0;
+    var buttonBit = function(e) { return [1, 4, 2, 8, 16][e.button] || 0; };
     listen(canvas, 'mousedown', function(e) {
       e.preventDefault();
       takeFocus();
+      pressed |= buttonBit(e);
       mouseEvent(ZyrWebKind.BUTTON_DOWN, e);
     });
-    listen(window, 'mouseup', function(e) { mouseEvent(ZyrWebKind.BUTTON_UP, e); });
+    listen(window, 'mouseup', function(e) {
+      if (!(pressed & buttonBit(e))) return;
+      pressed &= ~buttonBit(e);
+      mouseEvent(ZyrWebKind.BUTTON_UP, e);
+    });
     listen(canvas, 'mousemove', function(e) { mouseEvent(ZyrWebKind.MOVE, e); });
     // A pen or a finger: only the first pointer of its kind, kept on the canvas while it touches
     // it. The browser makes no mouse events of it then. The mouse keeps its own events above.
