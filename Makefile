@@ -33,6 +33,8 @@ TEST_PACKAGES += x11-xkb-utils
 # Debian's npm package would not install beside.
 WEB_PACKAGES := emscripten nodejs python3 $(if $(shell command -v npm),,npm)
 TEST_PACKAGES += $(WEB_PACKAGES) chromium python3-xlib
+# A second browser for the page's smoke test, driven through WebDriver BiDi.
+TEST_PACKAGES += firefox-esr
 
 # A display counts when it answers (checked with xdpyinfo where that is installed).
 have_display = $(shell [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null 2>&1 || \
