@@ -341,3 +341,53 @@ test('an address part that is no text, or holds a NUL, ends with status 2 and on
          await page.close();
        }
      });
+
+// The probe prints each button and motion as zyr gives it: x, y, the event (0x100 down, 0x101 up)
+// and the flags (1 left, 2 right).
+test('a finger and a pen reach the program as the mouse, at their places in window units', {timeout: kTestMs}, async () => {
+  const page = await browser.newPage();
+  await page.emulate({viewport: {width: 360, height: 560, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+                      userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  const lines = [];
+  b.collectLines(page, lines);
+  await page.goto(server.url('zyr_probe.html'));
+  await b.framesAtLeast(page, 2);
+  const canvas = await canvasBox(page);
+  // Half a pixel in, so that no rounding on the way moves a point to the next unit.
+  const box = {left: canvas.left + 0.5, top: canvas.top + 0.5};
+  const pointerLines = async (count) => {
+    const end = Date.now() + 5000;
+    let found = [];
+    while (Date.now() < end) {
+      found = lines.join('\n').split('\n').filter((l) => /^(button|move) /.test(l));
+      if (found.length >= count) break;
+      await sleep(50);
+    }
+    lines.length = 0;
+    return found;
+  };
+  await touch(session, 'touchStart', [[box.left + 50, box.top + 60]]);
+  await touch(session, 'touchMove', [[box.left + 55, box.top + 66]]);
+  await touch(session, 'touchEnd', []);
+  assert.deepEqual(await pointerLines(3), ['button 50 60 256 1', 'move 55 66 1', 'button 55 66 257 0']);
+  // A second finger while the first touches is not a second mouse.
+  await touch(session, 'touchStart', [[box.left + 20, box.top + 30]]);
+  await touch(session, 'touchStart', [[box.left + 20, box.top + 30], [box.left + 100, box.top + 100]]);
+  await touch(session, 'touchEnd', [[box.left + 20, box.top + 30]]);
+  await touch(session, 'touchEnd', []);
+  assert.deepEqual(await pointerLines(2), ['button 20 30 256 1', 'button 20 30 257 0']);
+  const pen = (type, x, y, extra = {}) => session.send('Input.dispatchMouseEvent',
+                                                       {type, x: box.left + x, y: box.top + y, pointerType: 'pen', ...extra});
+  await pen('mousePressed', 70, 80, {button: 'left', buttons: 1, clickCount: 1});
+  await pen('mouseMoved', 75, 85, {button: 'left', buttons: 1});
+  await pen('mouseReleased', 75, 85, {button: 'left', buttons: 0, clickCount: 1});
+  assert.deepEqual(await pointerLines(3), ['button 70 80 256 1', 'move 75 85 1', 'button 75 85 257 0']);
+  // The page can make the finger another button.
+  await page.evaluate(() => Module.zyrHold({touch: 'right'}));
+  await touch(session, 'touchStart', [[box.left + 40, box.top + 40]]);
+  await touch(session, 'touchEnd', []);
+  assert.deepEqual(await pointerLines(2), ['button 40 40 256 2', 'button 40 40 257 0']);
+  await page.close();
+});
