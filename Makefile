@@ -135,7 +135,7 @@ web-build:
 	cmake --preset web $(WERROR)
 	cmake --build --preset web -j$(JOBS)
 
-# Serves velmo's page and its two files alone; a taken port ends it with one line.
+# Serves velmo's page and its two files alone; for a taken port, on the next free one, said in one line.
 web: web-build
 	@exec python3 tools/serve_web.py $(WEB_BUILD) $(WEB_PORT)
 

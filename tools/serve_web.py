@@ -3,13 +3,15 @@
 
     serve_web.py WEB_BUILD_DIR PORT
 
-Nothing else of the build folder is served. A port that is taken ends it with one line and
-status 1.
+Nothing else of the build folder is served. When PORT is taken the next free one of the few
+after it is taken instead, and one line says so; when all are, one line says so and the status is 1.
 """
 import errno
 import http.server
 import os
 import sys
+
+PORTS_TRIED = 10
 
 PAGE_FILES = {
     "/velmo.html": "text/html; charset=utf-8",
@@ -47,15 +49,22 @@ def main():
             self.end_headers()
             self.wfile.write(data)
 
-    try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), PageFiles)
-    except OSError as error:
-        if error.errno == errno.EADDRINUSE:
-            sys.stderr.write(f"make web: port {port} is taken; choose another with WEB_PORT "
-                             f"(make web WEB_PORT={port + 1})\n")
-        else:
-            sys.stderr.write(f"make web: cannot serve on port {port}: {error.strerror}\n")
+    # A taken port: the next free one of the few after it, said in one line.
+    server = None
+    for candidate in range(port, port + PORTS_TRIED):
+        try:
+            server = http.server.ThreadingHTTPServer(("127.0.0.1", candidate), PageFiles)
+            break
+        except OSError as error:
+            if error.errno != errno.EADDRINUSE:
+                sys.stderr.write(f"make web: cannot serve on port {candidate}: {error.strerror}\n")
+                return 1
+    if server is None:
+        sys.stderr.write(f"make web: ports {port} to {port + PORTS_TRIED - 1} are taken; choose another with WEB_PORT\n")
         return 1
+    if candidate != port:
+        sys.stderr.write(f"make web: port {port} is taken, so the page is on port {candidate} (WEB_PORT chooses one)\n")
+    port = candidate
     print(f"velmo's page: http://127.0.0.1:{port}/velmo.html (arguments after ?, split on &: "
           "velmo.html?--stats&300); Ctrl+C stops the server", flush=True)
     try:
