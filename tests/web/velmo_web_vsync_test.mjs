@@ -1,9 +1,13 @@
-// V on velmo's page in headless Chromium at the display's pace (its 60 Hz frame limit kept, unlike
-// the other web tests): with the sync off velmo draws between the page's animation frames, which
-// keep coming as with the sync on, and the meter counts velmo's frames. Run alone: it measures
-// rates.
+// V on velmo's page in Chromium at the display's pace (its 60 Hz frame limit kept, unlike the
+// other web tests), headless and once headful on a private Xvfb: with the sync off velmo draws
+// between the page's animation frames, which keep coming as with the sync on, and the meter
+// counts velmo's frames. Run alone: it measures rates.
 //   node velmo_web_vsync_test.mjs WEB_BUILD_DIR
 import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {after, before, test} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
@@ -12,22 +16,28 @@ import * as b from './browser.mjs';
 const [webDir] = process.argv.slice(2);
 b.skipWithoutWebBuild(webDir);
 const kMeasureMs = 3000;
-let server, browser;
+const kUnpaced = new Set(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+let server, xvfb, home;
 
 before(async () => {
   server = await b.serve(webDir);
-  const unpaced = new Set(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
-  browser = await puppeteer.launch({executablePath: b.kChromium, headless: true, protocolTimeout: 60000,
-                                    args: b.chromiumArgs().filter((a) => !unpaced.has(a)),
-                                    defaultViewport: {width: 800, height: 800}});
 });
 after(async () => {
-  if (browser) await browser.close();
   if (server) server.close();
+  if (xvfb) xvfb.kill();
+  if (home) fs.rmSync(home, {recursive: true, force: true});
 });
 
-test('with V off the page keeps its animation frames and velmo draws more frames between them, as its meter says',
-     {timeout: 120000}, async () => {
+function launch(options = {}) {
+  return puppeteer.launch({executablePath: b.kChromium, headless: !options.display, protocolTimeout: 60000,
+                           args: b.chromiumArgs(options.args || []).filter((a) => !kUnpaced.has(a)),
+                           defaultViewport: {width: 800, height: 800}, userDataDir: options.userDataDir,
+                           env: options.display ? {...process.env, DISPLAY: options.display, HOME: home} : process.env});
+}
+
+// With V off the page keeps its animation frames and velmo draws more frames between them, as
+// its meter says.
+async function vRow(browser) {
        const page = await browser.newPage();
        // The page's own count of its animation frames: what the user sees painted.
        await page.evaluateOnNewDocument(() => {
@@ -74,4 +84,31 @@ test('with V off the page keeps its animation frames and velmo draws more frames
        await page.keyboard.press('Escape');
        assert.equal(await b.exitStatus(page), 0);
        await page.close();
+     }
+
+test('headless, with V off the page keeps its animation frames and velmo draws more between them, as its meter says',
+     {timeout: 120000}, async () => {
+       const browser = await launch();
+       try {
+         await vRow(browser);
+       } finally {
+         await browser.close();
+       }
      });
+
+test('the same headful on a private Xvfb', {timeout: 120000}, async () => {
+  xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+               {stdio: ['ignore', 'ignore', 'inherit', 'pipe']});
+  const display = ':' + (await b.within(10000, 'Xvfb', new Promise((resolve, reject) => {
+    xvfb.stdio[3].on('data', (data) => resolve(String(data).trim()));
+    xvfb.on('exit', () => reject(new Error('Xvfb ended')));
+  })));
+  home = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-web-vsync-'));
+  const browser = await launch({display, userDataDir: path.join(home, 'profile'),
+                                args: ['--ozone-platform=x11', '--window-size=900,900', '--window-position=0,0']});
+  try {
+    await vRow(browser);
+  } finally {
+    await browser.close();
+  }
+});
