@@ -38,74 +38,74 @@ function launch(options = {}) {
 // With V off the page keeps its animation frames and velmo draws more frames between them, as
 // its meter says.
 async function vRow(browser) {
-       const page = await browser.newPage();
-       // The page's own count of its animation frames: what the user sees painted.
-       await page.evaluateOnNewDocument(() => {
-         window.pageFrames = 0;
-         const count = () => { window.pageFrames++; requestAnimationFrame(count); };
-         requestAnimationFrame(count);
-       });
-       const lines = [];
-       b.collectLines(page, lines);
-       await b.within(30000, 'loading the page', page.goto(server.url('velmo.html')));
-       await b.framesAtLeast(page, 30);
-       const measure = async () => {
-         const before = await page.evaluate(() => [Module.zyrFrames, pageFrames, performance.now()]);
-         await b.sleep(kMeasureMs);
-         const after = await page.evaluate(() => [Module.zyrFrames, pageFrames, performance.now()]);
-         const seconds = (after[2] - before[2]) / 1000;
-         return {velmo: (after[0] - before[0]) / seconds, page: (after[1] - before[1]) / seconds};
-       };
-       const on = await measure();
-       console.log(`sync on: velmo ${on.velmo.toFixed(0)} frames a second, the page ${on.page.toFixed(0)}`);
-       assert.ok(Math.abs(on.velmo - on.page) <= 0.1 * on.page + 3, 'sync on: one velmo frame an animation frame');
-       await page.keyboard.press('KeyV');
-       await b.sleep(500);
-       const off = await measure();
-       console.log(`sync off: velmo ${off.velmo.toFixed(0)} frames a second, the page ${off.page.toFixed(0)}`);
-       assert.ok(off.page >= 0.8 * on.page, `the page paints ${off.page.toFixed(0)} times a second against ${on.page.toFixed(0)}`);
-       assert.ok(off.velmo > 1.5 * off.page, 'velmo draws frames between the animation frames');
-       // The meter prints velmo's frames, not the page's.
-       const from = lines.length;
-       await page.keyboard.press('KeyA');
-       const end = Date.now() + 5000;
-       let meter = -1;
-       while (Date.now() < end && meter < 0) {
-         const line = lines.slice(from).find((l) => l.startsWith('Frames per second: '));
-         if (line) meter = Number(line.slice('Frames per second: '.length));
-         await b.sleep(100);
-       }
-       assert.ok(meter > 1.5 * off.page, `the meter says ${meter} with the page at ${off.page.toFixed(0)}`);
-       await page.keyboard.press('KeyA');
-       await page.keyboard.press('KeyV');
-       await b.sleep(500);
-       const again = await measure();
-       assert.ok(Math.abs(again.velmo - again.page) <= 0.1 * again.page + 3, `sync on again: ${JSON.stringify(again)}`);
-       await page.keyboard.press('Escape');
-       assert.equal(await b.exitStatus(page), 0);
-       await page.close();
-     }
+  const page = await browser.newPage();
+  // The page's own count of its animation frames: what the user sees painted.
+  await page.evaluateOnNewDocument(() => {
+    window.pageFrames = 0;
+    const count = () => { window.pageFrames++; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
+  const lines = [];
+  b.collectLines(page, lines);
+  await b.within(30000, 'loading the page', page.goto(server.url('velmo.html')));
+  await b.framesAtLeast(page, 30);
+  const measure = async () => {
+    const before = await page.evaluate(() => [Module.zyrFrames, pageFrames, performance.now()]);
+    await b.sleep(kMeasureMs);
+    const after = await page.evaluate(() => [Module.zyrFrames, pageFrames, performance.now()]);
+    const seconds = (after[2] - before[2]) / 1000;
+    return {velmo: (after[0] - before[0]) / seconds, page: (after[1] - before[1]) / seconds};
+  };
+  const on = await measure();
+  console.log(`sync on: velmo ${on.velmo.toFixed(0)} frames a second, the page ${on.page.toFixed(0)}`);
+  assert.ok(Math.abs(on.velmo - on.page) <= 0.1 * on.page + 3, 'sync on: one velmo frame an animation frame');
+  await page.keyboard.press('KeyV');
+  await b.sleep(500);
+  const off = await measure();
+  console.log(`sync off: velmo ${off.velmo.toFixed(0)} frames a second, the page ${off.page.toFixed(0)}`);
+  assert.ok(off.page >= 0.8 * on.page, `the page paints ${off.page.toFixed(0)} times a second against ${on.page.toFixed(0)}`);
+  assert.ok(off.velmo > 1.5 * off.page, 'velmo draws frames between the animation frames');
+  // The meter prints velmo's frames, not the page's.
+  const from = lines.length;
+  await page.keyboard.press('KeyA');
+  const end = Date.now() + 5000;
+  let meter = -1;
+  while (Date.now() < end && meter < 0) {
+    const line = lines.slice(from).find((l) => l.startsWith('Frames per second: '));
+    if (line) meter = Number(line.slice('Frames per second: '.length));
+    await b.sleep(100);
+  }
+  assert.ok(meter > 1.5 * off.page, `the meter says ${meter} with the page at ${off.page.toFixed(0)}`);
+  await page.keyboard.press('KeyA');
+  await page.keyboard.press('KeyV');
+  await b.sleep(500);
+  const again = await measure();
+  assert.ok(Math.abs(again.velmo - again.page) <= 0.1 * again.page + 3, `sync on again: ${JSON.stringify(again)}`);
+  await page.keyboard.press('Escape');
+  assert.equal(await b.exitStatus(page), 0);
+  await page.close();
+}
 
 test('headless, with V off the page keeps its animation frames and velmo draws more between them, as its meter says',
-     {timeout: 120000}, async () => {
-       const browser = await launch();
-       try {
-         await vRow(browser);
-       } finally {
-         await browser.close();
-       }
-     });
+{timeout: 120000}, async () => {
+  const browser = await launch();
+  try {
+    await vRow(browser);
+  } finally {
+    await browser.close();
+  }
+});
 
 test('the same headful on a private Xvfb', {timeout: 120000}, async () => {
   xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-               {stdio: ['ignore', 'ignore', 'inherit', 'pipe']});
+          {stdio: ['ignore', 'ignore', 'inherit', 'pipe']});
   const display = ':' + (await b.within(10000, 'Xvfb', new Promise((resolve, reject) => {
     xvfb.stdio[3].on('data', (data) => resolve(String(data).trim()));
     xvfb.on('exit', () => reject(new Error('Xvfb ended')));
   })));
   home = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-web-vsync-'));
   const browser = await launch({display, userDataDir: path.join(home, 'profile'),
-                                args: ['--ozone-platform=x11', '--window-size=900,900', '--window-position=0,0']});
+                           args: ['--ozone-platform=x11', '--window-size=900,900', '--window-position=0,0']});
   try {
     await vRow(browser);
   } finally {
