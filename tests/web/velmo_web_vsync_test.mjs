@@ -64,7 +64,7 @@ async function vRow(browser) {
   const off = await measure();
   console.log(`sync off: velmo ${off.velmo.toFixed(0)} frames a second, the page ${off.page.toFixed(0)}`);
   assert.ok(off.page >= 0.8 * on.page, `the page paints ${off.page.toFixed(0)} times a second against ${on.page.toFixed(0)}`);
-  assert.ok(off.velmo > 1.5 * off.page, 'velmo draws frames between the animation frames');
+  assert.ok(off.velmo > 1.2 * off.page, 'velmo draws frames between the animation frames');
   // The meter prints velmo's frames, not the page's.
   const from = lines.length;
   await page.keyboard.press('KeyA');
@@ -75,7 +75,7 @@ async function vRow(browser) {
     if (line) meter = Number(line.slice('Frames per second: '.length));
     await b.sleep(100);
   }
-  assert.ok(meter > 1.5 * off.page, `the meter says ${meter} with the page at ${off.page.toFixed(0)}`);
+  assert.ok(meter > 1.2 * off.page, `the meter says ${meter} with the page at ${off.page.toFixed(0)}`);
   await page.keyboard.press('KeyA');
   await page.keyboard.press('KeyV');
   await b.sleep(500);

@@ -38,6 +38,7 @@ mergeInto(LibraryManager.library, {
     frameGaps: [], // the last gaps between those frames, in ms
     between: 0, // the frames that the sync off may draw between two animation frames
     drawnBetween: 0, // those drawn since the last animation frame
+    keptPace: 0, // the animation frames in a row since between last changed that came in time
 
     hold: function(held) {
       if (!held) return;
@@ -86,17 +87,24 @@ mergeInto(LibraryManager.library, {
     hasFocus: function() { return ZyrWeb.canvas !== null && document.activeElement === ZyrWeb.canvas; },
 
     // The gaps between the animation frames that swaps waited for tell how often the browser
-    // paints. A gap much longer than the shortest is a frame that the frames drawn in between
+    // paints. A gap much longer than the browser's pace is a frame that the frames drawn in between
     // made the browser miss (what the program draws is done later, by the GPU process): their
-    // number halves then, and grows again by one while the browser keeps its pace.
+    // number halves then, and grows again by one every four frames that keep the pace.
     frameWaited: function() {
       var now = performance.now();
       if (ZyrWeb.lastFrame >= 0) {
         var gap = now - ZyrWeb.lastFrame;
         ZyrWeb.frameGaps.push(gap);
-        if (ZyrWeb.frameGaps.length > 16) ZyrWeb.frameGaps.shift();
-        var missed = gap > 1.5 * Math.min.apply(null, ZyrWeb.frameGaps);
-        ZyrWeb.between = missed ? Math.floor(ZyrWeb.between / 2) : ZyrWeb.between + 1;
+        if (ZyrWeb.frameGaps.length > 32) ZyrWeb.frameGaps.shift();
+        // The browser's own pace: a gap shorter than three in four of the recent ones.
+        var sorted = ZyrWeb.frameGaps.slice().sort(function(a, b) { return a - b; });
+        if (gap > 1.3 * sorted[sorted.length >> 2]) {
+          ZyrWeb.between = Math.floor(ZyrWeb.between / 2);
+          ZyrWeb.keptPace = 0;
+        } else if (++ZyrWeb.keptPace >= 4) {
+          ZyrWeb.between++;
+          ZyrWeb.keptPace = 0;
+        }
       }
       ZyrWeb.lastFrame = now;
       ZyrWeb.drawnBetween = 0;
