@@ -36,6 +36,8 @@ TEST_PACKAGES += abigail-tools
 # Debian's npm package would not install beside.
 WEB_PACKAGES := emscripten nodejs python3 $(if $(shell command -v npm),,npm)
 TEST_PACKAGES += $(WEB_PACKAGES) chromium python3-xlib
+# A second browser for the page's smoke test, driven through WebDriver BiDi.
+TEST_PACKAGES += firefox-esr
 
 # The display make run starts velmo on, as tools/run.sh finds it: x11, wayland or none.
 display = $(shell sh tools/display.sh)
@@ -135,9 +137,9 @@ web-build:
 	cmake --preset web $(WERROR)
 	cmake --build --preset web -j$(JOBS)
 
+# Serves velmo's page and its two files alone; for a taken port, on the next free one, said in one line.
 web: web-build
-	@echo "velmo's page: http://127.0.0.1:$(WEB_PORT)/velmo.html (arguments after ?, split on &: velmo.html?--stats&300); Ctrl+C stops the server"
-	@cd $(WEB_BUILD) && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@exec python3 tools/serve_web.py $(WEB_BUILD) $(WEB_PORT)
 
 # puppeteer-core for the web tests and bench, as the lock file pins it; it downloads no browser.
 web-test-deps:

@@ -20,7 +20,7 @@
 //   title          the page's title
 //   placement      the canvas's place and size on the page, in CSS pixels: "X Y WIDTH HEIGHT"
 //   ticks          the processor time, in seconds, of the tasks that the page's main thread ran
-//   close          the close request of the page's tab, answered by staying on the page
+//   close          the close request of the page's tab: its pagehide event, the page staying
 // The driver writes browser.pid there (the browser's process group, for the test to end should
 // the driver be killed), keeps the browser's profile there, and takes the keyboard layout from a
 // file "layout" ("fr": the labels of the US Q and A places swap) when the test wrote one.
@@ -247,11 +247,9 @@ async function answer(page, request) {
     return String(task.value);
   }
   if (operation === 'close') {
-    // The tab's close button starts with the page's beforeunload event, and a page that asks to
-    // stay keeps running when the user says so. Headless Chromium never asks (it blocks the
-    // question) and closes the page at once, so the driver gives the page that event itself and
-    // stays, as the user who answers to stay does.
-    await page.evaluate(() => { window.dispatchEvent(new Event('beforeunload', {cancelable: true})); });
+    // The tab's close button gives the page its pagehide event and takes it away; the driver
+    // gives the event alone, so that what the program does in it can be seen.
+    await page.evaluate(() => { window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false})); });
     return '';
   }
   throw new Error(`no operation ${operation}`);

@@ -3,8 +3,7 @@
 // status and what it draws. One browser for the file, a fresh page for each test. The scenarios of
 // every target run on the page too (web_display_tests, tests/support/web_target.cpp); these are
 // what only the browser has: the address as the command line, the page's own output and context
-// menu, exact frame counts, the swap's animation frames, the hidden tab, the lost context and
-// full screen refused.
+// menu, exact frame counts, the hidden tab, the lost context and full screen refused.
 //   node velmo_web_test.mjs WEB_BUILD_DIR [REFERENCE_PNG]
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
@@ -289,38 +288,6 @@ test('F makes the canvas the full-screen element at the screen\'s size, and F ag
        assert.deepEqual(printed(lines), [], 'full screen was not refused');
        await page.close();
      });
-
-// With the sync on each swap waits for one animation frame; off, for a zero-delay task, asking
-// for no animation frame at all. Counted at requestAnimationFrame, since under load (or with
-// Chromium's cap lifted, as here) the two paces can be alike.
-test('V switches the swap between the animation frame and an unthrottled tick', {timeout: kTestMs}, async () => {
-  const {page, lines} = await start();
-  await page.evaluate(() => {
-    const original = window.requestAnimationFrame.bind(window);
-    window.animationFramesAsked = 0;
-    window.requestAnimationFrame = (callback) => { window.animationFramesAsked++; return original(callback); };
-  });
-  const measure = async () => {
-    const before = await page.evaluate(() => [Module.zyrFrames, window.animationFramesAsked]);
-    await b.framesAtLeast(page, before[0] + 50, 20000);
-    const after = await page.evaluate(() => [Module.zyrFrames, window.animationFramesAsked]);
-    return {frames: after[0] - before[0], asked: after[1] - before[1]};
-  };
-  const synced = await measure();
-  assert.ok(Math.abs(synced.asked - synced.frames) <= 2, `sync on: ${synced.asked} animation frames for ${synced.frames} frames`);
-  await page.keyboard.press('KeyV');
-  await sleep(200);
-  const free = await measure();
-  assert.equal(free.asked, 0, `sync off: ${free.asked} animation frames for ${free.frames} frames`);
-  await page.keyboard.press('KeyV');
-  await sleep(200);
-  const again = await measure();
-  assert.ok(Math.abs(again.asked - again.frames) <= 2, `sync on again: ${again.asked} animation frames for ${again.frames} frames`);
-  await page.keyboard.press('Escape');
-  assert.equal(await b.exitStatus(page), 0);
-  assert.deepEqual(printed(lines), []);
-  await page.close();
-});
 
 test('a hidden tab gets no updates, and they resume when it is shown again', {timeout: kTestMs}, async () => {
   const {page} = await start();

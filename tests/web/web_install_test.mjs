@@ -37,6 +37,9 @@ test('a C program on the installed zyr draws, reads its pixel back and ends with
       assert.equal(await b.exitStatus(page), 0);
       assert.deepEqual(lines, ['init', 'resize 640 480', 'pixel 51 102 153', 'updates 3']);
       assert.equal(await page.title(), 'zyr from C');
+      // The page's canvas has no tabindex: zyr made it focusable and gave it the focus.
+      assert.deepEqual(await page.evaluate(() => [document.getElementById('canvas').tabIndex,
+                                                  document.activeElement === document.getElementById('canvas')]), [0, true]);
     } finally {
       await browser.close();
       server.close();

@@ -1,9 +1,23 @@
 // The JavaScript half of zyr's browser platform (see web_window.cpp). The page's listeners only
 // queue what they see; the loop takes it from the queue between frames. The canvas is the page's
 // element with the id "canvas"; its size on the page is in CSS pixels (zyr's window units), its
-// drawing buffer in device pixels (CSS pixels x devicePixelRatio).
+// drawing buffer in device pixels (CSS pixels x devicePixelRatio). zyr makes it focusable and
+// gives it the focus when the window opens and when it is clicked or touched; keys and the wheel
+// reach the program only while it has the focus, and otherwise do what the page does with them.
+// A pen or the first finger on the canvas is the mouse: its contact is the left button, or the
+// button the page chose.
+//
+// What a page can call, for on-screen controls (for instance on a phone):
+//   Module.zyrHold({shift: true, ctrl: false, alt: true, touch: 'right'})
+// sets the modifiers that count as held in every button, motion and wheel event, beside the
+// keyboard's, and which button ('left', 'middle' or 'right') a touch or a pen's tip is; each
+// property is optional and stays as it was when left out. A key is given to the program as the
+// keyboard gives it: a KeyboardEvent dispatched on the canvas,
+//   canvas.dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyA', key: 'a'}))
+// and its keyup.
 mergeInto(LibraryManager.library, {
-  $ZyrWeb__deps: ['$Asyncify'],
+  $ZyrWeb__deps: ['$Asyncify', '$ZyrWebKind'],
+  $ZyrWeb__postset: "Module['zyrHold'] = function(held) { ZyrWeb.hold(held); };",
   $ZyrWeb: {
     canvas: null,
     queue: [],
@@ -16,6 +30,28 @@ mergeInto(LibraryManager.library, {
     lost: false,
     exitHooked: false,
     ratioQuery: null,
+    resizeObserver: null,
+    held: 0, // the modifiers the page holds (Module.zyrHold), as the platform's bits
+    touchButton: 1, // what a touch's contact is, as MouseEvent.buttons: 1 left, 2 right, 4 middle
+    keysDown: {}, // KeyboardEvent.code of the keys pressed on the canvas and not yet let go
+    lastFrame: -1, // performance.now() in the last animation frame that a swap waited for
+    frameGaps: [], // the last gaps between those frames, in ms
+    between: 0, // the frames that the sync off may draw between two animation frames
+    drawnBetween: 0, // those drawn since the last animation frame
+    keptPace: 0, // the animation frames in a row since between last changed that came in time
+
+    hold: function(held) {
+      if (!held) return;
+      var bit = function(name, value) {
+        if (held[name] === undefined) return;
+        ZyrWeb.held = held[name] ? ZyrWeb.held | value : ZyrWeb.held & ~value;
+      };
+      bit('shift', 1);
+      bit('ctrl', 2);
+      bit('alt', 4);
+      var touch = {left: 1, right: 2, middle: 4}[held.touch];
+      if (touch) ZyrWeb.touchButton = touch;
+    },
 
     listen: function(target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -34,7 +70,54 @@ mergeInto(LibraryManager.library, {
     },
 
     // The modifier keys held, as the platform's bits: 1 Shift, 2 Ctrl, 4 Alt.
-    modifiers: function(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); },
+    // The page's held ones count too.
+    modifiers: function(e) {
+      return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | ZyrWeb.held;
+    },
+
+    // The buttons of a pen or a touch as MouseEvent.buttons: the contact (or a pen's tip) is the
+    // chosen button, a pen's barrel button the right one.
+    touchButtons: function(e) { return (e.buttons & 1 ? ZyrWeb.touchButton : 0) | (e.buttons & 2); },
+
+    pointerEvent: function(kind, e) {
+      var at = ZyrWeb.position(e);
+      ZyrWeb.push({kind: kind, x: at[0], y: at[1], buttons: ZyrWeb.touchButtons(e), modifiers: ZyrWeb.modifiers(e)});
+    },
+
+    hasFocus: function() { return ZyrWeb.canvas !== null && document.activeElement === ZyrWeb.canvas; },
+
+    // The gaps between the animation frames that swaps waited for tell how often the browser
+    // paints. A gap much longer than the browser's pace is a frame that the frames drawn in between
+    // made the browser miss (what the program draws is done later, by the GPU process): their
+    // number halves then, and grows again by one every four frames that keep the pace.
+    frameWaited: function() {
+      var now = performance.now();
+      if (ZyrWeb.lastFrame >= 0) {
+        var gap = now - ZyrWeb.lastFrame;
+        ZyrWeb.frameGaps.push(gap);
+        if (ZyrWeb.frameGaps.length > 32) ZyrWeb.frameGaps.shift();
+        // The browser's own pace: a gap shorter than three in four of the recent ones.
+        var sorted = ZyrWeb.frameGaps.slice().sort(function(a, b) { return a - b; });
+        if (gap > 1.3 * sorted[sorted.length >> 2]) {
+          ZyrWeb.between = Math.floor(ZyrWeb.between / 2);
+          ZyrWeb.keptPace = 0;
+        } else if (++ZyrWeb.keptPace >= 4) {
+          ZyrWeb.between++;
+          ZyrWeb.keptPace = 0;
+        }
+      }
+      ZyrWeb.lastFrame = now;
+      ZyrWeb.drawnBetween = 0;
+    },
+
+    // With the sync off the program draws on zero-delay tasks, which Chromium runs before it
+    // paints: so after the frames it may draw between two animation frames, a swap waits for the
+    // next animation frame.
+    freeSwapWaitsForFrame: function() {
+      if (ZyrWeb.lastFrame < 0 || ZyrWeb.drawnBetween >= ZyrWeb.between) return true;
+      ZyrWeb.drawnBetween++;
+      return false;
+    },
 
     // Fits the drawing buffer to the canvas's size on the page and the device pixel ratio.
     fit: function() {
@@ -47,7 +130,7 @@ mergeInto(LibraryManager.library, {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
-        ZyrWeb.push({kind: 7, x: width, y: height});
+        ZyrWeb.push({kind: ZyrWebKind.SIZE, x: width, y: height});
       }
       ZyrWeb.watchRatio();
     },
@@ -110,64 +193,108 @@ mergeInto(LibraryManager.library, {
     ZyrWeb.wakePending = false;
     ZyrWeb.hidden = false;
     ZyrWeb.lost = false;
+    ZyrWeb.keysDown = {};
+    ZyrWeb.lastFrame = -1;
+    ZyrWeb.frameGaps = [];
     ZyrWeb.width = width;
     ZyrWeb.height = height;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    // The window's size where the page has room for it; narrower or lower where its container or
+    // the viewport is, in the same proportions. A touch on the canvas never scrolls or zooms the
+    // page: it is the program's.
+    canvas.style.width = 'min(' + width + 'px, 100%, calc(100vh * ' + width + ' / ' + height + '))';
+    canvas.style.height = 'auto';
+    canvas.style.aspectRatio = width + ' / ' + height;
+    canvas.style.touchAction = 'none';
+    if (!canvas.hasAttribute('tabindex')) canvas.tabIndex = 0;
     document.title = UTF8ToString(title);
     Module['zyrFrames'] = 0;
 
     var listen = ZyrWeb.listen;
+    var takeFocus = function() { canvas.focus({preventScroll: true}); };
     var keyEvent = function(kind) {
       return function(e) {
-        // The browser keeps its own shortcuts with Ctrl or Meta, and F5, F11 and F12.
-        if (!e.ctrlKey && !e.metaKey && e.code !== 'F5' && e.code !== 'F11' && e.code !== 'F12') e.preventDefault();
+        // The browser keeps its own shortcuts with Ctrl or Meta, F5, F11 and F12, and Tab moves
+        // the focus on.
+        var browsers = e.ctrlKey || e.metaKey || e.code === 'F5' || e.code === 'F11' || e.code === 'F12' ||
+                       e.code === 'Tab';
+        if (!browsers) e.preventDefault();
+        if (kind === ZyrWebKind.KEY_DOWN) ZyrWeb.keysDown[e.code] = e.key || '';
+        else delete ZyrWeb.keysDown[e.code];
         ZyrWeb.push({kind: kind, code: e.code || '', key: e.key || ''});
       };
     };
-    listen(window, 'keydown', keyEvent(1));
-    listen(window, 'keyup', keyEvent(2));
+    listen(canvas, 'keydown', keyEvent(ZyrWebKind.KEY_DOWN));
+    listen(canvas, 'keyup', keyEvent(ZyrWebKind.KEY_UP));
+    // The keys held when the focus leaves are let go where the program cannot see it.
+    listen(canvas, 'blur', function() {
+      Object.keys(ZyrWeb.keysDown).forEach(function(code) {
+        ZyrWeb.push({kind: ZyrWebKind.KEY_UP, code: code, key: ZyrWeb.keysDown[code]});
+      });
+      ZyrWeb.keysDown = {};
+    });
+    var mouseEvent = function(kind, e) {
+      var at = ZyrWeb.position(e);
+      ZyrWeb.push({kind: kind, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
+    };
+    // A button let go anywhere ends its press on the canvas; one pressed elsewhere (on the page's
+    // own buttons, say) is not the program's.
+    var pressed = 0;
+    var buttonBit = function(e) { return [1, 4, 2, 8, 16][e.button] || 0; };
     listen(canvas, 'mousedown', function(e) {
       e.preventDefault();
-      var at = ZyrWeb.position(e);
-      ZyrWeb.push({kind: 3, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
+      takeFocus();
+      pressed |= buttonBit(e);
+      mouseEvent(ZyrWebKind.BUTTON_DOWN, e);
     });
     listen(window, 'mouseup', function(e) {
-      var at = ZyrWeb.position(e);
-      ZyrWeb.push({kind: 4, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
+      if (!(pressed & buttonBit(e))) return;
+      pressed &= ~buttonBit(e);
+      mouseEvent(ZyrWebKind.BUTTON_UP, e);
     });
-    listen(canvas, 'mousemove', function(e) {
-      var at = ZyrWeb.position(e);
-      ZyrWeb.push({kind: 5, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
-    });
-    // Not passive: the wheel turns the view, and Ctrl with it does not zoom the page.
+    listen(canvas, 'mousemove', function(e) { mouseEvent(ZyrWebKind.MOVE, e); });
+    // A pen or a finger: only the first pointer of its kind, kept on the canvas while it touches
+    // it. The browser makes no mouse events of it then. The mouse keeps its own events above.
+    var pointerEvent = function(kind, capture) {
+      return function(e) {
+        if (e.pointerType === 'mouse' || !e.isPrimary) return;
+        if (kind === ZyrWebKind.BUTTON_DOWN) {
+          e.preventDefault();
+          takeFocus();
+          if (capture && canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+        }
+        ZyrWeb.pointerEvent(kind, e);
+      };
+    };
+    listen(canvas, 'pointerdown', pointerEvent(ZyrWebKind.BUTTON_DOWN, true));
+    listen(canvas, 'pointermove', pointerEvent(ZyrWebKind.MOVE));
+    listen(canvas, 'pointerup', pointerEvent(ZyrWebKind.BUTTON_UP));
+    listen(canvas, 'pointercancel', pointerEvent(ZyrWebKind.BUTTON_UP));
+    // Not passive: while the canvas has the focus the wheel turns the view, and Ctrl with it does
+    // not zoom the page; without the focus it scrolls the page.
     listen(canvas, 'wheel', function(e) {
+      if (!ZyrWeb.hasFocus()) return;
       e.preventDefault();
       var at = ZyrWeb.position(e);
       // With Shift, Chromium turns the vertical wheel into a horizontal one.
       var delta = e.deltaY !== 0 ? e.deltaY : (e.shiftKey ? e.deltaX : 0);
-      if (delta !== 0) ZyrWeb.push({kind: 6, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e),
-                                    delta: delta, mode: e.deltaMode});
+      if (delta !== 0) ZyrWeb.push({kind: ZyrWebKind.WHEEL, x: at[0], y: at[1], buttons: e.buttons,
+                                    modifiers: ZyrWeb.modifiers(e), delta: delta, mode: e.deltaMode});
     }, {passive: false});
     listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
     listen(document, 'visibilitychange', function() {
       var hidden = document.visibilityState === 'hidden';
       if (hidden === ZyrWeb.hidden) return;
       ZyrWeb.hidden = hidden;
-      ZyrWeb.push({kind: hidden ? 8 : 9}, hidden);
+      ZyrWeb.push({kind: hidden ? ZyrWebKind.HIDDEN : ZyrWebKind.SHOWN}, hidden);
     });
     listen(canvas, 'webglcontextlost', function() {
       ZyrWeb.lost = true;
-      ZyrWeb.push({kind: 10}, true);
+      ZyrWeb.push({kind: ZyrWebKind.LOST}, true);
     });
-    // Closing the page is the window's close request. The loop ends in its own time, so while it
-    // runs the page asks the browser to stay (the browser's "Leave site?"): staying lets the
-    // program end as a desktop close button would, leaving drops it at once.
-    listen(window, 'beforeunload', function(e) {
-      ZyrWeb.push({kind: 13}, true);
-      e.preventDefault();
-      e.returnValue = '';
-    });
+    // The page going away (its tab closed, another address, a reload) is the window's close
+    // request, and the browser asks the user nothing: the loop wakes at once and ends inside this
+    // event, end handler included, before the page is gone.
+    listen(window, 'pagehide', function() { ZyrWeb.push({kind: ZyrWebKind.CLOSE}, true); });
     listen(document, 'fullscreenchange', ZyrWeb.fit);
     // A page's zoom tells of its new ratio by a resize, sometimes before the ratio has changed:
     // the next few animation frames look again.
@@ -179,17 +306,24 @@ mergeInto(LibraryManager.library, {
       };
       again();
     });
+    // The canvas follows its container, which may change without the viewport.
+    if (window.ResizeObserver) {
+      ZyrWeb.resizeObserver = new ResizeObserver(function() { ZyrWeb.fit(); });
+      ZyrWeb.resizeObserver.observe(canvas);
+    }
     if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
       navigator.keyboard.getLayoutMap().then(function(map) {
-        map.forEach(function(label, code) { ZyrWeb.push({kind: 11, code: code, key: label}); });
+        map.forEach(function(label, code) { ZyrWeb.push({kind: ZyrWebKind.LAYOUT, code: code, key: label}); });
       }, function() {});
     }
     ZyrWeb.fit();
-    ZyrWeb.queue = ZyrWeb.queue.filter(function(e) { return e.kind !== 7; }); // the loop asks for the first size
+    // The loop asks for the first size itself.
+    ZyrWeb.queue = ZyrWeb.queue.filter(function(e) { return e.kind !== ZyrWebKind.SIZE; });
     if (document.visibilityState === 'hidden') {
       ZyrWeb.hidden = true;
-      ZyrWeb.push({kind: 8});
+      ZyrWeb.push({kind: ZyrWebKind.HIDDEN});
     }
+    takeFocus();
     return 1;
   },
 
@@ -199,6 +333,8 @@ mergeInto(LibraryManager.library, {
     ZyrWeb.listeners = [];
     if (ZyrWeb.ratioQuery) ZyrWeb.ratioQuery.list.removeEventListener('change', ZyrWeb.fit);
     ZyrWeb.ratioQuery = null;
+    if (ZyrWeb.resizeObserver) ZyrWeb.resizeObserver.disconnect();
+    ZyrWeb.resizeObserver = null;
     if (document.fullscreenElement === ZyrWeb.canvas && document.exitFullscreen) {
       document.exitFullscreen().catch(function() {});
     }
@@ -217,19 +353,20 @@ mergeInto(LibraryManager.library, {
 
   zyr_web_scale: function() { return window.devicePixelRatio || 1; },
 
+  // Fills in the next queued event through one pointer a field; 0 when none is queued.
   zyr_web_next_event__deps: ['$ZyrWeb'],
-  zyr_web_next_event: function(out) {
+  zyr_web_next_event: function(kind, x, y, buttons, modifiers, mode, delta, code, codeSize, key, keySize) {
     var e = ZyrWeb.queue.shift();
     if (!e) return 0;
-    HEAP32[out >> 2] = e.kind;
-    HEAP32[(out + 4) >> 2] = e.x || 0;
-    HEAP32[(out + 8) >> 2] = e.y || 0;
-    HEAP32[(out + 12) >> 2] = e.buttons || 0;
-    HEAP32[(out + 16) >> 2] = e.modifiers || 0;
-    HEAP32[(out + 20) >> 2] = e.mode || 0;
-    HEAPF64[(out + 24) >> 3] = e.delta || 0;
-    stringToUTF8(e.code || '', out + 32, 32);
-    stringToUTF8(e.key || '', out + 64, 32);
+    HEAP32[kind >> 2] = e.kind;
+    HEAP32[x >> 2] = e.x || 0;
+    HEAP32[y >> 2] = e.y || 0;
+    HEAP32[buttons >> 2] = e.buttons || 0;
+    HEAP32[modifiers >> 2] = e.modifiers || 0;
+    HEAP32[mode >> 2] = e.mode || 0;
+    HEAPF64[delta >> 3] = e.delta || 0;
+    stringToUTF8(e.code || '', code, codeSize);
+    stringToUTF8(e.key || '', key, keySize);
     return 1;
   },
 
@@ -249,16 +386,20 @@ mergeInto(LibraryManager.library, {
     if (ZyrWeb.sleeper && ZyrWeb.sleeper.onEvent) ZyrWeb.sleeper.wake();
   },
 
+  // With the sync on a swap waits for interval animation frames; off, for a zero-delay task, or
+  // for the next animation frame when the browser is due to paint (freeSwapWaitsForFrame).
   zyr_web_swap__deps: ['$ZyrWeb'],
   zyr_web_swap: function(interval) {
     return ZyrWeb.sleep(function(sleeper) {
       Module['zyrFrames']++; // here, since a rewind calls the import a second time
       if (ZyrWeb.ratioQuery && ZyrWeb.ratioQuery.ratio !== (window.devicePixelRatio || 1)) ZyrWeb.fit();
       if (ZyrWeb.hidden || ZyrWeb.lost) {
+        ZyrWeb.lastFrame = -1;
         sleeper.wake();
-      } else if (interval > 0) {
-        var left = interval;
+      } else if (interval > 0 || ZyrWeb.freeSwapWaitsForFrame()) {
+        var left = Math.max(1, interval);
         var frame = function() {
+          ZyrWeb.frameWaited();
           if (--left <= 0) sleeper.wake();
           else requestAnimationFrame(frame);
         };
@@ -273,7 +414,7 @@ mergeInto(LibraryManager.library, {
 
   zyr_web_toggle_fullscreen__deps: ['$ZyrWeb'],
   zyr_web_toggle_fullscreen: function() {
-    var refused = function(why) { ZyrWeb.push({kind: 12, key: String(why).slice(0, 31)}); };
+    var refused = function(why) { ZyrWeb.push({kind: ZyrWebKind.REFUSED, key: String(why).slice(0, 31)}); };
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(refused);
     } else if (!ZyrWeb.canvas.requestFullscreen) {

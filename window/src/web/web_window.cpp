@@ -2,18 +2,19 @@
 // context under the OpenGL subset of gl11/gl11.cpp. Its JavaScript half (web_library.js) only queues
 // what the page's listeners see; pollEvents drains that queue into the input funnels, so no
 // handler runs inside a listener. The loop blocks under Asyncify: a swap yields to the browser
-// for one animation frame (every n-th for interval n), or for one zero-delay task with the sync
-// off, and waitEvents yields until something is queued.
-#include <stddef.h>
+// for one animation frame (every n-th for interval n), or with the sync off for one zero-delay
+// task, as many frames between animation frames as still let the browser paint each of them;
+// waitEvents yields until something is queued.
 #include <stdio.h>
 
 #include <emscripten/html5_webgl.h>
 
 #include "gl11/gl11.h"
+#include "web_events.h"
 #include "web_keys.h"
 #include "core/zyr_internal.h"
 
-// What the JavaScript half fills in for one queued event.
+// What the JavaScript half fills in for one queued event, field by field (zyr_web_next_event).
 struct ZyrWebEvent {
     int kind;
     int x;         // window units (CSS pixels); the width for a size
@@ -26,25 +27,11 @@ struct ZyrWebEvent {
     char key[32];  // KeyboardEvent.key, or a layout map's label
 };
 
-// The JavaScript half's records are laid out by these offsets.
-static_assert(offsetof(ZyrWebEvent, delta) == 24, "delta at 24");
-static_assert(offsetof(ZyrWebEvent, code) == 32, "code at 32");
-static_assert(offsetof(ZyrWebEvent, key) == 64, "key at 64");
-
 enum ZyrWebEventKind {
-    ZYR_WEB_KEY_DOWN = 1,
-    ZYR_WEB_KEY_UP = 2,
-    ZYR_WEB_BUTTON_DOWN = 3,
-    ZYR_WEB_BUTTON_UP = 4,
-    ZYR_WEB_MOVE = 5,
-    ZYR_WEB_WHEEL = 6,
-    ZYR_WEB_SIZE = 7, // the drawable changed (device pixels)
-    ZYR_WEB_HIDDEN = 8,
-    ZYR_WEB_SHOWN = 9,
-    ZYR_WEB_LOST = 10,
-    ZYR_WEB_LAYOUT = 11,  // one entry of the layout map
-    ZYR_WEB_REFUSED = 12, // the browser refused full screen
-    ZYR_WEB_CLOSE = 13,   // the page is being closed
+    ZYR_WEB_NONE = 0,
+#define ZYR_WEB_KIND(name) ZYR_WEB_##name,
+    ZYR_WEB_EVENT_KINDS(ZYR_WEB_KIND)
+#undef ZYR_WEB_KIND
 };
 
 extern "C" {
@@ -54,7 +41,8 @@ void zyr_web_close(void);
 void zyr_web_set_title(const char* title);
 void zyr_web_drawable_size(int* width, int* height);
 double zyr_web_scale(void);
-int zyr_web_next_event(ZyrWebEvent* event);
+int zyr_web_next_event(int* kind, int* x, int* y, int* buttons, int* modifiers, int* mode, double* delta, char* code,
+                       int codeSize, char* key, int keySize);
 void zyr_web_wait_event(void);
 void zyr_web_wake(void);
 void zyr_web_swap(int interval);
@@ -159,7 +147,8 @@ void framebufferSize(int* width, int* height) { zyr_web_drawable_size(width, hei
 
 void pollEvents() {
     ZyrWebEvent event;
-    while (zyr_web_next_event(&event)) {
+    while (zyr_web_next_event(&event.kind, &event.x, &event.y, &event.buttons, &event.modifiers, &event.mode,
+                              &event.delta, event.code, (int)sizeof event.code, event.key, (int)sizeof event.key)) {
         deliver(event);
     }
 }
