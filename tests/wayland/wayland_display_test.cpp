@@ -535,21 +535,48 @@ TEST_P(WaylandVelmo, AtScaleTwoTheFrameIsInDevicePixelsAndADragTurnsAsFarAsAtOne
     }
 }
 
-// Two outputs side by side, of scale 1 and 2. The probe opens on the first; dragged (Super and the
-// left button, weston's move) onto the second, its drawable becomes 1280 x 960 and, in the event
-// mode, it is drawn anew at that size.
+// The scale is known from the outputs before the first frame: a run of one or two frames at
+// scale 2 or 3 saves its last frame at 640 x 480 window units in device pixels.
+TEST_P(WaylandVelmo, TheFirstFramesHaveTheOutputsScale) {
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        ASSERT_NO_FATAL_FAILURE(restartScaledWeston({scale}));
+        for (const char* frames : {"1", "2"}) {
+            SCOPED_TRACE(testing::Message() << frames << " frames");
+            const std::string shot = makeTemporaryFile("velmo-first-scaled", ".png");
+            remove(shot.c_str()); // velmo makes it
+            velmo = Child();
+            spawn({"--screenshot", shot, frames});
+            ASSERT_EQ(waitChild(&velmo, waitMs), 0) << velmo.err;
+            Image saved;
+            ASSERT_TRUE(readPng(shot, &saved)) << "velmo saved no frame at " << shot;
+            remove(shot.c_str());
+            EXPECT_EQ(saved.width, 640 * scale);
+            EXPECT_EQ(saved.height, 480 * scale);
+        }
+    }
+}
+
+// Two outputs side by side, of scale 1 and 2. Before the surface is on either, its first buffer
+// has the highest scale announced (1280 x 960); weston shows it on the first, of scale 1, and the
+// drawable becomes 640 x 480. Dragged (Super and the left button, weston's move) onto the second,
+// its drawable becomes 1280 x 960 again and, in the event mode, it is drawn anew at that size.
 TEST_P(WaylandProbe, MovedToAnOutputOfAnotherScaleTheWindowIsDrawnAtTheNewSize) {
     ASSERT_NO_FATAL_FAILURE(restartScaledWeston({1, 2}));
     const Weston& weston = *testWeston();
-    ASSERT_NO_FATAL_FAILURE(start({"--event"}));
-    waitForKeyboard();
+    spawn({"--event"});
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    expectLine("init");
+    expectLine("resize 1280 960");
+    std::string line;
+    ASSERT_TRUE(waitForLine(&probe, "resize ", &line, waitMs));
+    EXPECT_EQ(line, "resize 640 480") << "on the output of scale 1";
     westonPointerTo(weston, 512, 400); // the window covers it, wherever weston put it
     xdotool("keydown super mousedown 1");
     for (int x = 600; x <= 1900; x += 100) {
         xdotool("mousemove " + std::to_string(x) + " 400"); // on the X screen, past the first output
     }
     xdotool("mouseup 1 keyup super");
-    std::string line;
     ASSERT_TRUE(waitForLine(&probe, "resize ", &line, waitMs));
     EXPECT_EQ(line, "resize 1280 960");
     EXPECT_TRUE(waitForLine(&probe, "update ", &line, waitMs)) << "the window was not drawn at its new size";
