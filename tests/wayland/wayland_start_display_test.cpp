@@ -43,6 +43,7 @@ class WaylandStart : public ::testing::Test {
                 withDisplay ? "DISPLAY=" + display : "DISPLAY"};
     }
     std::string upstream() const { return weston.runtimeDir + "/" + weston.socket; }
+    void runCuts(Cut cut, int displayEvery, int atOnce);
 };
 
 bool printedInit(const Child& child) { return child.out.rfind("init\n", 0) == 0; }
@@ -88,8 +89,7 @@ std::string judge(CutRun* run, int status, long long tookMs) {
 }
 
 // How many messages an open takes: those passed by the time the probe reports its init.
-int messagesOfAnOpen(WaylandStart* test, const std::vector<std::string>& env, const std::string& upstream,
-                     const std::string& runtimeDir) {
+int messagesOfAnOpen(const std::vector<std::string>& env, const std::string& upstream, const std::string& runtimeDir) {
     CutProxy proxy;
     std::string why;
     EXPECT_TRUE(startCutProxy(&proxy, runtimeDir, "zyr-count", upstream, Cut::kNever, 0, &why)) << why;
@@ -102,17 +102,18 @@ int messagesOfAnOpen(WaylandStart* test, const std::vector<std::string>& env, co
     const int messages = cutProxyPassed(proxy);
     EXPECT_EQ(waitChild(&probe, kOpenBoundMs + kSlackMs), 0) << probe.err;
     stopCutProxy(&proxy, runtimeDir);
-    (void)test;
     return messages;
 }
 
-TEST_F(WaylandStart, EveryStepOfTheOpenStoppedOrClosedEndsAsItsPhaseMust) {
-    const int openMessages = messagesOfAnOpen(this, environment("", false), upstream(), weston.runtimeDir);
+// Runs the probe cut after each n of 0 to a few past the open's messages, without DISPLAY, and
+// with it for every displayEvery-th n; atOnce side by side.
+void WaylandStart::runCuts(Cut cut, int displayEvery, int atOnce) {
+    const int openMessages = messagesOfAnOpen(environment("", false), upstream(), weston.runtimeDir);
     ASSERT_GT(openMessages, 10) << "an open passes more messages than that";
     std::vector<CutRun> runs;
-    for (Cut cut : {Cut::kClose, Cut::kStop}) {
+    for (int messages = 0; messages <= openMessages + 4; messages++) {
         for (bool withDisplay : {false, true}) {
-            for (int messages = 0; messages <= openMessages + 4; messages++) {
+            if (!withDisplay || messages % displayEvery == 0) {
                 CutRun run;
                 run.cut = cut;
                 run.messages = messages;
@@ -121,14 +122,14 @@ TEST_F(WaylandStart, EveryStepOfTheOpenStoppedOrClosedEndsAsItsPhaseMust) {
             }
         }
     }
-    int firstOpened[2] = {-1, -1}; // the first n whose open was done, closed and stopped
-    for (size_t first = 0; first < runs.size(); first += kRunsAtOnce) {
-        const size_t end = std::min(runs.size(), first + kRunsAtOnce);
+    int firstOpened = -1; // the first n whose open was done
+    for (size_t first = 0; first < runs.size(); first += (size_t)atOnce) {
+        const size_t end = std::min(runs.size(), first + (size_t)atOnce);
         for (size_t i = first; i < end; i++) {
             CutRun& run = runs[i];
             const std::string socket = "zyr-cut-" + std::to_string(i);
             std::string why;
-            ASSERT_TRUE(startCutProxy(&run.proxy, weston.runtimeDir, socket, upstream(), run.cut, run.messages, &why))
+            ASSERT_TRUE(startCutProxy(&run.proxy, weston.runtimeDir, socket, upstream(), cut, run.messages, &why))
                 << why;
             run.startedMs = nowMs();
             ASSERT_TRUE(
@@ -136,22 +137,26 @@ TEST_F(WaylandStart, EveryStepOfTheOpenStoppedOrClosedEndsAsItsPhaseMust) {
         }
         for (size_t i = first; i < end; i++) {
             CutRun& run = runs[i];
-            SCOPED_TRACE(testing::Message() << cutName(run.cut) << " after " << run.messages << " of " << openMessages
+            SCOPED_TRACE(testing::Message() << cutName(cut) << " after " << run.messages << " of " << openMessages
                                             << " messages, " << (run.withDisplay ? "with" : "without") << " DISPLAY");
             const long long left = run.startedMs + kOpenBoundMs + kSlackMs - nowMs();
             const int status = waitChild(&run.probe, (int)std::max(left, 1LL));
             EXPECT_EQ(judge(&run, status, nowMs() - run.startedMs), "");
             stopCutProxy(&run.proxy, weston.runtimeDir);
-            int& opened = firstOpened[run.cut == Cut::kStop ? 1 : 0];
-            if (!run.withDisplay && printedInit(run.probe) && opened < 0) {
-                opened = run.messages;
+            if (!run.withDisplay && printedInit(run.probe) && firstOpened < 0) {
+                firstOpened = run.messages;
             }
         }
     }
-    RecordProperty("messages_of_an_open", openMessages);
-    std::cout << "An open took " << openMessages << " messages; the first cut after it: closed " << firstOpened[0]
-              << ", stopped " << firstOpened[1] << "\n";
+    std::cout << "An open took " << openMessages << " messages; the first " << cutName(cut)
+              << " run whose open was done was cut after " << firstOpened << "\n";
 }
+
+TEST_F(WaylandStart, EveryStepOfTheOpenClosedEndsAsItsPhaseMust) { runCuts(Cut::kClose, 1, 8); }
+
+// A stopped compositor holds each run before the open is done for the whole bound: these wait
+// side by side, and with DISPLAY every eighth step is enough to see the fallback.
+TEST_F(WaylandStart, EveryStepOfTheOpenStoppedEndsAsItsPhaseMust) { runCuts(Cut::kStop, 8, 32); }
 
 // A smoke test of the same by the clock: weston killed a few milliseconds into velmo's start, at
 // whatever step that is on this machine, ends velmo with status 1 and zyr's one line.

@@ -167,6 +167,10 @@ bool zyrWaylandConnect() {
 
 void zyrWaylandOpenDone() { connection.opening = false; }
 
+void zyrWaylandFailUnanswered() {
+    zyrWaylandFailOpen("the Wayland compositor %s did not answer within %d s", socketName(), kAnswerWaitMs / 1000);
+}
+
 int zyrWaylandOpenMsLeft() {
     int left = kAnswerWaitMs - zyrWaylandElapsedMs(connection.openStart);
     return left > 0 ? left : 0;
@@ -181,8 +185,7 @@ bool zyrWaylandOpenRoundTrip() {
         int left = zyrWaylandOpenMsLeft();
         if (left <= 0) {
             wl_callback_destroy(callback);
-            zyrWaylandFailOpen("the Wayland compositor %s did not answer within %d s", socketName(),
-                               kAnswerWaitMs / 1000);
+            zyrWaylandFailUnanswered();
             return false;
         }
         zyrWaylandPump(left);

@@ -9,9 +9,12 @@
 // waits for a free one, until it goes on or goes away.
 #include <errno.h>
 #include <poll.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <EGL/egl.h>
@@ -175,6 +178,56 @@ int bestConfig(const EGLConfig* configs, int count) {
     return best;
 }
 
+// ---- Starting EGL within the open's bound. Mesa's eglInitialize waits for the compositor's
+// answers without a bound of its own; a watchdog shuts the connection's socket once the open's
+// bound has passed, and that wait then ends with an error.
+
+struct Watchdog {
+    pthread_t thread = {};
+    int doneFd = -1;
+    int socketFd = -1;
+    int waitMs = 0;
+    bool running = false;
+    bool fired = false; // read once the thread has been joined
+};
+
+void* watch(void* data) {
+    Watchdog* dog = (Watchdog*)data;
+    pollfd done = {dog->doneFd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = poll(&done, 1, dog->waitMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+        dog->fired = true;
+        shutdown(dog->socketFd, SHUT_RDWR);
+    }
+    return nullptr;
+}
+
+// Without a thread or a descriptor to spare, the start goes on unwatched.
+void startWatchdog(Watchdog* dog) {
+    dog->socketFd = wl_display_get_fd(zyrWaylandConnection().display);
+    dog->waitMs = zyrWaylandOpenMsLeft();
+    dog->doneFd = eventfd(0, EFD_CLOEXEC);
+    dog->running = dog->doneFd >= 0 && pthread_create(&dog->thread, nullptr, watch, dog) == 0;
+}
+
+// Ends the watch; true when it had to shut the socket.
+bool stopWatchdog(Watchdog* dog) {
+    if (dog->running) {
+        uint64_t one = 1;
+        if (write(dog->doneFd, &one, sizeof one) < 0) {
+            // The watch ends at its bound all the same.
+        }
+        pthread_join(dog->thread, nullptr);
+    }
+    if (dog->doneFd >= 0) {
+        close(dog->doneFd);
+    }
+    return dog->fired;
+}
+
 // Whether the process has a descriptor left: EGL tells no cause of its own when it has none.
 const char* eglCause() {
     const char* name = eglErrorName();
@@ -199,7 +252,18 @@ bool zyrWaylandStartEgl() {
         zyrWaylandFailOpen("no EGL driver for the Wayland display: %s", eglCause());
         return false;
     }
-    if (!eglInitialize(egl.display, &major, &minor)) {
+    Watchdog dog;
+    startWatchdog(&dog);
+    const bool initialized = eglInitialize(egl.display, &major, &minor);
+    if (stopWatchdog(&dog)) {
+        if (initialized) {
+            eglTerminate(egl.display);
+        }
+        zyrWaylandFailUnanswered();
+        egl.display = EGL_NO_DISPLAY;
+        return false;
+    }
+    if (!initialized) {
         zyrWaylandFailOpen("cannot start EGL on the Wayland display: %s", eglCause());
         egl.display = EGL_NO_DISPLAY;
         return false;

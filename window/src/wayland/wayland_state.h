@@ -150,6 +150,8 @@ bool zyrWaylandConnect();
 bool zyrWaylandOpenRoundTrip();
 // Milliseconds left of the open's bound (0 when it has passed).
 int zyrWaylandOpenMsLeft();
+// The open's bound passed before the compositor answered.
+void zyrWaylandFailUnanswered();
 // The open is done: a loss of the connection from here on ends the loop.
 void zyrWaylandOpenDone();
 // Frees the globals and closes the connection and the descriptors.
