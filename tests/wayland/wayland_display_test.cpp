@@ -115,6 +115,13 @@ TEST_P(WaylandVelmo, TheEnvironmentChoosesThePlatform) {
          {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR", "DISPLAY"},
          kFails,
          noSocket + "XDG_RUNTIME_DIR is not set"},
+        // libwayland's own line on a name too long for a socket: in zyr's line, or unseen on X11.
+        {"a socket name too long, DISPLAY: X11", {"WAYLAND_DISPLAY=" + std::string(120, 'x')}, kX11, ""},
+        {"a socket name too long, no DISPLAY",
+         {"WAYLAND_DISPLAY=" + std::string(120, 'x'), "DISPLAY"},
+         kFails,
+         "zyr: cannot connect to the Wayland compositor " + std::string(120, 'x') +
+             ": File name too long (libwayland: "},
         {"no XDG_RUNTIME_DIR, an absolute name",
          {"WAYLAND_DISPLAY=" + weston.runtimeDir + "/" + weston.socket, "XDG_RUNTIME_DIR"},
          kWayland,

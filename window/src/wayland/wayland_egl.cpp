@@ -263,6 +263,11 @@ bool zyrWaylandStartEgl() {
         egl.display = EGL_NO_DISPLAY;
         return false;
     }
+    if (!initialized && wl_display_get_error(zyrWaylandConnection().display) != 0) {
+        zyrWaylandLoseConnection(0); // what EGL met on the way, told as the connection's loss
+        egl.display = EGL_NO_DISPLAY;
+        return false;
+    }
     if (!initialized) {
         zyrWaylandFailOpen("cannot start EGL on the Wayland display: %s", eglCause());
         egl.display = EGL_NO_DISPLAY;

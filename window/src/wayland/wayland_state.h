@@ -30,8 +30,8 @@ struct ZyrWaylandConnection {
     int wakeFd = -1; // written by wake, read by the wait
     bool opening = false;
     timespec openStart = {};    // every wait of the open shares one bound from here
-    char openFailure[256] = ""; // why the open failed, for the platform's caller to print
-    char libraryLine[160] = ""; // libwayland's last line of its own, for zyr's line
+    char openFailure[512] = ""; // why the open failed, for the platform's caller to print
+    char libraryLine[320] = ""; // libwayland's last line of its own, for zyr's line
     bool lost = false;
 };
 
