@@ -158,6 +158,32 @@ TEST_F(WaylandStart, EveryStepOfTheOpenClosedEndsAsItsPhaseMust) { runCuts(Cut::
 // side by side, and with DISPLAY every eighth step is enough to see the fallback.
 TEST_F(WaylandStart, EveryStepOfTheOpenStoppedEndsAsItsPhaseMust) { runCuts(Cut::kStop, 8, 32); }
 
+// Under a low limit of descriptors each step of the open that runs out says so, wherever it runs
+// out (the event loop's descriptors, EGL's driver, libwayland's requests), rather than the
+// cause a later call left in errno; with a few more the window opens.
+TEST_F(WaylandStart, ALowLimitOfDescriptorsIsTheCauseGiven) {
+    int refused = 0;
+    for (int limit = 5; limit <= 12; limit++) {
+        SCOPED_TRACE(testing::Message() << "ulimit -n " << limit);
+        Child velmo;
+        ASSERT_TRUE(spawnChild(&velmo,
+                               {"/bin/sh", "-c", "ulimit -n " + std::to_string(limit) + " && exec " VELMO_PATH " 3"},
+                               environment(weston.socket, false)));
+        const int status = waitChild(&velmo, kOpenBoundMs + kSlackMs);
+        if (status == 0) {
+            continue; // enough to open
+        }
+        EXPECT_EQ(status, 1) << velmo.err;
+        refused++;
+        // Mesa may print a warning of its own first; zyr's line is the last.
+        const size_t last = velmo.err.rfind("zyr: ");
+        ASSERT_NE(last, std::string::npos) << velmo.err;
+        EXPECT_EQ(linesOf(velmo.err.substr(last)), 1) << velmo.err;
+        EXPECT_NE(velmo.err.find("Too many open files", last), std::string::npos) << velmo.err;
+    }
+    EXPECT_GT(refused, 0) << "velmo opened with 5 descriptors";
+}
+
 // A smoke test of the same by the clock: weston killed a few milliseconds into velmo's start, at
 // whatever step that is on this machine, ends velmo with status 1 and zyr's one line.
 TEST_F(WaylandStart, WestonKilledEarlyEndsVelmoWithOneLine) {

@@ -228,9 +228,13 @@ bool stopWatchdog(Watchdog* dog) {
     return dog->fired;
 }
 
-// Whether the process has a descriptor left: EGL tells no cause of its own when it has none.
-const char* eglCause() {
+// EGL tells no cause of its own when the process has no descriptor left: errno just after the
+// call (given), or a descriptor that cannot be had, tells it.
+const char* eglCause(int errorAfter = 0) {
     const char* name = eglErrorName();
+    if (errorAfter == EMFILE || errorAfter == ENFILE) {
+        return strerror(errorAfter);
+    }
     int spare = fcntl(0, F_DUPFD_CLOEXEC, 0);
     if (spare < 0 && errno == EMFILE) {
         return strerror(EMFILE);
@@ -245,16 +249,20 @@ const char* eglCause() {
 
 bool zyrWaylandStartEgl() {
     egl = {};
+    errno = 0;
     egl.display = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, zyrWaylandConnection().display, nullptr);
+    int errorAfter = errno;
     EGLint major = 0;
     EGLint minor = 0;
     if (egl.display == EGL_NO_DISPLAY) {
-        zyrWaylandFailOpen("no EGL driver for the Wayland display: %s", eglCause());
+        zyrWaylandFailOpen("no EGL driver for the Wayland display: %s", eglCause(errorAfter));
         return false;
     }
     Watchdog dog;
     startWatchdog(&dog);
+    errno = 0;
     const bool initialized = eglInitialize(egl.display, &major, &minor);
+    errorAfter = errno;
     if (stopWatchdog(&dog)) {
         if (initialized) {
             eglTerminate(egl.display);
@@ -269,7 +277,7 @@ bool zyrWaylandStartEgl() {
         return false;
     }
     if (!initialized) {
-        zyrWaylandFailOpen("cannot start EGL on the Wayland display: %s", eglCause());
+        zyrWaylandFailOpen("cannot start EGL on the Wayland display: %s", eglCause(errorAfter));
         egl.display = EGL_NO_DISPLAY;
         return false;
     }
