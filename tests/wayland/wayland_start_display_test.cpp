@@ -21,7 +21,6 @@ namespace {
 
 const int kOpenBoundMs = 5000; // zyr's bound for the answers of an open
 const int kSlackMs = 5000;     // a loaded machine, a sanitizer build: starting takes that much more
-const int kRunsAtOnce = 8;
 
 class WaylandStart : public ::testing::Test {
   protected:
