@@ -11,10 +11,28 @@ namespace {
 
 ZyrWaylandWindow window;
 
-// libdecor contexts whose plugin never got its globals (the connection broke or stalled first):
-// their plugin would destroy proxies that do not exist, so they are kept instead, still reachable.
+// What libdecor cannot free when an open fails half-way is kept instead, still reachable: a
+// context whose plugin never got its globals (the connection broke or stalled first), whose
+// plugin would destroy proxies that do not exist; and a frame not yet configured, which would
+// lose a configuration that came half-way (libdecor frees a pending one only at the configure's
+// end).
+struct Abandoned {
+    libdecor* decor;
+    libdecor_frame* frame;
+};
 const int kMostAbandoned = 4;
-libdecor* abandonedDecor[kMostAbandoned];
+Abandoned abandoned[kMostAbandoned];
+
+// False when every slot is taken: then it is freed after all.
+bool abandon(libdecor* decor, libdecor_frame* frame) {
+    for (Abandoned& slot : abandoned) {
+        if (slot.decor == nullptr) {
+            slot = {decor, frame};
+            return true;
+        }
+    }
+    return false;
+}
 
 void decorFailed(libdecor*, libdecor_error, const char* message) {
     if (zyrWaylandConnection().opening) {
@@ -127,12 +145,8 @@ bool makeFrame(ZyrWaylandWindow* of, int width, int height, ZyrTitle title) {
     // libdecor's plugin binds its globals from the events of a registry of its own: only once
     // they have come can the plugin be made, used and destroyed.
     if (!zyrWaylandOpenRoundTrip()) {
-        for (libdecor*& slot : abandonedDecor) {
-            if (slot == nullptr) {
-                slot = of->decor;
-                of->decor = nullptr;
-                break;
-            }
+        if (abandon(of->decor, nullptr)) {
+            of->decor = nullptr;
         }
         return false;
     }
@@ -180,6 +194,10 @@ void closeWindow() {
         wl_callback_destroy(window.fullscreenSync);
     }
     zyrWaylandStopEgl();
+    if (window.frame != nullptr && !window.configured && abandon(window.decor, window.frame)) {
+        window.frame = nullptr;
+        window.decor = nullptr;
+    }
     if (window.frame != nullptr) {
         libdecor_frame_unref(window.frame);
     }
