@@ -23,15 +23,14 @@ struct Abandoned {
 const int kMostAbandoned = 4;
 Abandoned abandoned[kMostAbandoned];
 
-// False when every slot is taken: then it is freed after all.
-bool abandon(libdecor* decor, libdecor_frame* frame) {
+// With every slot taken the handles are dropped all the same: a leak, never a crash.
+void abandon(libdecor* decor, libdecor_frame* frame) {
     for (Abandoned& slot : abandoned) {
         if (slot.decor == nullptr) {
             slot = {decor, frame};
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 void decorFailed(libdecor*, libdecor_error, const char* message) {
@@ -145,9 +144,8 @@ bool makeFrame(ZyrWaylandWindow* of, int width, int height, ZyrTitle title) {
     // libdecor's plugin binds its globals from the events of a registry of its own: only once
     // they have come can the plugin be made, used and destroyed.
     if (!zyrWaylandOpenRoundTrip()) {
-        if (abandon(of->decor, nullptr)) {
-            of->decor = nullptr;
-        }
+        abandon(of->decor, nullptr);
+        of->decor = nullptr;
         return false;
     }
     of->frameInterface.configure = frameConfigured;
@@ -194,7 +192,8 @@ void closeWindow() {
         wl_callback_destroy(window.fullscreenSync);
     }
     zyrWaylandStopEgl();
-    if (window.frame != nullptr && !window.configured && abandon(window.decor, window.frame)) {
+    if (window.frame != nullptr && !window.configured) {
+        abandon(window.decor, window.frame);
         window.frame = nullptr;
         window.decor = nullptr;
     }
