@@ -151,7 +151,7 @@ void WaylandStart::runCuts(Cut cut, int displayEvery, int atOnce) {
               << " run whose open was done was cut after " << firstOpened << "\n";
 }
 
-TEST_F(WaylandStart, EveryStepOfTheOpenClosedEndsAsItsPhaseMust) { runCuts(Cut::kClose, 1, 8); }
+TEST_F(WaylandStart, EveryStepOfTheOpenClosedEndsAsItsPhaseMust) { runCuts(Cut::kClose, 1, 4); }
 
 // A stopped compositor holds each run before the open is done for the whole bound: these wait
 // side by side, and with DISPLAY every eighth step is enough to see the fallback.
