@@ -76,6 +76,13 @@ TEST_P(WaylandVelmo, TheEnvironmentChoosesThePlatform) {
          {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR", "DISPLAY"},
          kFails,
          noSocket + "XDG_RUNTIME_DIR is not set"},
+        // libwayland's own line on a name too long for a socket: in zyr's line, or unseen on X11.
+        {"a socket name too long, DISPLAY: X11", {"WAYLAND_DISPLAY=" + std::string(120, 'x')}, kX11, ""},
+        {"a socket name too long, no DISPLAY",
+         {"WAYLAND_DISPLAY=" + std::string(120, 'x'), "DISPLAY"},
+         kFails,
+         "zyr: cannot connect to the Wayland compositor " + std::string(120, 'x') +
+             ": File name too long (libwayland: "},
         {"no XDG_RUNTIME_DIR, an absolute name",
          {"WAYLAND_DISPLAY=" + weston.runtimeDir + "/" + weston.socket, "XDG_RUNTIME_DIR"},
          kWayland,
@@ -378,6 +385,28 @@ TEST_P(WaylandVelmo, AtScaleTwoTheFrameIsInDevicePixelsAndADragTurnsAsFarAsAtOne
             EXPECT_NEAR(seen.gears[channel].x, turned.gears[channel].x, 3.0);
             EXPECT_NEAR(seen.gears[channel].y, turned.gears[channel].y, 3.0)
                 << "a turn of 20 degrees would put it near " << turnedTwice.gears[channel].y;
+        }
+    }
+}
+
+// The scale is known from the outputs before the first frame: a run of one or two frames at
+// scale 2 or 3 saves its last frame at 640 x 480 window units in device pixels.
+TEST_P(WaylandVelmo, TheFirstFramesHaveTheOutputsScale) {
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        ASSERT_NO_FATAL_FAILURE(restartScaledWeston({scale}));
+        for (const char* frames : {"1", "2"}) {
+            SCOPED_TRACE(testing::Message() << frames << " frames");
+            const std::string shot = makeTemporaryFile("velmo-first-scaled", ".png");
+            remove(shot.c_str()); // velmo makes it
+            velmo = Child();
+            spawn({"--screenshot", shot, frames});
+            ASSERT_EQ(waitChild(&velmo, waitMs), 0) << velmo.err;
+            Image saved;
+            ASSERT_TRUE(readPng(shot, &saved)) << "velmo saved no frame at " << shot;
+            remove(shot.c_str());
+            EXPECT_EQ(saved.width, 640 * scale);
+            EXPECT_EQ(saved.height, 480 * scale);
         }
     }
 }

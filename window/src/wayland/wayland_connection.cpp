@@ -1,6 +1,6 @@
 // The Wayland platform's connection: connecting, the registry of globals, the event pump with its
-// wake and key-repeat descriptors, and the loss of the connection. Every wait has a limit or a
-// descriptor that ends it.
+// wake and key-repeat descriptors, libwayland's own lines, and the loss of the connection. Every
+// wait has a limit or a descriptor that ends it.
 #include <errno.h>
 #include <poll.h>
 #include <stdarg.h>
@@ -8,27 +8,27 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/eventfd.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include "wayland_state.h"
 
-ZyrWaylandState zyrWayland;
-
 namespace {
 
-uint32_t lowerVersion(uint32_t offered, uint32_t wanted) { return offered < wanted ? offered : wanted; }
+ZyrWaylandConnection connection;
 
-void globalAdded(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-    if (strcmp(interface, wl_compositor_interface.name) == 0 && zyrWayland.compositor == nullptr) {
-        zyrWayland.compositor =
-            (wl_compositor*)wl_registry_bind(registry, name, &wl_compositor_interface, lowerVersion(version, 4));
-    } else if (strcmp(interface, wl_seat_interface.name) == 0 && zyrWayland.seat == nullptr) {
+const int kAnswerWaitMs = 5000; // longest wait for the compositor's answers while opening
+
+void globalAdded(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+    ZyrWaylandConnection* to = (ZyrWaylandConnection*)data;
+    if (strcmp(interface, wl_compositor_interface.name) == 0 && to->compositor == nullptr) {
+        to->compositor = (wl_compositor*)wl_registry_bind(registry, name, &wl_compositor_interface,
+                                                          zyrWaylandLowerVersion(version, 4));
+    } else if (strcmp(interface, wl_seat_interface.name) == 0 && !zyrWaylandHasSeat()) {
         zyrWaylandBindSeat(registry, name, version);
-    } else if (strcmp(interface, wl_shm_interface.name) == 0 && zyrWayland.shm == nullptr) {
-        zyrWayland.shm = (wl_shm*)wl_registry_bind(registry, name, &wl_shm_interface, 1);
+    } else if (strcmp(interface, wl_shm_interface.name) == 0 && to->shm == nullptr) {
+        to->shm = (wl_shm*)wl_registry_bind(registry, name, &wl_shm_interface, 1);
     } else if (strcmp(interface, "xdg_wm_base") == 0) {
-        zyrWayland.offersWmBase = true; // libdecor binds it for the toplevel
+        to->offersWmBase = true; // libdecor binds it for the toplevel
     } else if (strcmp(interface, wl_output_interface.name) == 0) {
         zyrWaylandBindOutput(registry, name, version);
     }
@@ -38,13 +38,22 @@ void globalRemoved(void*, wl_registry*, uint32_t name) { zyrWaylandRemoveOutput(
 
 const wl_registry_listener registryListener = {globalAdded, globalRemoved};
 
-void drainWake() {
-    uint64_t count = 0;
-    while (read(zyrWayland.wakeFd, &count, sizeof count) == (ssize_t)sizeof count) {
+// libwayland prints its own lines (a socket path too long, a protocol error) unless told
+// otherwise: the last one becomes part of zyr's line, or goes unseen when another platform is
+// tried.
+void keepLibraryLine(const char* format, va_list arguments) {
+    vsnprintf(connection.libraryLine, sizeof connection.libraryLine, format, arguments);
+    size_t length = strlen(connection.libraryLine);
+    while (length > 0 && (connection.libraryLine[length - 1] == '\n' || connection.libraryLine[length - 1] == ' ')) {
+        connection.libraryLine[--length] = '\0';
     }
 }
 
-const int kAnswerWaitMs = 5000; // longest wait for the compositor's first answers
+void drainWake() {
+    uint64_t count = 0;
+    while (read(connection.wakeFd, &count, sizeof count) == (ssize_t)sizeof count) {
+    }
+}
 
 bool isSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 
@@ -61,57 +70,65 @@ void roundTripDone(void* done, wl_callback* callback, uint32_t) {
 
 const wl_callback_listener roundTripListener = {roundTripDone};
 
-// wl_display_roundtrip, but giving up kAnswerWaitMs after start.
-bool boundedRoundTrip(const timespec& start, const char* name) {
-    bool done = false;
-    wl_callback* callback = wl_display_sync(zyrWayland.display);
-    wl_callback_add_listener(callback, &roundTripListener, &done);
-    while (!done && !zyrWayland.lost) {
-        int left = kAnswerWaitMs - zyrWaylandElapsedMs(start);
-        if (left <= 0) {
-            wl_callback_destroy(callback);
-            zyrWaylandFailOpen("the Wayland compositor %s did not answer within %d s", name, kAnswerWaitMs / 1000);
-            return false;
-        }
-        zyrWaylandPump(left);
-    }
-    if (!done) { // the connection broke first
-        wl_callback_destroy(callback);
-        zyrWaylandFailOpen("the Wayland compositor broke the connection: %s",
-                           strerror(wl_display_get_error(zyrWayland.display)));
-        return false;
-    }
-    return true;
-}
-
 void closeFd(int fd) {
     if (fd >= 0) {
         close(fd);
     }
 }
 
+// What the connection's loss tells: the error where it was seen, else the display's own.
+const char* lossCause(int error) {
+    if (error == 0) {
+        error = wl_display_get_error(connection.display);
+    }
+    return strerror(error != 0 ? error : EPIPE);
+}
+
+// libwayland's line, when it printed one, ends zyr's.
+void appendLibraryLine(char* line, size_t size) {
+    size_t length = strlen(line);
+    if (connection.libraryLine[0] != '\0' && length + 1 < size) {
+        snprintf(line + length, size - length, " (libwayland: %.*s)", (int)sizeof connection.libraryLine,
+                 connection.libraryLine);
+    }
+}
+
 } // namespace
+
+const ZyrWaylandConnection& zyrWaylandConnection() { return connection; }
+
+uint32_t zyrWaylandLowerVersion(uint32_t offered, uint32_t wanted) { return offered < wanted ? offered : wanted; }
 
 void zyrWaylandFailOpen(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(zyrWayland.openFailure, sizeof zyrWayland.openFailure, format, arguments);
+    vsnprintf(connection.openFailure, sizeof connection.openFailure, format, arguments);
     va_end(arguments);
+    appendLibraryLine(connection.openFailure, sizeof connection.openFailure);
 }
 
-void zyrWaylandLoseConnection() {
-    if (zyrWayland.lost) {
+void zyrWaylandLoseConnection(int error) {
+    if (connection.lost) {
         return;
     }
-    zyrWayland.lost = true;
-    int error = wl_display_get_error(zyrWayland.display);
-    char cause[200];
-    snprintf(cause, sizeof cause, "lost the connection to the Wayland compositor: %s",
-             strerror(error != 0 ? error : EPIPE));
+    connection.lost = true;
+    if (connection.opening) {
+        if (connection.openFailure[0] == '\0') {
+            zyrWaylandFailOpen("the Wayland compositor broke the connection: %s", lossCause(error));
+        }
+        return;
+    }
+    char cause[sizeof connection.openFailure];
+    snprintf(cause, sizeof cause, "lost the connection to the Wayland compositor: %s", lossCause(error));
+    appendLibraryLine(cause, sizeof cause);
     zyrInputWindowLost(cause);
 }
 
 bool zyrWaylandConnect() {
+    connection = {};
+    connection.opening = true;
+    clock_gettime(CLOCK_MONOTONIC, &connection.openStart);
+    wl_log_set_handler_client(keepLibraryLine);
     const char* name = socketName();
     // libwayland finds a relative name in XDG_RUNTIME_DIR and, without it, prints a line of its
     // own: the same failure, told here instead.
@@ -119,31 +136,62 @@ bool zyrWaylandConnect() {
         zyrWaylandFailOpen("cannot connect to the Wayland compositor %s: XDG_RUNTIME_DIR is not set", name);
         return false;
     }
-    zyrWayland.display = wl_display_connect(nullptr);
-    if (zyrWayland.display == nullptr) {
+    connection.display = wl_display_connect(nullptr);
+    if (connection.display == nullptr) {
         zyrWaylandFailOpen("cannot connect to the Wayland compositor %s: %s", name, strerror(errno));
         return false;
     }
-    zyrWayland.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    zyrWayland.repeatFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-    zyrWayland.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (zyrWayland.wakeFd < 0 || zyrWayland.repeatFd < 0 || zyrWayland.xkb == nullptr) {
+    connection.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (connection.wakeFd < 0) {
         zyrWaylandFailOpen("cannot set up the Wayland event loop: %s", strerror(errno));
         return false;
     }
-    zyrWayland.registry = wl_display_get_registry(zyrWayland.display);
-    wl_registry_add_listener(zyrWayland.registry, &registryListener, nullptr);
-    // The first round trip lists the globals, the second the seat's devices and the keymap. A
-    // compositor that takes the connection and never answers (stopped, or hung) must not hold
-    // the start for ever, so both share one bound.
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    if (!boundedRoundTrip(start, name) || !boundedRoundTrip(start, name)) {
+    if (!zyrWaylandStartInput()) {
         return false;
     }
-    if (zyrWayland.compositor == nullptr || !zyrWayland.offersWmBase) {
+    connection.registry = wl_display_get_registry(connection.display);
+    wl_registry_add_listener(connection.registry, &registryListener, &connection);
+    // The first round trip lists the globals, the second the seat's devices, the keymap and the
+    // outputs' scales. A compositor that takes the connection and never answers (stopped, or
+    // hung) must not hold the start for ever, so every wait of the open shares one bound.
+    if (!zyrWaylandOpenRoundTrip() || !zyrWaylandOpenRoundTrip()) {
+        return false;
+    }
+    if (connection.compositor == nullptr || !connection.offersWmBase) {
         zyrWaylandFailOpen("the Wayland compositor offers no %s",
-                           zyrWayland.compositor == nullptr ? "wl_compositor" : "xdg_wm_base");
+                           connection.compositor == nullptr ? "wl_compositor" : "xdg_wm_base");
+        return false;
+    }
+    return true;
+}
+
+void zyrWaylandOpenDone() { connection.opening = false; }
+
+void zyrWaylandFailUnanswered() {
+    zyrWaylandFailOpen("the Wayland compositor %s did not answer within %d s", socketName(), kAnswerWaitMs / 1000);
+}
+
+int zyrWaylandOpenMsLeft() {
+    int left = kAnswerWaitMs - zyrWaylandElapsedMs(connection.openStart);
+    return left > 0 ? left : 0;
+}
+
+// wl_display_roundtrip, but giving up once the open's bound has passed.
+bool zyrWaylandOpenRoundTrip() {
+    bool done = false;
+    wl_callback* callback = wl_display_sync(connection.display);
+    wl_callback_add_listener(callback, &roundTripListener, &done);
+    while (!done && !connection.lost) {
+        int left = zyrWaylandOpenMsLeft();
+        if (left <= 0) {
+            wl_callback_destroy(callback);
+            zyrWaylandFailUnanswered();
+            return false;
+        }
+        zyrWaylandPump(left);
+    }
+    if (!done) { // the connection broke first, and said why
+        wl_callback_destroy(callback);
         return false;
     }
     return true;
@@ -151,46 +199,50 @@ bool zyrWaylandConnect() {
 
 void zyrWaylandDisconnect() {
     zyrWaylandReleaseOutputs();
-    if (zyrWayland.shm != nullptr) {
-        wl_shm_destroy(zyrWayland.shm);
+    if (connection.shm != nullptr) {
+        wl_shm_destroy(connection.shm);
     }
-    if (zyrWayland.compositor != nullptr) {
-        wl_compositor_destroy(zyrWayland.compositor);
+    if (connection.compositor != nullptr) {
+        wl_compositor_destroy(connection.compositor);
     }
-    if (zyrWayland.registry != nullptr) {
-        wl_registry_destroy(zyrWayland.registry);
+    if (connection.registry != nullptr) {
+        wl_registry_destroy(connection.registry);
     }
-    if (zyrWayland.display != nullptr) {
-        wl_display_flush(zyrWayland.display);
-        wl_display_disconnect(zyrWayland.display);
+    if (connection.display != nullptr) {
+        wl_display_flush(connection.display);
+        wl_display_disconnect(connection.display);
     }
-    closeFd(zyrWayland.wakeFd);
-    closeFd(zyrWayland.repeatFd);
+    closeFd(connection.wakeFd);
+    connection = {};
 }
 
 void zyrWaylandPump(int timeoutMs) {
-    if (zyrWayland.lost) {
+    if (connection.lost) {
         return;
     }
-    wl_display* display = zyrWayland.display;
+    wl_display* display = connection.display;
+    zyrWaylandDispatchFrames();
     while (wl_display_prepare_read(display) != 0) {
         if (wl_display_dispatch_pending(display) < 0) {
-            zyrWaylandLoseConnection();
+            zyrWaylandLoseConnection(0);
             return;
         }
         timeoutMs = 0; // something was delivered: no need to sleep
     }
-    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+    // A compositor gone leaves the events it sent before to be read: the read tells of the loss.
+    if (wl_display_flush(display) < 0 && errno != EAGAIN && errno != EPIPE) {
+        int error = errno;
         wl_display_cancel_read(display);
-        zyrWaylandLoseConnection();
+        zyrWaylandLoseConnection(error);
         return;
     }
+    const int repeatFd = zyrWaylandRepeatFd();
     pollfd descriptors[3] = {
-        {wl_display_get_fd(display), POLLIN, 0}, {zyrWayland.wakeFd, POLLIN, 0}, {zyrWayland.repeatFd, POLLIN, 0}};
+        {wl_display_get_fd(display), POLLIN, 0}, {connection.wakeFd, POLLIN, 0}, {repeatFd, POLLIN, 0}};
     int ready = poll(descriptors, 3, timeoutMs);
     if (ready > 0 && (descriptors[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
         if (wl_display_read_events(display) < 0) {
-            zyrWaylandLoseConnection();
+            zyrWaylandLoseConnection(errno);
             return;
         }
     } else {
@@ -199,8 +251,9 @@ void zyrWaylandPump(int timeoutMs) {
     if (ready > 0 && (descriptors[1].revents & POLLIN) != 0) {
         drainWake();
     }
+    zyrWaylandDispatchFrames();
     if (wl_display_dispatch_pending(display) < 0) {
-        zyrWaylandLoseConnection();
+        zyrWaylandLoseConnection(0);
         return;
     }
     if (ready > 0 && (descriptors[2].revents & POLLIN) != 0) {
@@ -211,7 +264,7 @@ void zyrWaylandPump(int timeoutMs) {
 
 void zyrWaylandWake() {
     uint64_t one = 1;
-    if (write(zyrWayland.wakeFd, &one, sizeof one) < 0) {
+    if (write(connection.wakeFd, &one, sizeof one) < 0) {
         // The counter is full, so a wake is already waiting.
     }
 }

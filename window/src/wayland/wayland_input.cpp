@@ -1,5 +1,6 @@
 // The Wayland platform's input: the seat and its devices, the keyboard with its keymap and our own
 // key repeat, the pointer over our surface with its arrow, and the wheel.
+#include <errno.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,68 +13,55 @@
 
 namespace {
 
+ZyrWaylandSeat seat;
+
 const uint64_t kMostRepeatsAtOnce = 8;
+const uint32_t kSeatVersion = 5; // the pointer's frame and wheel steps
 
-bool modifierActive(const char* name) {
-    return zyrWayland.keyState != nullptr &&
-           xkb_state_mod_name_is_active(zyrWayland.keyState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+bool modifierActive(const ZyrWaylandSeat* from, const char* name) {
+    return from->keyState != nullptr &&
+           xkb_state_mod_name_is_active(from->keyState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
 }
 
-int heldFlags() {
-    return zyrWaylandFlags(zyrWayland.heldButtons, modifierActive(XKB_MOD_NAME_SHIFT),
-                           modifierActive(XKB_MOD_NAME_CTRL), modifierActive(XKB_MOD_NAME_ALT));
+int heldFlags(const ZyrWaylandSeat* from) {
+    return zyrWaylandFlags(from->heldButtons, modifierActive(from, XKB_MOD_NAME_SHIFT),
+                           modifierActive(from, XKB_MOD_NAME_CTRL), modifierActive(from, XKB_MOD_NAME_ALT));
 }
 
-// ---- Key repeat, from a timer of our own: the compositor sends one press and one release.
+// ---- Key repeat, from a timer of our own.
 
-void setRepeatTimer(int delayMs, int intervalMs) {
+void setRepeatTimer(ZyrWaylandSeat* to, int delayMs, int intervalMs) {
     itimerspec timer = {};
     timer.it_value.tv_sec = delayMs / 1000;
     timer.it_value.tv_nsec = (long)(delayMs % 1000) * 1000000L;
     timer.it_interval.tv_sec = intervalMs / 1000;
     timer.it_interval.tv_nsec = (long)(intervalMs % 1000) * 1000000L;
-    timerfd_settime(zyrWayland.repeatFd, 0, &timer, nullptr);
+    timerfd_settime(to->repeatFd, 0, &timer, nullptr);
 }
 
-void stopRepeat() {
-    if (zyrWayland.repeating) {
-        zyrWayland.repeating = false;
-        setRepeatTimer(0, 0);
+void stopRepeat(ZyrWaylandSeat* of) {
+    if (of->repeating) {
+        of->repeating = false;
+        setRepeatTimer(of, 0, 0);
     }
 }
 
-void startRepeat(uint32_t key, int code) {
-    stopRepeat();
-    if (zyrWayland.repeatRate <= 0 || !xkb_keymap_key_repeats(zyrWayland.keymap, key + 8)) {
+void startRepeat(ZyrWaylandSeat* of, uint32_t key, int code) {
+    stopRepeat(of);
+    if (of->repeatRate <= 0 || !xkb_keymap_key_repeats(of->keymap, key + 8)) {
         return;
     }
-    zyrWayland.repeating = true;
-    zyrWayland.repeatKey = key;
-    zyrWayland.repeatCode = code;
-    int interval = 1000 / zyrWayland.repeatRate;
-    setRepeatTimer(zyrWayland.repeatDelay > 0 ? zyrWayland.repeatDelay : 1, interval > 0 ? interval : 1);
+    of->repeating = true;
+    of->repeatKey = key;
+    of->repeatCode = code;
+    int interval = 1000 / of->repeatRate;
+    setRepeatTimer(of, of->repeatDelay > 0 ? of->repeatDelay : 1, interval > 0 ? interval : 1);
 }
-
-} // namespace
-
-void zyrWaylandDeliverRepeats() {
-    uint64_t expirations = 0;
-    if (read(zyrWayland.repeatFd, &expirations, sizeof expirations) != (ssize_t)sizeof expirations) {
-        return;
-    }
-    // A loop that was busy for a while gets a few repeats, not a burst.
-    for (uint64_t i = 0; i < expirations && i < kMostRepeatsAtOnce && zyrWayland.repeating; i++) {
-        zyrInputKey(zyrWayland.repeatCode, ZYR_EVENT_DOWN);
-    }
-}
-
-namespace {
 
 // ---- Keyboard.
 
-int keyCode(uint32_t key) { return zyrWaylandKeyCode(zyrWayland.keymap, zyrWayland.keyState, key); }
-
-void keymapArrived(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+void keymapArrived(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+    ZyrWaylandSeat* to = (ZyrWaylandSeat*)data;
     if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
         close(fd);
         return;
@@ -83,7 +71,7 @@ void keymapArrived(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t si
     if (text == MAP_FAILED) {
         return;
     }
-    xkb_keymap* keymap = xkb_keymap_new_from_buffer(zyrWayland.xkb, (const char*)text, strnlen((const char*)text, size),
+    xkb_keymap* keymap = xkb_keymap_new_from_buffer(to->xkb, (const char*)text, strnlen((const char*)text, size),
                                                     XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     xkb_state* state = keymap != nullptr ? xkb_state_new(keymap) : nullptr;
@@ -91,43 +79,46 @@ void keymapArrived(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t si
         xkb_keymap_unref(keymap);
         return;
     }
-    stopRepeat();
-    xkb_state_unref(zyrWayland.keyState);
-    xkb_keymap_unref(zyrWayland.keymap);
-    zyrWayland.keymap = keymap;
-    zyrWayland.keyState = state;
+    stopRepeat(to);
+    xkb_state_unref(to->keyState);
+    xkb_keymap_unref(to->keymap);
+    to->keymap = keymap;
+    to->keyState = state;
 }
 
 void keyboardEntered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void keyboardLeft(void*, wl_keyboard*, uint32_t, wl_surface*) { stopRepeat(); }
+void keyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) { stopRepeat((ZyrWaylandSeat*)data); }
 
-void keyChanged(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t keyState) {
-    int code = keyCode(key);
+void keyChanged(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t keyState) {
+    ZyrWaylandSeat* from = (ZyrWaylandSeat*)data;
+    int code = zyrWaylandKeyCode(from->keymap, from->keyState, key);
     if (keyState == WL_KEYBOARD_KEY_STATE_PRESSED) {
         zyrInputKey(code, ZYR_EVENT_DOWN);
-        if (zyrWayland.keymap != nullptr) {
-            startRepeat(key, code);
+        if (from->keymap != nullptr) {
+            startRepeat(from, key, code);
         }
         return;
     }
-    if (zyrWayland.repeating && key == zyrWayland.repeatKey) {
-        stopRepeat();
+    if (from->repeating && key == from->repeatKey) {
+        stopRepeat(from);
     }
     zyrInputKey(code, ZYR_EVENT_UP);
 }
 
-void modifiersChanged(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+void modifiersChanged(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
                       uint32_t group) {
-    if (zyrWayland.keyState != nullptr) {
-        xkb_state_update_mask(zyrWayland.keyState, depressed, latched, locked, 0, 0, group);
+    ZyrWaylandSeat* to = (ZyrWaylandSeat*)data;
+    if (to->keyState != nullptr) {
+        xkb_state_update_mask(to->keyState, depressed, latched, locked, 0, 0, group);
     }
 }
 
-void repeatInfoArrived(void*, wl_keyboard*, int32_t rate, int32_t delay) {
-    zyrWayland.repeatRate = rate;
-    zyrWayland.repeatDelay = delay;
+void repeatInfoArrived(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
+    ZyrWaylandSeat* to = (ZyrWaylandSeat*)data;
+    to->repeatRate = rate;
+    to->repeatDelay = delay;
     if (rate <= 0) {
-        stopRepeat();
+        stopRepeat(to);
     }
 }
 
@@ -138,90 +129,94 @@ const wl_keyboard_listener keyboardListener = {keymapArrived, keyboardEntered,  
 
 // Over our surface the pointer shows an arrow; otherwise it would keep whatever shape the frame's
 // edges gave it last.
-void showArrow(wl_pointer* pointer, uint32_t serial) {
-    if (zyrWayland.arrow == nullptr) {
+void showArrow(const ZyrWaylandSeat* of, wl_pointer* pointer, uint32_t serial) {
+    if (of->arrow == nullptr) {
         return;
     }
-    wl_buffer* buffer = wl_cursor_image_get_buffer(zyrWayland.arrow);
+    wl_buffer* buffer = wl_cursor_image_get_buffer(of->arrow);
     if (buffer == nullptr) {
         return;
     }
-    wl_pointer_set_cursor(pointer, serial, zyrWayland.cursorSurface, (int32_t)zyrWayland.arrow->hotspot_x,
-                          (int32_t)zyrWayland.arrow->hotspot_y);
-    wl_surface_attach(zyrWayland.cursorSurface, buffer, 0, 0);
-    wl_surface_damage(zyrWayland.cursorSurface, 0, 0, (int32_t)zyrWayland.arrow->width,
-                      (int32_t)zyrWayland.arrow->height);
-    wl_surface_commit(zyrWayland.cursorSurface);
+    wl_pointer_set_cursor(pointer, serial, of->cursorSurface, (int32_t)of->arrow->hotspot_x,
+                          (int32_t)of->arrow->hotspot_y);
+    wl_surface_attach(of->cursorSurface, buffer, 0, 0);
+    wl_surface_damage(of->cursorSurface, 0, 0, (int32_t)of->arrow->width, (int32_t)of->arrow->height);
+    wl_surface_commit(of->cursorSurface);
 }
 
-void pointerEntered(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-    zyrWayland.pointerInside = surface != nullptr && surface == zyrWayland.surface;
-    if (!zyrWayland.pointerInside) {
-        return;
-    }
-    showArrow(pointer, serial);
-    zyrWayland.pointerX = (int)floor(wl_fixed_to_double(x));
-    zyrWayland.pointerY = (int)floor(wl_fixed_to_double(y));
-    zyrInputMove(zyrWayland.pointerX, zyrWayland.pointerY, heldFlags());
+void movePointer(ZyrWaylandSeat* of, wl_fixed_t x, wl_fixed_t y) {
+    of->pointerX = (int)floor(wl_fixed_to_double(x));
+    of->pointerY = (int)floor(wl_fixed_to_double(y));
+    zyrInputMove(of->pointerX, of->pointerY, heldFlags(of));
 }
 
-void pointerLeft(void*, wl_pointer*, uint32_t, wl_surface* surface) {
-    if (surface == zyrWayland.surface) {
-        zyrWayland.pointerInside = false;
-        zyrWayland.heldButtons = 0; // a release outside our surface is never sent to us
+void pointerEntered(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+    ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
+    of->pointerInside = surface != nullptr && surface == of->window;
+    if (of->pointerInside) {
+        showArrow(of, pointer, serial);
+        movePointer(of, x, y);
     }
 }
 
-void pointerMoved(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-    if (!zyrWayland.pointerInside) {
-        return;
+void pointerLeft(void* data, wl_pointer*, uint32_t, wl_surface* surface) {
+    ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
+    if (surface == of->window) {
+        of->pointerInside = false;
+        of->heldButtons = 0; // a release outside our surface is never sent to us
     }
-    zyrWayland.pointerX = (int)floor(wl_fixed_to_double(x));
-    zyrWayland.pointerY = (int)floor(wl_fixed_to_double(y));
-    zyrInputMove(zyrWayland.pointerX, zyrWayland.pointerY, heldFlags());
+}
+
+void pointerMoved(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
+    if (of->pointerInside) {
+        movePointer(of, x, y);
+    }
 }
 
 // The flags say what is held after the event, as on X11: a press includes its button.
-void buttonChanged(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t buttonState) {
-    if (!zyrWayland.pointerInside) {
+void buttonChanged(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t buttonState) {
+    ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
+    if (!of->pointerInside) {
         return;
     }
     int pressed = buttonState == WL_POINTER_BUTTON_STATE_PRESSED;
-    zyrWayland.heldButtons = zyrWaylandHeldAfter(zyrWayland.heldButtons, button, pressed);
-    zyrInputButton(zyrWayland.pointerX, zyrWayland.pointerY, pressed ? ZYR_EVENT_DOWN : ZYR_EVENT_UP, heldFlags());
+    of->heldButtons = zyrWaylandHeldAfter(of->heldButtons, button, pressed);
+    zyrInputButton(of->pointerX, of->pointerY, pressed ? ZYR_EVENT_DOWN : ZYR_EVENT_UP, heldFlags(of));
 }
 
-void deliverWheel() {
-    bool moved = zyrWayland.wheelHasSteps || zyrWayland.wheelDistance != 0.0;
-    if (moved && zyrWayland.pointerInside) {
-        double offset =
-            zyrWaylandWheelOffset(zyrWayland.wheelHasSteps, zyrWayland.wheelSteps, zyrWayland.wheelDistance);
-        zyrInputScroll(zyrWayland.pointerX, zyrWayland.pointerY, offset, heldFlags());
+void deliverWheel(ZyrWaylandSeat* of) {
+    bool moved = of->wheelHasSteps || of->wheelDistance != 0.0;
+    if (moved && of->pointerInside) {
+        double offset = zyrWaylandWheelOffset(of->wheelHasSteps, of->wheelSteps, of->wheelDistance);
+        zyrInputScroll(of->pointerX, of->pointerY, offset, heldFlags(of));
     }
-    zyrWayland.wheelHasSteps = false;
-    zyrWayland.wheelSteps = 0;
-    zyrWayland.wheelDistance = 0.0;
+    of->wheelHasSteps = false;
+    of->wheelSteps = 0;
+    of->wheelDistance = 0.0;
 }
 
-void axisMoved(void*, wl_pointer* pointer, uint32_t, uint32_t axis, wl_fixed_t value) {
+void axisMoved(void* data, wl_pointer* pointer, uint32_t, uint32_t axis, wl_fixed_t value) {
+    ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
     if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) {
         return;
     }
-    zyrWayland.wheelDistance += wl_fixed_to_double(value);
+    of->wheelDistance += wl_fixed_to_double(value);
     // Before version 5 no frame event gathers an axis event with its steps.
     if (wl_pointer_get_version(pointer) < WL_POINTER_FRAME_SINCE_VERSION) {
-        deliverWheel();
+        deliverWheel(of);
     }
 }
 
-void pointerFrame(void*, wl_pointer*) { deliverWheel(); }
+void pointerFrame(void* data, wl_pointer*) { deliverWheel((ZyrWaylandSeat*)data); }
 void axisSource(void*, wl_pointer*, uint32_t) {}
 void axisStopped(void*, wl_pointer*, uint32_t, uint32_t) {}
 
-void axisStepped(void*, wl_pointer*, uint32_t axis, int32_t steps) {
+void axisStepped(void* data, wl_pointer*, uint32_t axis, int32_t steps) {
+    ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
     if (axis == WL_POINTER_AXIS_VERTICAL_SCROLL) {
-        zyrWayland.wheelHasSteps = true;
-        zyrWayland.wheelSteps += steps;
+        of->wheelHasSteps = true;
+        of->wheelSteps += steps;
     }
 }
 
@@ -232,24 +227,25 @@ const wl_pointer_listener pointerListener = {pointerEntered, pointerLeft, pointe
 
 // ---- Seat.
 
-void seatCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
+void seatCapabilities(void* data, wl_seat* wlSeat, uint32_t capabilities) {
+    ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
     bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
     bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
-    if (hasKeyboard && zyrWayland.keyboard == nullptr) {
-        zyrWayland.keyboard = wl_seat_get_keyboard(seat);
-        wl_keyboard_add_listener(zyrWayland.keyboard, &keyboardListener, nullptr);
-    } else if (!hasKeyboard && zyrWayland.keyboard != nullptr) {
-        stopRepeat();
-        wl_keyboard_destroy(zyrWayland.keyboard);
-        zyrWayland.keyboard = nullptr;
+    if (hasKeyboard && of->keyboard == nullptr) {
+        of->keyboard = wl_seat_get_keyboard(wlSeat);
+        wl_keyboard_add_listener(of->keyboard, &keyboardListener, of);
+    } else if (!hasKeyboard && of->keyboard != nullptr) {
+        stopRepeat(of);
+        wl_keyboard_destroy(of->keyboard);
+        of->keyboard = nullptr;
     }
-    if (hasPointer && zyrWayland.pointer == nullptr) {
-        zyrWayland.pointer = wl_seat_get_pointer(seat);
-        wl_pointer_add_listener(zyrWayland.pointer, &pointerListener, nullptr);
-    } else if (!hasPointer && zyrWayland.pointer != nullptr) {
-        wl_pointer_destroy(zyrWayland.pointer);
-        zyrWayland.pointer = nullptr;
-        zyrWayland.pointerInside = false;
+    if (hasPointer && of->pointer == nullptr) {
+        of->pointer = wl_seat_get_pointer(wlSeat);
+        wl_pointer_add_listener(of->pointer, &pointerListener, of);
+    } else if (!hasPointer && of->pointer != nullptr) {
+        wl_pointer_destroy(of->pointer);
+        of->pointer = nullptr;
+        of->pointerInside = false;
     }
 }
 
@@ -259,46 +255,85 @@ const wl_seat_listener seatListener = {seatCapabilities, seatName};
 
 } // namespace
 
-void zyrWaylandBindSeat(wl_registry* registry, uint32_t name, uint32_t version) {
-    // Version 5 brings the pointer's frame and wheel steps.
-    zyrWayland.seatVersion = version < 5 ? version : 5;
-    zyrWayland.seat = (wl_seat*)wl_registry_bind(registry, name, &wl_seat_interface, zyrWayland.seatVersion);
-    wl_seat_add_listener(zyrWayland.seat, &seatListener, nullptr);
+bool zyrWaylandStartInput() {
+    seat = {};
+    // Each cause is read where it happens: a later call may change errno.
+    seat.repeatFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (seat.repeatFd < 0) {
+        zyrWaylandFailOpen("cannot set up the key repeat: %s", strerror(errno));
+        return false;
+    }
+    errno = 0;
+    seat.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (seat.xkb == nullptr) {
+        zyrWaylandFailOpen("cannot set up the keyboard's context: %s",
+                           errno != 0 ? strerror(errno) : "xkbcommon gave no reason");
+        return false;
+    }
+    return true;
 }
+
+void zyrWaylandBindSeat(wl_registry* registry, uint32_t name, uint32_t version) {
+    seat.seat =
+        (wl_seat*)wl_registry_bind(registry, name, &wl_seat_interface, zyrWaylandLowerVersion(version, kSeatVersion));
+    wl_seat_add_listener(seat.seat, &seatListener, &seat);
+}
+
+bool zyrWaylandHasSeat() { return seat.seat != nullptr; }
 
 // The user's cursor theme (XCURSOR_THEME, XCURSOR_SIZE), else the library's own arrow.
 void zyrWaylandLoadArrow() {
-    if (zyrWayland.shm == nullptr) {
+    const ZyrWaylandConnection& connection = zyrWaylandConnection();
+    if (connection.shm == nullptr) {
         return;
     }
     const char* sizeText = getenv("XCURSOR_SIZE");
     int size = sizeText != nullptr ? atoi(sizeText) : 0;
-    zyrWayland.cursorTheme = wl_cursor_theme_load(getenv("XCURSOR_THEME"), size > 0 ? size : 24, zyrWayland.shm);
+    seat.cursorTheme = wl_cursor_theme_load(getenv("XCURSOR_THEME"), size > 0 ? size : 24, connection.shm);
     wl_cursor* cursor =
-        zyrWayland.cursorTheme != nullptr ? wl_cursor_theme_get_cursor(zyrWayland.cursorTheme, "left_ptr") : nullptr;
+        seat.cursorTheme != nullptr ? wl_cursor_theme_get_cursor(seat.cursorTheme, "left_ptr") : nullptr;
     if (cursor != nullptr && cursor->image_count > 0) {
-        zyrWayland.arrow = cursor->images[0];
-        zyrWayland.cursorSurface = wl_compositor_create_surface(zyrWayland.compositor);
+        seat.arrow = cursor->images[0];
+        seat.cursorSurface = wl_compositor_create_surface(connection.compositor);
+    }
+}
+
+void zyrWaylandInputFollow(wl_surface* window) { seat.window = window; }
+
+int zyrWaylandRepeatFd() { return seat.repeatFd; }
+
+void zyrWaylandDeliverRepeats() {
+    uint64_t expirations = 0;
+    if (read(seat.repeatFd, &expirations, sizeof expirations) != (ssize_t)sizeof expirations) {
+        return;
+    }
+    // A loop that was busy for a while gets a few repeats, not a burst.
+    for (uint64_t i = 0; i < expirations && i < kMostRepeatsAtOnce && seat.repeating; i++) {
+        zyrInputKey(seat.repeatCode, ZYR_EVENT_DOWN);
     }
 }
 
 void zyrWaylandReleaseInput() {
-    if (zyrWayland.cursorSurface != nullptr) {
-        wl_surface_destroy(zyrWayland.cursorSurface);
+    if (seat.cursorSurface != nullptr) {
+        wl_surface_destroy(seat.cursorSurface);
     }
-    if (zyrWayland.cursorTheme != nullptr) {
-        wl_cursor_theme_destroy(zyrWayland.cursorTheme);
+    if (seat.cursorTheme != nullptr) {
+        wl_cursor_theme_destroy(seat.cursorTheme);
     }
-    if (zyrWayland.keyboard != nullptr) {
-        wl_keyboard_destroy(zyrWayland.keyboard);
+    if (seat.keyboard != nullptr) {
+        wl_keyboard_destroy(seat.keyboard);
     }
-    if (zyrWayland.pointer != nullptr) {
-        wl_pointer_destroy(zyrWayland.pointer);
+    if (seat.pointer != nullptr) {
+        wl_pointer_destroy(seat.pointer);
     }
-    if (zyrWayland.seat != nullptr) {
-        wl_seat_destroy(zyrWayland.seat);
+    if (seat.seat != nullptr) {
+        wl_seat_destroy(seat.seat);
     }
-    xkb_state_unref(zyrWayland.keyState);
-    xkb_keymap_unref(zyrWayland.keymap);
-    xkb_context_unref(zyrWayland.xkb);
+    xkb_state_unref(seat.keyState);
+    xkb_keymap_unref(seat.keymap);
+    xkb_context_unref(seat.xkb);
+    if (seat.repeatFd >= 0) {
+        close(seat.repeatFd);
+    }
+    seat = {};
 }

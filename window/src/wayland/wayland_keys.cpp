@@ -127,8 +127,10 @@ bool letterElsewhere(int letter, xkb_keymap* keymap, xkb_state* state, xkb_keyco
 int zyrWaylandKeyCode(xkb_keymap* keymap, xkb_state* state, uint32_t evdevKey) {
     ZyrKeyFacts facts = {};
     facts.place = placeOf(evdevKey);
-    facts.platformNumber = (int)evdevKey;
-    if (keymap != nullptr && state != nullptr) {
+    // A number past the last evdev key is no key of the kernel's (and ZYR_KEY_OTHER + it would
+    // leave the codes' range): such a key has no number of its own.
+    facts.platformNumber = evdevKey <= KEY_MAX ? (int)evdevKey : 0;
+    if (keymap != nullptr && state != nullptr && evdevKey <= KEY_MAX) {
         xkb_keycode_t key = evdevKey + kXkbOffset;
         facts.label = labelOf(keymap, state, key);
         bool placeLetter = facts.place >= 'A' && facts.place <= 'Z';

@@ -1,16 +1,16 @@
-// The Wayland platform's outputs and scale: which outputs the surface is on, their scales, and the
-// drawable's size in device pixels that follows from them. Pointer positions stay in the
+// The Wayland platform's outputs and scale: which outputs the surface is on and their scales, from
+// which the window takes the drawable's size in device pixels. Pointer positions stay in the
 // surface's own coordinates, which are window units.
 #include "wayland_state.h"
 
 namespace {
 
+ZyrWaylandOutputs outputs;
+
 const uint32_t kOutputVersion = 2; // the first with the scale
 
-uint32_t lowerVersion(uint32_t offered, uint32_t wanted) { return offered < wanted ? offered : wanted; }
-
-ZyrWaylandOutput* outputOf(wl_output* output) {
-    for (ZyrWaylandOutput& known : zyrWayland.outputs) {
+ZyrWaylandOutput* outputOf(ZyrWaylandOutputs* in, wl_output* output) {
+    for (ZyrWaylandOutput& known : in->outputs) {
         if (known.output == output && output != nullptr) {
             return &known;
         }
@@ -18,22 +18,24 @@ ZyrWaylandOutput* outputOf(wl_output* output) {
     return nullptr;
 }
 
-// The highest scale of the outputs the surface is on, so the picture is sharp on the densest; on
-// none (not yet shown, or hidden), the scale stays as it was.
-int surfaceScale() {
+// The highest scale of the outputs the surface is on, so the picture is sharp on the densest.
+// Before the surface has been on any, the highest of those announced: with one output, or where
+// all share a scale, that is the one the surface will be on. On none later (hidden), the scale
+// stays as it was.
+int surfaceScale(const ZyrWaylandOutputs* of) {
     int scale = 0;
-    for (const ZyrWaylandOutput& known : zyrWayland.outputs) {
-        if (known.output != nullptr && known.entered && known.scale > scale) {
+    for (const ZyrWaylandOutput& known : of->outputs) {
+        if (known.output != nullptr && (known.entered || !of->enteredOnce) && known.scale > scale) {
             scale = known.scale;
         }
     }
-    return scale > 0 ? scale : zyrWayland.scale;
+    return scale > 0 ? scale : of->scale;
 }
 
-void rescale() {
-    int scale = surfaceScale();
-    if (scale != zyrWayland.scale) {
-        zyrWayland.scale = scale;
+void rescale(ZyrWaylandOutputs* of) {
+    int scale = surfaceScale(of);
+    if (scale != of->scale) {
+        of->scale = scale;
         zyrWaylandDrawableChanged();
     }
 }
@@ -41,11 +43,11 @@ void rescale() {
 void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {
 }
 void outputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
-void outputDone(void*, wl_output*) { rescale(); }
+void outputDone(void*, wl_output*) { rescale(&outputs); }
 
-void outputScale(void*, wl_output* output, int32_t factor) {
-    ZyrWaylandOutput* known = outputOf(output);
-    if (known != nullptr && factor > 0) {
+void outputScale(void* data, wl_output*, int32_t factor) {
+    ZyrWaylandOutput* known = (ZyrWaylandOutput*)data;
+    if (factor > 0) {
         known->scale = factor;
     }
 }
@@ -56,19 +58,22 @@ void outputDescription(void*, wl_output*, const char*) {}
 const wl_output_listener outputListener = {outputGeometry, outputMode, outputDone,
                                            outputScale,    outputName, outputDescription};
 
-void surfaceEntered(void*, wl_surface*, wl_output* output) {
-    ZyrWaylandOutput* known = outputOf(output);
+void surfaceEntered(void* data, wl_surface*, wl_output* output) {
+    ZyrWaylandOutputs* of = (ZyrWaylandOutputs*)data;
+    ZyrWaylandOutput* known = outputOf(of, output);
     if (known != nullptr) {
         known->entered = true;
-        rescale();
+        of->enteredOnce = true;
+        rescale(of);
     }
 }
 
-void surfaceLeft(void*, wl_surface*, wl_output* output) {
-    ZyrWaylandOutput* known = outputOf(output);
+void surfaceLeft(void* data, wl_surface*, wl_output* output) {
+    ZyrWaylandOutputs* of = (ZyrWaylandOutputs*)data;
+    ZyrWaylandOutput* known = outputOf(of, output);
     if (known != nullptr) {
         known->entered = false;
-        rescale();
+        rescale(of);
     }
 }
 
@@ -77,13 +82,14 @@ const wl_surface_listener surfaceListener = {surfaceEntered, surfaceLeft};
 } // namespace
 
 void zyrWaylandBindOutput(wl_registry* registry, uint32_t name, uint32_t version) {
-    for (ZyrWaylandOutput& slot : zyrWayland.outputs) {
+    for (ZyrWaylandOutput& slot : outputs.outputs) {
         if (slot.output == nullptr) {
             slot = {};
             slot.name = name;
             slot.output = (wl_output*)wl_registry_bind(registry, name, &wl_output_interface,
-                                                       lowerVersion(version, kOutputVersion));
-            wl_output_add_listener(slot.output, &outputListener, nullptr);
+                                                       zyrWaylandLowerVersion(version, kOutputVersion));
+            // The slot stays where it is while the output is bound, so its events go to it.
+            wl_output_add_listener(slot.output, &outputListener, &slot);
             return;
         }
     }
@@ -91,37 +97,24 @@ void zyrWaylandBindOutput(wl_registry* registry, uint32_t name, uint32_t version
 }
 
 void zyrWaylandRemoveOutput(uint32_t name) {
-    for (ZyrWaylandOutput& known : zyrWayland.outputs) {
+    for (ZyrWaylandOutput& known : outputs.outputs) {
         if (known.output != nullptr && known.name == name) {
             wl_output_destroy(known.output);
             known = {};
-            rescale();
+            rescale(&outputs);
         }
     }
 }
 
-void zyrWaylandFollowSurface() { wl_surface_add_listener(zyrWayland.surface, &surfaceListener, nullptr); }
+void zyrWaylandFollowSurface(wl_surface* surface) { wl_surface_add_listener(surface, &surfaceListener, &outputs); }
 
-void zyrWaylandDrawableChanged() {
-    if (!zyrWayland.configured) {
-        return; // the first configure reports the first size
-    }
-    int width = zyrWayland.width * zyrWayland.scale;
-    int height = zyrWayland.height * zyrWayland.scale;
-    if (width == zyrWayland.drawableWidth && height == zyrWayland.drawableHeight) {
-        return;
-    }
-    zyrWayland.drawableWidth = width;
-    zyrWayland.drawableHeight = height;
-    zyrWayland.resizePending = true;
-    zyrInputFramebufferSize(width, height);
-}
+int zyrWaylandOutputScale() { return outputs.scale; }
 
 void zyrWaylandReleaseOutputs() {
-    for (ZyrWaylandOutput& known : zyrWayland.outputs) {
+    for (ZyrWaylandOutput& known : outputs.outputs) {
         if (known.output != nullptr) {
             wl_output_destroy(known.output);
-            known = {};
         }
     }
+    outputs = {};
 }

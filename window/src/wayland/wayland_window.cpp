@@ -9,12 +9,34 @@
 
 namespace {
 
-const int kConfigureWaitMs = 5000; // longest wait for the first configure
+ZyrWaylandWindow window;
+
+// What libdecor cannot free when an open fails half-way is kept instead, still reachable: a
+// context whose plugin never got its globals (the connection broke or stalled first), whose
+// plugin would destroy proxies that do not exist; and a frame not yet configured, which would
+// lose a configuration that came half-way (libdecor frees a pending one only at the configure's
+// end).
+struct Abandoned {
+    libdecor* decor;
+    libdecor_frame* frame;
+};
+const int kMostAbandoned = 4;
+Abandoned abandoned[kMostAbandoned];
+
+// With every slot taken the handles are dropped all the same: a leak, never a crash.
+void abandon(libdecor* decor, libdecor_frame* frame) {
+    for (Abandoned& slot : abandoned) {
+        if (slot.decor == nullptr) {
+            slot = {decor, frame};
+            return;
+        }
+    }
+}
 
 void decorFailed(libdecor*, libdecor_error, const char* message) {
-    if (zyrWayland.opening) {
+    if (zyrWaylandConnection().opening) {
         zyrWaylandFailOpen("the window's frame failed: %s", message);
-        zyrWayland.lost = true;
+        zyrWaylandLoseConnection(0);
         return;
     }
     char cause[200];
@@ -27,37 +49,35 @@ void decorFailed(libdecor*, libdecor_error, const char* message) {
 // next once a configure has answered the last (one in its state, or any after a round trip
 // behind the request) and a frame of that configure's size has been swapped.
 
-void sendFullscreenRequest();
-
-void fullscreenSynced(void*, wl_callback* callback, uint32_t) {
+void fullscreenSynced(void* data, wl_callback* callback, uint32_t) {
     wl_callback_destroy(callback);
-    zyrWayland.fullscreenSync = nullptr;
+    ((ZyrWaylandWindow*)data)->fullscreenSync = nullptr;
 }
 
 const wl_callback_listener fullscreenSyncListener = {fullscreenSynced};
 
-void sendFullscreenRequest() {
-    if (zyrWayland.fullscreenInFlight || zyrWayland.fullscreenWanted == zyrWayland.fullscreen) {
+void sendFullscreenRequest(ZyrWaylandWindow* of) {
+    if (of->fullscreenInFlight || of->fullscreenWanted == of->fullscreen) {
         return;
     }
-    zyrWayland.fullscreenAsked = zyrWayland.fullscreenWanted;
-    zyrWayland.fullscreenInFlight = true;
-    if (zyrWayland.fullscreenAsked) {
-        libdecor_frame_set_fullscreen(zyrWayland.frame, nullptr);
+    of->fullscreenAsked = of->fullscreenWanted;
+    of->fullscreenInFlight = true;
+    if (of->fullscreenAsked) {
+        libdecor_frame_set_fullscreen(of->frame, nullptr);
     } else {
-        libdecor_frame_unset_fullscreen(zyrWayland.frame);
+        libdecor_frame_unset_fullscreen(of->frame);
     }
-    if (zyrWayland.fullscreenSync != nullptr) {
-        wl_callback_destroy(zyrWayland.fullscreenSync);
+    if (of->fullscreenSync != nullptr) {
+        wl_callback_destroy(of->fullscreenSync);
     }
-    zyrWayland.fullscreenSync = wl_display_sync(zyrWayland.display);
-    wl_callback_add_listener(zyrWayland.fullscreenSync, &fullscreenSyncListener, nullptr);
+    of->fullscreenSync = wl_display_sync(zyrWaylandConnection().display);
+    wl_callback_add_listener(of->fullscreenSync, &fullscreenSyncListener, of);
 }
 
-void fullscreenAnswered() {
-    bool answered = zyrWayland.fullscreen == zyrWayland.fullscreenAsked || zyrWayland.fullscreenSync == nullptr;
-    if (zyrWayland.fullscreenInFlight && answered) {
-        zyrWayland.fullscreenAnswered = true;
+void fullscreenAnswered(ZyrWaylandWindow* of) {
+    bool answered = of->fullscreen == of->fullscreenAsked || of->fullscreenSync == nullptr;
+    if (of->fullscreenInFlight && answered) {
+        of->fullscreenAnswered = true;
         zyrInputRefresh(); // the frame that shows it, also in the event mode
     }
 }
@@ -71,7 +91,8 @@ bool isFloating(libdecor_window_state windowState) {
     return (windowState & fixedSize) == 0;
 }
 
-void frameConfigured(libdecor_frame* frame, libdecor_configuration* configuration, void*) {
+void frameConfigured(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
+    ZyrWaylandWindow* of = (ZyrWaylandWindow*)data;
     libdecor_window_state windowState = LIBDECOR_WINDOW_STATE_NONE;
     if (!libdecor_configuration_get_window_state(configuration, &windowState)) {
         windowState = LIBDECOR_WINDOW_STATE_NONE;
@@ -80,79 +101,81 @@ void frameConfigured(libdecor_frame* frame, libdecor_configuration* configuratio
     int height = 0;
     // No size from the compositor (the first configure, or back from full screen): ours.
     if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height) || width <= 0 || height <= 0) {
-        width = zyrWayland.floatingWidth;
-        height = zyrWayland.floatingHeight;
+        width = of->floatingWidth;
+        height = of->floatingHeight;
     }
     if (isFloating(windowState)) {
-        zyrWayland.floatingWidth = width;
-        zyrWayland.floatingHeight = height;
+        of->floatingWidth = width;
+        of->floatingHeight = height;
     }
-    zyrWayland.fullscreen = (windowState & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
+    of->fullscreen = (windowState & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
     libdecor_state* state = libdecor_state_new(width, height);
     libdecor_frame_commit(frame, state, configuration);
     libdecor_state_free(state);
     // Focus and other state changes come as configures too; only a new size needs a new frame.
-    zyrWayland.width = width;
-    zyrWayland.height = height;
-    zyrWayland.configured = true;
+    of->width = width;
+    of->height = height;
+    of->configured = true;
     zyrWaylandDrawableChanged();
-    fullscreenAnswered();
+    fullscreenAnswered(of);
 }
 
 void frameClosed(libdecor_frame*, void*) { zyrInputClose(); }
 
 // The frame redrew its decorations, which show with the surface's next commit: commit it now,
 // with the frame it shows already.
-void frameCommitted(libdecor_frame*, void*) { wl_surface_commit(zyrWayland.surface); }
+void frameCommitted(libdecor_frame*, void* data) { wl_surface_commit(((ZyrWaylandWindow*)data)->surface); }
 
 void popupDismissed(libdecor_frame*, const char*, void*) {}
 
 const char* applicationId() { return program_invocation_short_name[0] != '\0' ? program_invocation_short_name : "zyr"; }
 
-bool makeFrame(int width, int height, ZyrTitle title) {
-    zyrWayland.surface = wl_compositor_create_surface(zyrWayland.compositor);
-    zyrWaylandFollowSurface();
-    zyrWayland.decorInterface.error = decorFailed;
-    zyrWayland.decor = libdecor_new(zyrWayland.display, &zyrWayland.decorInterface);
-    zyrWayland.frameInterface.configure = frameConfigured;
-    zyrWayland.frameInterface.close = frameClosed;
-    zyrWayland.frameInterface.commit = frameCommitted;
-    zyrWayland.frameInterface.dismiss_popup = popupDismissed;
-    zyrWayland.frame = zyrWayland.decor != nullptr ? libdecor_decorate(zyrWayland.decor, zyrWayland.surface,
-                                                                       &zyrWayland.frameInterface, nullptr)
-                                                   : nullptr;
-    if (zyrWayland.frame == nullptr) {
+bool makeFrame(ZyrWaylandWindow* of, int width, int height, ZyrTitle title) {
+    const ZyrWaylandConnection& connection = zyrWaylandConnection();
+    of->surface = wl_compositor_create_surface(connection.compositor);
+    zyrWaylandFollowSurface(of->surface);
+    zyrWaylandInputFollow(of->surface);
+    of->decorInterface.error = decorFailed;
+    of->decor = libdecor_new(connection.display, &of->decorInterface);
+    if (of->decor == nullptr) {
         zyrWaylandFailOpen("cannot make the window's frame");
         return false;
     }
-    zyrWayland.floatingWidth = width;
-    zyrWayland.floatingHeight = height;
-    libdecor_frame_set_app_id(zyrWayland.frame, applicationId());
-    libdecor_frame_set_title(zyrWayland.frame, title.utf8);
-    libdecor_frame_map(zyrWayland.frame);
+    // libdecor's plugin binds its globals from the events of a registry of its own: only once
+    // they have come can the plugin be made, used and destroyed.
+    if (!zyrWaylandOpenRoundTrip()) {
+        abandon(of->decor, nullptr);
+        of->decor = nullptr;
+        return false;
+    }
+    of->frameInterface.configure = frameConfigured;
+    of->frameInterface.close = frameClosed;
+    of->frameInterface.commit = frameCommitted;
+    of->frameInterface.dismiss_popup = popupDismissed;
+    of->frame = libdecor_decorate(of->decor, of->surface, &of->frameInterface, of);
+    if (of->frame == nullptr) {
+        zyrWaylandFailOpen("cannot make the window's frame");
+        return false;
+    }
+    of->floatingWidth = width;
+    of->floatingHeight = height;
+    libdecor_frame_set_app_id(of->frame, applicationId());
+    libdecor_frame_set_title(of->frame, title.utf8);
+    libdecor_frame_map(of->frame);
     return true;
 }
 
 // Nothing may be drawn before the compositor's first configure.
-bool waitForConfigure() {
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    while (!zyrWayland.configured && !zyrWayland.lost) {
-        int left = kConfigureWaitMs - zyrWaylandElapsedMs(start);
+bool waitForConfigure(const ZyrWaylandWindow* of) {
+    while (!of->configured && !zyrWaylandConnection().lost) {
+        int left = zyrWaylandOpenMsLeft();
         if (left <= 0) {
             zyrWaylandFailOpen("the Wayland compositor did not configure the window");
             return false;
         }
         zyrWaylandPump(left);
     }
-    if (zyrWayland.lost) {
-        if (zyrWayland.openFailure[0] == '\0') {
-            zyrWaylandFailOpen("the Wayland compositor broke the connection: %s",
-                               strerror(wl_display_get_error(zyrWayland.display)));
-        }
-        return false;
-    }
-    return true;
+    return of->configured && !zyrWaylandConnection().lost;
 }
 
 bool openSteps(int width, int height, ZyrTitle title) {
@@ -160,33 +183,39 @@ bool openSteps(int width, int height, ZyrTitle title) {
         return false;
     }
     zyrWaylandLoadArrow();
-    return zyrWaylandStartEgl() && makeFrame(width, height, title) && waitForConfigure() && zyrWaylandStartDrawing();
+    return zyrWaylandStartEgl() && makeFrame(&window, width, height, title) && waitForConfigure(&window) &&
+           zyrWaylandStartDrawing(window.surface, window.drawableWidth, window.drawableHeight, window.scale);
 }
 
 void closeWindow() {
-    if (zyrWayland.fullscreenSync != nullptr) {
-        wl_callback_destroy(zyrWayland.fullscreenSync);
+    if (window.fullscreenSync != nullptr) {
+        wl_callback_destroy(window.fullscreenSync);
     }
     zyrWaylandStopEgl();
-    if (zyrWayland.frame != nullptr) {
-        libdecor_frame_unref(zyrWayland.frame);
+    if (window.frame != nullptr && !window.configured) {
+        abandon(window.decor, window.frame);
+        window.frame = nullptr;
+        window.decor = nullptr;
     }
-    if (zyrWayland.decor != nullptr) {
-        libdecor_unref(zyrWayland.decor);
+    if (window.frame != nullptr) {
+        libdecor_frame_unref(window.frame);
     }
-    if (zyrWayland.surface != nullptr) {
-        wl_surface_destroy(zyrWayland.surface);
+    if (window.decor != nullptr) {
+        libdecor_unref(window.decor);
+    }
+    if (window.surface != nullptr) {
+        wl_surface_destroy(window.surface);
     }
     zyrWaylandReleaseInput();
     zyrWaylandDisconnect();
-    zyrWayland = {};
+    window = {};
 }
 
-void setTitle(ZyrTitle title) { libdecor_frame_set_title(zyrWayland.frame, title.utf8); }
+void setTitle(ZyrTitle title) { libdecor_frame_set_title(window.frame, title.utf8); }
 
 void framebufferSize(int* width, int* height) {
-    *width = zyrWayland.drawableWidth;
-    *height = zyrWayland.drawableHeight;
+    *width = window.drawableWidth;
+    *height = window.drawableHeight;
 }
 
 void pollEvents() { zyrWaylandPump(0); }
@@ -195,12 +224,12 @@ void waitEvents() { zyrWaylandPump(-1); }
 // Every press toggles: from the state asked for while a request is on its way, else from the
 // window's own.
 void toggleFullscreen() {
-    bool from = zyrWayland.fullscreenInFlight ? zyrWayland.fullscreenWanted : zyrWayland.fullscreen;
-    zyrWayland.fullscreenWanted = !from;
-    sendFullscreenRequest();
+    bool from = window.fullscreenInFlight ? window.fullscreenWanted : window.fullscreen;
+    window.fullscreenWanted = !from;
+    sendFullscreenRequest(&window);
 }
 
-double scale() { return zyrWayland.scale; }
+double scale() { return window.scale; }
 
 // A Wayland session: a compositor is named, or the session says it is one.
 int suits(const ZyrPlatformEnvironment* environment, int) {
@@ -209,25 +238,40 @@ int suits(const ZyrPlatformEnvironment* environment, int) {
 }
 
 int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
-    zyrWayland = {};
-    zyrWayland.opening = true;
-    bool opened = openSteps(width, height, title);
-    zyrWayland.opening = false;
-    if (!opened) {
-        snprintf(reason, reasonSize, "%s", zyrWayland.openFailure);
+    window = {};
+    if (!openSteps(width, height, title)) {
+        snprintf(reason, reasonSize, "%s", zyrWaylandConnection().openFailure);
         closeWindow();
         return 0;
     }
+    zyrWaylandOpenDone();
     return 1;
 }
 
 } // namespace
 
+void zyrWaylandDrawableChanged() {
+    if (!window.configured) {
+        return; // the first configure reports the first size
+    }
+    const int scale = zyrWaylandOutputScale();
+    const int width = window.width * scale;
+    const int height = window.height * scale;
+    window.scale = scale;
+    if (width == window.drawableWidth && height == window.drawableHeight) {
+        return;
+    }
+    window.drawableWidth = width;
+    window.drawableHeight = height;
+    zyrWaylandResizeDrawable(width, height, scale);
+    zyrInputFramebufferSize(width, height);
+}
+
 void zyrWaylandFullscreenShown() {
-    if (zyrWayland.fullscreenInFlight && zyrWayland.fullscreenAnswered) {
-        zyrWayland.fullscreenInFlight = false;
-        zyrWayland.fullscreenAnswered = false;
-        sendFullscreenRequest();
+    if (window.fullscreenInFlight && window.fullscreenAnswered) {
+        window.fullscreenInFlight = false;
+        window.fullscreenAnswered = false;
+        sendFullscreenRequest(&window);
     }
 }
 

@@ -162,21 +162,26 @@ TEST_P(WaylandProbe, VerticalSyncNSwapsOnEveryNthFrameCallback) {
     quit();
 }
 
-// Two outputs side by side, of scale 1 and 2. The probe opens on the first; dragged (Super and the
-// left button, weston's move) onto the second, its drawable becomes 1280 x 960 and, in the event
-// mode, it is drawn anew at that size.
+// Two outputs side by side, of scale 1 and 2. Before the surface is on either, its first buffer
+// has the highest scale announced (1280 x 960); weston shows it on the first, of scale 1, and the
+// drawable becomes 640 x 480. Dragged (Super and the left button, weston's move) onto the second,
+// its drawable becomes 1280 x 960 again and, in the event mode, it is drawn anew at that size.
 TEST_P(WaylandProbe, MovedToAnOutputOfAnotherScaleTheWindowIsDrawnAtTheNewSize) {
     ASSERT_NO_FATAL_FAILURE(restartScaledWeston({1, 2}));
     const Weston& weston = *testWeston();
-    ASSERT_NO_FATAL_FAILURE(start({"--event"}));
-    waitForKeyboard();
+    spawn({"--event"});
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    expectLine("init");
+    expectLine("resize 1280 960");
+    std::string line;
+    ASSERT_TRUE(waitForLine(&probe, "resize ", &line, waitMs));
+    EXPECT_EQ(line, "resize 640 480") << "on the output of scale 1";
     westonPointerTo(weston, 512, 400); // the window covers it, wherever weston put it
     xdotool("keydown super mousedown 1");
     for (int x = 600; x <= 1900; x += 100) {
         xdotool("mousemove " + std::to_string(x) + " 400"); // on the X screen, past the first output
     }
     xdotool("mouseup 1 keyup super");
-    std::string line;
     ASSERT_TRUE(waitForLine(&probe, "resize ", &line, waitMs));
     EXPECT_EQ(line, "resize 1280 960");
     EXPECT_TRUE(waitForLine(&probe, "update ", &line, waitMs)) << "the window was not drawn at its new size";

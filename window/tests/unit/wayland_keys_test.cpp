@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <linux/input-event-codes.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include "wayland/wayland_keys.h"
 #include "zyr.h"
@@ -49,6 +50,30 @@ TEST(WaylandKeysTest, WheelUpIsPositive) {
     // A touchpad sends only a distance: ten per step.
     EXPECT_EQ(zyrWaylandWheelOffset(0, 0, -5.0), 0.5);
     EXPECT_EQ(zyrWaylandWheelOffset(0, 0, 30.0), -3.0);
+}
+
+// A compositor may send any 32-bit number as a key: one past the kernel's last key has no number
+// of its own, so its code stays ZYR_KEY_OTHER, in range, with a keymap or without one.
+TEST(WaylandKeysTest, KeyNumbersPastTheLastEvdevKeyStayInRange) {
+    struct Case {
+        uint32_t evdevKey;
+        int expected;
+    };
+    const Case cases[] = {{KEY_MAX, ZYR_KEY_OTHER + KEY_MAX}, {KEY_MAX + 1, ZYR_KEY_OTHER},
+                          {0x7FFFEFFF, ZYR_KEY_OTHER},        {0x7FFFF000, ZYR_KEY_OTHER},
+                          {0x80000000, ZYR_KEY_OTHER},        {0xFFFFFFFF, ZYR_KEY_OTHER}};
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    ASSERT_NE(context, nullptr);
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    ASSERT_NE(keymap, nullptr) << "no US keymap from xkbcommon";
+    xkb_state* state = xkb_state_new(keymap);
+    for (const Case& c : cases) {
+        EXPECT_EQ(zyrWaylandKeyCode(nullptr, nullptr, c.evdevKey), c.expected) << "evdev " << c.evdevKey;
+        EXPECT_EQ(zyrWaylandKeyCode(keymap, state, c.evdevKey), c.expected) << "evdev " << c.evdevKey << ", a keymap";
+    }
+    xkb_state_unref(state);
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
 }
 
 } // namespace
