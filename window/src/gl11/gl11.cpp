@@ -25,41 +25,8 @@
 
 #include <GL/gl.h>
 
-#include "gl11.h"
-
-// WebGL itself, under the names emscripten gives it beside the plain ones that this file takes.
-extern "C" {
-void emscripten_glEnable(GLenum cap);
-void emscripten_glDisable(GLenum cap);
-void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
-void emscripten_glClear(GLbitfield mask);
-void emscripten_glGetIntegerv(GLenum name, GLint* values);
-const GLubyte* emscripten_glGetString(GLenum name);
-void emscripten_glPixelStorei(GLenum name, GLint value);
-void emscripten_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels);
-GLuint emscripten_glCreateShader(GLenum type);
-void emscripten_glShaderSource(GLuint shader, GLsizei count, const char* const* text, const GLint* lengths);
-void emscripten_glCompileShader(GLuint shader);
-GLuint emscripten_glCreateProgram(void);
-void emscripten_glAttachShader(GLuint program, GLuint shader);
-void emscripten_glBindAttribLocation(GLuint program, GLuint index, const char* name);
-void emscripten_glLinkProgram(GLuint program);
-void emscripten_glGetProgramiv(GLuint program, GLenum name, GLint* value);
-void emscripten_glUseProgram(GLuint program);
-GLint emscripten_glGetUniformLocation(GLuint program, const char* name);
-void emscripten_glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values);
-void emscripten_glUniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values);
-void emscripten_glUniform4fv(GLint location, GLsizei count, const GLfloat* values);
-void emscripten_glUniform3fv(GLint location, GLsizei count, const GLfloat* values);
-void emscripten_glUniform1i(GLint location, GLint value);
-void emscripten_glGenBuffers(GLsizei count, GLuint* buffers);
-void emscripten_glBindBuffer(GLenum target, GLuint buffer);
-void emscripten_glBufferData(GLenum target, long size, const void* data, GLenum usage);
-void emscripten_glEnableVertexAttribArray(GLuint index);
-void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                                      const void* offset);
-void emscripten_glDrawArrays(GLenum mode, GLint first, GLsizei count);
-}
+#include "gl11/gl11.h"
+#include "gl11/gl11_gles.h"
 
 namespace {
 
@@ -406,6 +373,8 @@ void addVertex(const Vertex& vertex) {
 }
 
 } // namespace
+
+void zyrGl11Forget(void) { gl = {}; }
 
 void zyrWebGlContextReady(void) {
     gl = {};

@@ -5,4 +5,7 @@
 // A new WebGL context is current: the subset starts over with OpenGL's defaults on it.
 void zyrWebGlContextReady(void);
 
+// Forgets everything, display lists and textures too, as a program's start does.
+void zyrGl11Forget(void);
+
 #endif
