@@ -48,6 +48,7 @@ typedef long ZyrGlesSize; // GLsizeiptr and GLintptr, which GL 1.1's header does
     X(void, GetProgramInfoLog, (GLuint program, GLsizei size, GLsizei * length, char* log),                            \
       (program, size, length, log))                                                                                    \
     X(void, GetProgramiv, (GLuint program, GLenum name, GLint * value), (program, name, value))                        \
+    X(void, GetShaderiv, (GLuint shader, GLenum name, GLint * value), (shader, name, value))                           \
     X(void, GetShaderInfoLog, (GLuint shader, GLsizei size, GLsizei * length, char* log), (shader, size, length, log)) \
     X(const GLubyte*, GetString, (GLenum name), (name))                                                                \
     X(GLint, GetUniformLocation, (GLuint program, const char* name), (program, name))                                  \
@@ -78,6 +79,7 @@ typedef long ZyrGlesSize; // GLsizeiptr and GLintptr, which GL 1.1's header does
     X(void, Uniform1i, (GLint location, GLint value), (location, value))                                               \
     X(void, Uniform1fv, (GLint location, GLsizei count, const GLfloat* values), (location, count, values))             \
     X(void, Uniform1iv, (GLint location, GLsizei count, const GLint* values), (location, count, values))               \
+    X(void, Uniform2fv, (GLint location, GLsizei count, const GLfloat* values), (location, count, values))             \
     X(void, Uniform3fv, (GLint location, GLsizei count, const GLfloat* values), (location, count, values))             \
     X(void, Uniform4fv, (GLint location, GLsizei count, const GLfloat* values), (location, count, values))             \
     X(void, UniformMatrix3fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* values),             \
