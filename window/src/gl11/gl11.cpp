@@ -634,6 +634,18 @@ void clear(GLbitfield mask) {
     emscripten_glClear(mask);
 }
 
+void viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    if (!outsideBegin()) {
+        return;
+    }
+    if (width < 0 || height < 0) {
+        setError(GL_INVALID_VALUE);
+        return;
+    }
+    emscripten_glViewport(x, y, width, height);
+    emscripten_glGetIntegerv(GL_VIEWPORT, gl.viewport); // as WebGL clamps it
+}
+
 // A call that WebGL has as OpenGL 1.1 does, outside glBegin-glEnd.
 #define WEBGL_CALL(call)                                                                                               \
     do {                                                                                                               \
@@ -880,7 +892,7 @@ void runOp(List& list, const Op& op, int* index) {
         WEBGL_CALL(gl.listBase = op.e[0]);
         break;
     case OP_VIEWPORT:
-        WEBGL_CALL(emscripten_glViewport((GLint)d[0], (GLint)d[1], (GLsizei)d[2], (GLsizei)d[3]));
+        viewport((GLint)d[0], (GLint)d[1], (GLsizei)d[2], (GLsizei)d[3]);
         break;
     case OP_CLEAR:
         clear(op.e[0]);
@@ -969,6 +981,8 @@ void zyrWebGlContextReady(void) {
     drawReady();
     emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // the subset packs what it uploads itself
     emscripten_glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    emscripten_glGetIntegerv(GL_VIEWPORT, gl.viewport);
+    bindTexture(0); // WebGL has no default texture: the subset's texture 0 is one of its own
 }
 
 namespace {
@@ -1558,7 +1572,7 @@ void glHint(GLenum target, GLenum mode) {
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
     if (!record(OP_VIEWPORT, 0, 0, 0, x, y, width, height)) {
-        WEBGL_CALL(emscripten_glViewport(x, y, width, height));
+        viewport(x, y, width, height);
     }
 }
 

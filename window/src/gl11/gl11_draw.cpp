@@ -56,7 +56,8 @@ const char* const kVertexSource =
     "uniform vec4 uLightHalf[8];\n"        // a direction's half vector for a viewer far away
     "uniform vec4 uLightSpot[8];\n"        // direction, cosine of the cut-off (-2: none)
     "uniform vec4 uLightAttenuation[8];\n" // constant, linear, quadratic, spot exponent
-    "uniform float uPointSize;\n"
+    "uniform float uPointSize;\n"          // 0 unless points are drawn
+    "uniform vec4 uViewport;\n"
     "varying vec4 vFront;\n"
     "varying vec4 vBack;\n"
     "varying vec4 vTexCoord;\n"
@@ -107,7 +108,15 @@ const char* const kVertexSource =
     "}\n"
     "void main() {\n"
     "  gl_Position = uProjection * (uModelView * aPosition);\n"
-    "  gl_PointSize = uPointSize;\n"
+    "  if (uPointSize > 0.0) {\n"
+    // OpenGL 1.1's square points: a whole number of pixels wide, centred on a pixel's centre when
+    // odd and on a corner when even, where a WebGL point is centred where the vertex falls.
+    "    float size = max(floor(uPointSize + 0.5), 1.0);\n"
+    "    vec2 window = (gl_Position.xy / gl_Position.w * 0.5 + 0.5) * uViewport.zw + uViewport.xy;\n"
+    "    window = mod(size, 2.0) == 1.0 ? floor(window) + 0.5 : floor(window + 0.5);\n"
+    "    gl_Position.xy = ((window - uViewport.xy) / uViewport.zw * 2.0 - 1.0) * gl_Position.w;\n"
+    "    gl_PointSize = size;\n"
+    "  }\n"
     "  vTexCoord = uTextureMatrix * aTexCoord;\n"
     "  if (!uLighting) {\n"
     "    vFront = clamp(aColour, 0.0, 1.0);\n"
@@ -203,6 +212,7 @@ enum UniformSlot {
     S_LIGHT_SPOT,
     S_LIGHT_ATTENUATION,
     S_POINT_SIZE,
+    S_VIEWPORT,
     S_TEXTURE,
     S_TEXTURE_HAS,
     S_TEX_ENV,
@@ -246,10 +256,10 @@ const Uniform kUniforms[S_COUNT] = {
     {"uLightDiffuse", U_VEC4, 8, -1, 0, {}},  {"uLightSpecular", U_VEC4, 8, -1, 0, {}},
     {"uLightPosition", U_VEC4, 8, -1, 0, {}}, {"uLightHalf", U_VEC4, 8, -1, 0, {}},
     {"uLightSpot", U_VEC4, 8, -1, 0, {}},     {"uLightAttenuation", U_VEC4, 8, -1, 0, {}},
-    {"uPointSize", U_FLOAT, 1, -1, 0, {}},    {"uTexture", U_INT, 1, -1, 0, {}},
-    {"uTextureHas", U_VEC2, 1, -1, 0, {}},    {"uTexEnv", U_INT, 1, -1, 0, {}},
-    {"uTexEnvColour", U_VEC4, 1, -1, 0, {}},  {"uAlphaFunc", U_INT, 1, -1, 0, {}},
-    {"uAlphaRef", U_FLOAT, 1, -1, 0, {}},
+    {"uPointSize", U_FLOAT, 1, -1, 0, {}},    {"uViewport", U_VEC4, 1, -1, 0, {}},
+    {"uTexture", U_INT, 1, -1, 0, {}},        {"uTextureHas", U_VEC2, 1, -1, 0, {}},
+    {"uTexEnv", U_INT, 1, -1, 0, {}},         {"uTexEnvColour", U_VEC4, 1, -1, 0, {}},
+    {"uAlphaFunc", U_INT, 1, -1, 0, {}},      {"uAlphaRef", U_FLOAT, 1, -1, 0, {}},
 };
 
 int uniformFloats(const Uniform& u) {
@@ -383,7 +393,7 @@ void normalMatrix(const Matrix& matrix, float out[9]) {
 }
 
 // The uniforms for the state in force now.
-void sendState() {
+void sendState(GLenum drawMode) {
     useProgram(gl.texturing && textureReady());
     float m[16];
     toFloats(gl.modelView[gl.modelViewTop], m);
@@ -452,7 +462,11 @@ void sendState() {
                 half[4 * i] = half[4 * i + 1] = half[4 * i + 2] = 0.0f;
             }
             half[4 * i + 3] = 0.0f;
-            memcpy(spot + 4 * i, light.spotDirection, sizeof light.spotDirection);
+            const float* sd = light.spotDirection;
+            float spotLength = sqrtf(sd[0] * sd[0] + sd[1] * sd[1] + sd[2] * sd[2]);
+            for (int k = 0; k < 3; k++) {
+                spot[4 * i + k] = spotLength > 0.0f ? sd[k] / spotLength : 0.0f;
+            }
             spot[4 * i + 3] = light.spotCutoff == 180.0f ? -2.0f : (float)cos(light.spotCutoff * M_PI / 180.0);
             memcpy(attenuation + 4 * i, light.attenuation, sizeof light.attenuation);
             attenuation[4 * i + 3] = light.spotExponent;
@@ -467,7 +481,13 @@ void sendState() {
         setUniform(S_LIGHT_ATTENUATION, attenuation);
     }
     setUniformInt(S_TWO_SIDE, gl.lighting && gl.twoSide);
-    setUniform(S_POINT_SIZE, &gl.pointSize);
+    float pointSize = drawMode == GL_POINTS ? gl.pointSize : 0.0f;
+    setUniform(S_POINT_SIZE, &pointSize);
+    if (drawMode == GL_POINTS) {
+        const float viewport[4] = {(float)gl.viewport[0], (float)gl.viewport[1], (float)gl.viewport[2],
+                                   (float)gl.viewport[3]};
+        setUniform(S_VIEWPORT, viewport);
+    }
     if (drawing.current == 1) {
         int format = gl.textures[gl.boundTexture].format;
         float has[2] = {format != GL_ALPHA ? 1.0f : 0.0f,
@@ -624,11 +644,17 @@ int expand(GLenum mode, const Vertex* v, int n, int flat, float* corners, GLenum
         }
         break;
     case GL_QUADS:
-        // Split along the diagonal from the second corner to the fourth, as Mesa does.
+        // Split as Mesa splits them: from the first corner to the third when smooth, from the
+        // second to the fourth (the provoking one, last in both halves) when flat.
         *drawMode = GL_TRIANGLES;
         for (int i = 0; i + 3 < n; i += 4) {
-            triangle(i, i + 1, i + 3, i + 3);
-            triangle(i + 1, i + 2, i + 3, i + 3);
+            if (flat) {
+                triangle(i, i + 1, i + 3, i + 3);
+                triangle(i + 1, i + 2, i + 3, i + 3);
+            } else {
+                triangle(i, i + 1, i + 2, i + 3);
+                triangle(i, i + 2, i + 3, i + 3);
+            }
         }
         break;
     case GL_QUAD_STRIP:
@@ -663,7 +689,7 @@ void drawVertices(GLenum mode, const Vertex* vertices, int count) {
     if (made == 0) {
         return;
     }
-    sendState();
+    sendState(drawMode);
     bindCorners(drawing.streamBuffer);
     emscripten_glBufferData(kArrayBuffer, (ZyrGlesSize)made * kCornerFloats * (ZyrGlesSize)sizeof(float), corners,
                             kStreamDraw);
@@ -773,7 +799,7 @@ void drawListPrimitives(List& list, int* index) {
     if (count == 0) {
         return;
     }
-    sendState();
+    sendState(op.drawMode[flat]);
     bindCorners(list.buffer);
     attributeFrom(A_POSITION, nullptr);
     attributeFrom(A_COLOUR, inheritsAll(op, 0) ? gl.colour : nullptr);

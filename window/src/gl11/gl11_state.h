@@ -159,6 +159,7 @@ struct State {
     int callDepth;
 
     int packAlignment, unpackAlignment;
+    GLint viewport[4];
     char version[256];
 };
 
