@@ -28,6 +28,9 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) $(WAYLAND_PACKAGES) libway
 	libclang-rt-14-dev valgrind groff-base bsdextrautils x11-xserver-utils openbox wmctrl strace
 # The Wayland tests and bench row: setxkbmap sets the keymap weston takes from its X server.
 TEST_PACKAGES += x11-xkb-utils
+# zyr's OpenGL 1.1 subset drawn natively over Mesa's GLES 2 and compared with Mesa's desktop
+# OpenGL, both through EGL's surfaceless platform.
+TEST_PACKAGES += libegl-dev libegl-mesa0 libopengl-dev libgles-dev
 # velmo in the browser: emscripten builds it, Chromium runs it for the tests (driven through npm's
 # puppeteer-core) and python3 serves the page. A Node.js from elsewhere brings its own npm, which
 # Debian's npm package would not install beside.
