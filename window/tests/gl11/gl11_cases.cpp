@@ -316,109 +316,121 @@ void matrixStacks() {
 
 // --- Display lists ---
 
+// The next four rows are the faults of the subset's first version, and use only the calls it
+// had (a perspective, lit quads of glVertex3f), so that they can be run against it too.
+
+// A lit square of side 2 about the origin, its normal leaning by lean.
+void litSquare(float lean) {
+    glBegin(GL_QUADS);
+    glNormal3f(lean, 0.2f, 1.0f);
+    glVertex3f(-1.0f, -1.0f, 0.0f);
+    glVertex3f(1.0f, -1.0f, 0.0f);
+    glNormal3f(-lean, 0.4f, 1.0f);
+    glVertex3f(1.0f, 1.0f, 0.0f);
+    glVertex3f(-1.0f, 1.0f, 0.0f);
+    glEnd();
+}
+
+void faultScene() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 5.0, 50.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -20.0f);
+    const GLfloat position[4] = {5.0f, 5.0f, 10.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+}
+
 // A list with no material of its own draws with the material current when it runs.
 void listWithoutMaterial() {
-    pixels();
-    lightUp();
+    faultScene();
     GLuint list = glGenLists(1);
     const GLfloat red[4] = {0.9f, 0.1f, 0.1f, 1.0f};
     const GLfloat blue[4] = {0.1f, 0.2f, 0.9f, 1.0f};
+    const GLfloat green[4] = {0.1f, 0.8f, 0.2f, 1.0f};
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, red); // current while compiling, not after
     glNewList(list, GL_COMPILE);
-    glRecti(-10, -10, 10, 10);
+    litSquare(0.3f);
     glEndList();
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, blue);
-    glTranslatef(16.0f, 32.0f, 0.0f);
+    glTranslatef(-2.0f, 0.0f, 0.0f);
     glCallList(list);
-    const GLfloat green[4] = {0.1f, 0.8f, 0.2f, 1.0f};
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, green);
-    glTranslatef(30.0f, 0.0f, 0.0f);
+    glTranslatef(4.0f, 0.0f, 0.0f);
     glCallList(list);
 }
 
 // Matrix calls inside a list are recorded, not made while compiling.
 void listMatrixCalls() {
-    pixels();
+    faultScene();
     GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     glPushMatrix();
-    glTranslatef(12.0f, 0.0f, 0.0f);
     glRotatef(20.0f, 0.0f, 0.0f, 1.0f);
-    glScalef(1.5f, 1.0f, 1.0f);
-    hexagon(GL_POLYGON, 0.0, 0.0, 6.0);
+    litSquare(0.0f);
     glPopMatrix();
-    glTranslatef(0.0f, 14.0f, 0.0f); // left in force after the list, for the next call
+    glTranslatef(2.5f, 0.0f, 0.0f); // left in force after the list, for the next call
     glEndList();
-    GLdouble m[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m); // still the identity
-    diffNote(m[12] + m[13]);
-    glTranslatef(8.0f, 6.0f, 0.0f);
-    for (int i = 0; i < 4; i++) {
+    glTranslatef(-4.0f, -3.0f, 0.0f);
+    for (int i = 0; i < 3; i++) {
         glCallList(list);
+        glTranslatef(0.0f, 2.5f, 0.0f);
     }
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    diffNote(m[12]);
-    diffNote(m[13]);
 }
 
-// A list calling lists, two deep, and a list recorded before the one it calls is defined.
+// A list calling lists, two deep, one of them recorded before the list it calls is defined.
 void nestedLists() {
-    pixels();
-    GLuint lists = glGenLists(3);
-    glNewList(lists + 2, GL_COMPILE);
-    glCallList(lists + 1); // not yet defined: looked up when the list runs
-    glTranslatef(0.0f, 20.0f, 0.0f);
-    glCallList(lists + 1);
+    faultScene();
+    GLuint square = glGenLists(1), pair = glGenLists(1), four = glGenLists(1);
+    glNewList(four, GL_COMPILE);
+    glCallList(pair); // not yet defined: looked up when the list runs
+    glTranslatef(0.0f, 2.5f, 0.0f);
+    glCallList(pair);
     glEndList();
-    glNewList(lists, GL_COMPILE);
-    glColor3f(1.0f, 0.8f, 0.0f);
-    glRecti(0, 0, 8, 8);
+    glNewList(square, GL_COMPILE);
+    litSquare(-0.2f);
     glEndList();
-    glNewList(lists + 1, GL_COMPILE);
-    glCallList(lists);
-    glTranslatef(12.0f, 0.0f, 0.0f);
-    glCallList(lists);
+    glNewList(pair, GL_COMPILE);
+    glCallList(square);
+    glTranslatef(2.5f, 0.0f, 0.0f);
+    glCallList(square);
     glEndList();
-    glTranslatef(6.0f, 6.0f, 0.0f);
-    glCallList(lists + 2);
-    glTranslatef(30.0f, -20.0f, 0.0f);
-    glCallList(lists + 2);
+    glTranslatef(-2.5f, -1.5f, 0.0f);
+    glCallList(four);
 }
 
-// The shade model in force when a list runs decides, not the one when it was compiled.
+// The shade model in force when a list runs decides, not the one when it was compiled; a list
+// that sets its own keeps it.
 void shadeModelAtDraw() {
-    pixels();
-    lightUp();
-    glEnable(GL_COLOR_MATERIAL);
-    GLuint list = glGenLists(1);
+    faultScene();
+    GLuint list = glGenLists(1), flatList = glGenLists(1);
     glShadeModel(GL_SMOOTH);
     glNewList(list, GL_COMPILE);
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= 4; i++) {
-        glColor3f(0.2f * (float)i, 1.0f - 0.2f * (float)i, 0.5f);
-        glNormal3f(-0.5f + 0.25f * (float)i, 0.2f, 1.0f);
-        glVertex2i(-12 + 6 * i, -8);
-        glVertex2i(-12 + 6 * i, 8);
+        glNormal3f(-0.8f + 0.4f * (float)i, 0.2f, 1.0f);
+        glVertex3f(-2.0f + (float)i, -1.0f, 0.0f);
+        glVertex3f(-2.0f + (float)i, 1.0f, 0.0f);
     }
     glEnd();
     glEndList();
-    glShadeModel(GL_FLAT);
-    glTranslatef(16.0f, 16.0f, 0.0f);
-    glCallList(list);
-    glShadeModel(GL_SMOOTH);
-    glTranslatef(30.0f, 0.0f, 0.0f);
-    glCallList(list);
-    GLuint flatList = glGenLists(1); // and a list that sets its own shade model keeps it
     glNewList(flatList, GL_COMPILE);
     glShadeModel(GL_FLAT);
     glCallList(list);
     glEndList();
+    glShadeModel(GL_FLAT);
+    glTranslatef(0.0f, 2.5f, 0.0f);
+    glCallList(list);
     glShadeModel(GL_SMOOTH);
-    glTranslatef(-30.0f, 30.0f, 0.0f);
+    glTranslatef(0.0f, -2.5f, 0.0f);
+    glCallList(list);
+    glShadeModel(GL_SMOOTH);
+    glTranslatef(0.0f, -2.5f, 0.0f);
     glCallList(flatList);
-    GLint model;
-    glGetIntegerv(GL_SHADE_MODEL, &model);
-    diffNote(model);
 }
 
 void compileAndExecute() {
