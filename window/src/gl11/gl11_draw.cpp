@@ -235,6 +235,8 @@ struct Drawing {
     GLuint streamBuffer;
     GLuint boundBuffer;
     int arrayEnabled[A_COUNT];
+    float constant[A_COUNT][4]; // the value of an attribute whose array is off
+    int constantKnown[A_COUNT];
     int attributesFor; // whether the pointers are set for boundBuffer
     Uniform uniforms[S_COUNT];
     float* corners; // scratch for the corners of a primitive
@@ -535,7 +537,11 @@ void attributeFrom(Attribute a, const float* constant) {
         drawing.arrayEnabled[a] = 0;
     }
     float value[4] = {constant[0], constant[1], constant[2], a == A_NORMAL ? 0.0f : constant[3]};
-    emscripten_glVertexAttrib4fv((GLuint)a, value);
+    if (!drawing.constantKnown[a] || memcmp(drawing.constant[a], value, sizeof value) != 0) {
+        emscripten_glVertexAttrib4fv((GLuint)a, value);
+        memcpy(drawing.constant[a], value, sizeof value);
+        drawing.constantKnown[a] = 1;
+    }
 }
 
 void writeCorner(float* out, const Vertex& v, const Vertex& provoking, int flat) {
@@ -779,22 +785,43 @@ void drawListPrimitives(List& list, int* index) {
     int flat = gl.flat;
     int first = op.corners[flat][0];
     int count = op.corners[flat][1];
-    while (*index + 1 < list.opCount) {
-        const Op& next = list.ops[*index + 1];
-        if (next.code != OP_PRIMITIVE || next.drawMode[flat] != op.drawMode[flat] ||
-            next.corners[flat][0] != first + count || inheritsSome(next, 0) || inheritsSome(next, 1) ||
-            inheritsSome(next, 2)) {
+    // Normals and texture coordinates set between two primitives change nothing a primitive
+    // draws unless it inherits them: such calls run, and the primitives still share a draw call.
+    int next = *index + 1;
+    while (next < list.opCount) {
+        int skipped = next;
+        while (skipped < list.opCount &&
+               (list.ops[skipped].code == OP_NORMAL || list.ops[skipped].code == OP_TEX_COORD)) {
+            skipped++;
+        }
+        if (skipped == list.opCount) {
+            break;
+        }
+        const Op& after = list.ops[skipped];
+        int between = skipped > next;
+        if (after.code != OP_PRIMITIVE || after.drawMode[flat] != op.drawMode[flat] ||
+            after.corners[flat][0] != first + count || inheritsSome(after, 0) || inheritsSome(after, 1) ||
+            inheritsSome(after, 2) || (between && (after.inherit[1] > 0 || after.inherit[2] > 0))) {
             break;
         }
         int same = 1;
         for (int k = 0; k < 3; k++) {
-            same = same && inheritsAll(next, k) == inheritsAll(op, k);
+            same = same && inheritsAll(after, k) == inheritsAll(op, k);
         }
         if (!same) {
             break;
         }
-        count += next.corners[flat][1];
-        (*index)++;
+        for (int i = next; i < skipped; i++) {
+            const double* d = list.ops[i].d;
+            if (list.ops[i].code == OP_NORMAL) {
+                setNormal(d[0], d[1], d[2]);
+            } else {
+                setTexCoord(d[0], d[1], d[2], d[3]);
+            }
+        }
+        count += after.corners[flat][1];
+        *index = skipped;
+        next = skipped + 1;
     }
     if (count == 0) {
         return;
