@@ -988,7 +988,7 @@ void textureFormats() {
     // 2 x 2 rows of RGB are 6 bytes: the default alignment of 4 pads them to 8.
     const GLubyte rgb[16] = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0};
     const GLubyte rgba[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 60, 255, 255, 255, 0};
-    const GLubyte grey[4] = {255, 30, 128, 200};
+    const GLubyte grey[6] = {255, 30, 0, 0, 128, 200}; // rows of 2 bytes, each padded to 4
     const GLubyte pairs[8] = {255, 255, 30, 100, 128, 0, 200, 200};
     const GLuint textures[5] = {texture(GL_RGB, 2, 2, GL_RGB, rgb, GL_NEAREST, GL_REPEAT),
                                 texture(GL_RGBA, 2, 2, GL_RGBA, rgba, GL_NEAREST, GL_REPEAT),
@@ -1372,7 +1372,7 @@ void userProgram() {
     texture(GL_RGB, 8, 8, GL_RGB, stripes, GL_NEAREST, GL_REPEAT);
     glEnable(GL_TEXTURE_2D);
     static const GLfloat box[] = {
-        // x, y, z, nx, ny, nz, s, t for the four sides and the top
+        // x, y, z, nx, ny, nz, s, t: three sides and the top
         -0.5f, 0.0f, 0.5f,  0.0f,  0.0f, 1.0f, 0.0f, 0.0f, 0.5f,  0.0f, 0.5f,  0.0f,  0.0f, 1.0f, 1.0f, 0.0f,
         0.5f,  1.0f, 0.5f,  0.0f,  0.0f, 1.0f, 1.0f, 1.0f, -0.5f, 1.0f, 0.5f,  0.0f,  0.0f, 1.0f, 0.0f, 1.0f,
         0.5f,  0.0f, 0.5f,  1.0f,  0.0f, 0.0f, 0.0f, 0.0f, 0.5f,  0.0f, -0.5f, 1.0f,  0.0f, 0.0f, 1.0f, 0.0f,
@@ -1394,7 +1394,7 @@ void userProgram() {
         glTranslatef(places[i][0], places[i][1], places[i][2]);
         glRotatef(20.0f * (float)i, 0.0f, 1.0f, 0.0f);
         glColor3f(i == 0 ? 1.0f : 0.3f, i == 1 ? 1.0f : 0.3f, i == 2 ? 1.0f : 0.3f);
-        glDrawArrays(GL_QUADS, 0, 20);
+        glDrawArrays(GL_QUADS, 0, 16);
         glPopMatrix();
     }
     glDisableClientState(GL_VERTEX_ARRAY);

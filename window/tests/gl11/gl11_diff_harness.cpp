@@ -113,7 +113,7 @@ std::string casePath(const std::string& folder, const DiffCase& c, const char* s
 
 bool writeFile(const std::string& path, const void* data, size_t size) {
     FILE* file = fopen(path.c_str(), "wb");
-    bool ok = file != nullptr && fwrite(data, 1, size, file) == size;
+    bool ok = file != nullptr && (size == 0 || fwrite(data, 1, size, file) == size);
     if (file != nullptr) {
         ok = fclose(file) == 0 && ok;
     }
@@ -264,7 +264,9 @@ int runSubset(const char* referenceProgram, const DiffCase* cases, int count, co
                 continue;
             }
             std::vector<double> referenceValues(values.size() / sizeof(double));
-            memcpy(referenceValues.data(), values.data(), referenceValues.size() * sizeof(double));
+            if (!referenceValues.empty()) {
+                memcpy(referenceValues.data(), values.data(), referenceValues.size() * sizeof(double));
+            }
             failed += compare(cases[i], result, reference, referenceValues, saveFolder) ? 0 : 1;
         }
         if (run == 0) {
