@@ -80,6 +80,11 @@ void setDefaults() {
     gl.alphaFunc = GL_ALWAYS;
     gl.alphaRef = 0.0f;
     gl.pointSize = gl.lineWidth = 1.0f;
+    gl.fog = 0;
+    gl.fogMode = GL_EXP;
+    gl.fogDensity = gl.fogEnd = 1.0f;
+    gl.fogStart = 0.0f;
+    setVector(gl.fogColour, 0.0f, 0.0f, 0.0f, 0.0f);
     gl.texEnvMode = GL_MODULATE;
     setVector(gl.texEnvColour, 0.0f, 0.0f, 0.0f, 0.0f);
     gl.vertexArray = gl.normalArray = gl.colourArray = gl.texCoordArray = {};
@@ -491,6 +496,8 @@ int* ownCapability(GLenum cap) {
         return &gl.texturing;
     case GL_ALPHA_TEST:
         return &gl.alphaTest;
+    case GL_FOG:
+        return &gl.fog;
     default:
         return nullptr;
     }
@@ -513,8 +520,6 @@ int webglCapability(GLenum cap) {
 
 const char* missingCapability(GLenum cap) {
     switch (cap) {
-    case GL_FOG:
-        return "GL_FOG";
     case GL_POINT_SMOOTH:
         return "GL_POINT_SMOOTH";
     case GL_LINE_SMOOTH:
@@ -644,6 +649,52 @@ void viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
     }
     emscripten_glViewport(x, y, width, height);
     emscripten_glGetIntegerv(GL_VIEWPORT, gl.viewport); // as WebGL clamps it
+}
+
+void fog(GLenum name, const float* v) {
+    if (!outsideBegin()) {
+        return;
+    }
+    switch (name) {
+    case GL_FOG_MODE: {
+        GLenum mode = (GLenum)v[0];
+        if (mode != GL_LINEAR && mode != GL_EXP && mode != GL_EXP2) {
+            setError(GL_INVALID_ENUM);
+            return;
+        }
+        gl.fogMode = mode;
+        break;
+    }
+    case GL_FOG_DENSITY:
+        if (v[0] < 0.0f) {
+            setError(GL_INVALID_VALUE);
+            return;
+        }
+        gl.fogDensity = v[0];
+        break;
+    case GL_FOG_START:
+        gl.fogStart = v[0];
+        break;
+    case GL_FOG_END:
+        gl.fogEnd = v[0];
+        break;
+    case GL_FOG_COLOR:
+        memcpy(gl.fogColour, v, sizeof gl.fogColour);
+        break;
+    case GL_FOG_INDEX:
+        break; // colour-index fog: nothing to do here
+    default:
+        setError(GL_INVALID_ENUM);
+    }
+}
+
+void fogCall(GLenum name, const float* v, int count) {
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    memcpy(values, v, sizeof(float) * (size_t)count);
+    if (recordData(OP_FOG, name, 0, 0, values, (int)sizeof values)) {
+        return;
+    }
+    fog(name, values);
 }
 
 // A call that WebGL has as OpenGL 1.1 does, outside glBegin-glEnd.
@@ -954,6 +1005,9 @@ void runOp(List& list, const Op& op, int* index) {
     case OP_HINT:
         hint(op.e[0], op.e[1]);
         break;
+    case OP_FOG:
+        fog(op.e[0], (const float*)opData(list, op));
+        break;
     default:
         runTextureOp(list, op);
         break;
@@ -1111,6 +1165,10 @@ int ownValues(GLenum name, double* out, int* colour) {
         vector = gl.texEnvColour;
         *colour = 1;
         break;
+    case GL_FOG_COLOR:
+        vector = gl.fogColour;
+        *colour = 1;
+        break;
     default:
         break;
     }
@@ -1183,6 +1241,18 @@ int ownValues(GLenum name, double* out, int* colour) {
         break;
     case GL_TEXTURE_BINDING_2D:
         v = gl.boundTexture;
+        break;
+    case GL_FOG_MODE:
+        v = gl.fogMode;
+        break;
+    case GL_FOG_DENSITY:
+        v = gl.fogDensity;
+        break;
+    case GL_FOG_START:
+        v = gl.fogStart;
+        break;
+    case GL_FOG_END:
+        v = gl.fogEnd;
         break;
     case GL_ALPHA_TEST_FUNC:
         v = gl.alphaFunc;
@@ -1420,6 +1490,27 @@ void glMaterialf(GLenum face, GLenum name, GLfloat value) {
 }
 
 void glMateriali(GLenum face, GLenum name, GLint value) { glMaterialf(face, name, (GLfloat)value); }
+
+void glFogf(GLenum name, GLfloat value) {
+    if (name == GL_FOG_COLOR) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    fogCall(name, &value, 1);
+}
+
+void glFogi(GLenum name, GLint value) { glFogf(name, (GLfloat)value); }
+void glFogfv(GLenum name, const GLfloat* v) { fogCall(name, v, name == GL_FOG_COLOR ? 4 : 1); }
+
+void glFogiv(GLenum name, const GLint* v) {
+    float f[4] = {(float)v[0], 0.0f, 0.0f, 0.0f};
+    if (name == GL_FOG_COLOR) {
+        for (int i = 0; i < 4; i++) {
+            f[i] = (float)component(v[i]);
+        }
+    }
+    fogCall(name, f, name == GL_FOG_COLOR ? 4 : 1);
+}
 
 void glColorMaterial(GLenum face, GLenum mode) {
     if (!record(OP_COLOUR_MATERIAL, face, mode)) {

@@ -61,6 +61,7 @@ const char* const kVertexSource =
     "varying vec4 vFront;\n"
     "varying vec4 vBack;\n"
     "varying vec4 vTexCoord;\n"
+    "varying float vFogDistance;\n" // the eye's distance along z, as Mesa takes it
     // Mesa's order of operations, so that the same numbers round alike: the scene colour, then
     // for each light its ambient and diffuse products added to it and its specular product to a
     // second sum, the two added at the end.
@@ -107,7 +108,9 @@ const char* const kVertexSource =
     "  return vec4(clamp(col0 + col1, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n"
     "}\n"
     "void main() {\n"
-    "  gl_Position = uProjection * (uModelView * aPosition);\n"
+    "  vec4 eyePosition = uModelView * aPosition;\n"
+    "  gl_Position = uProjection * eyePosition;\n"
+    "  vFogDistance = abs(eyePosition.z);\n"
     "  if (uPointSize > 0.0) {\n"
     // OpenGL 1.1's square points: a whole number of pixels wide, centred on a pixel's centre when
     // odd and on a corner when even, where a WebGL point is centred where the vertex falls.
@@ -149,6 +152,11 @@ const char* const kFragmentSource =
     "uniform int uTexEnv;\n"      // 0 modulate, 1 replace, 2 decal, 3 blend
     "uniform vec4 uTexEnvColour;\n"
     "#endif\n"
+    "#ifdef FOG\n"
+    "varying float vFogDistance;\n"
+    "uniform vec4 uFog;\n" // mode (0 linear, 1 exp, 2 exp2), -1 / (end - start), end / (end - start), density
+    "uniform vec4 uFogColour;\n"
+    "#endif\n"
     "uniform int uAlphaFunc;\n" // -1: no test, else the function less GL_NEVER
     "uniform float uAlphaRef;\n"
     "void main() {\n"
@@ -167,6 +175,20 @@ const char* const kFragmentSource =
     "    } else {\n"
     "      c = vec4(colour ? mix(c.rgb, uTexEnvColour.rgb, t.rgb) : c.rgb, alpha ? c.a * t.a : c.a);\n"
     "    }\n"
+    "  }\n"
+    "#endif\n"
+    "#ifdef FOG\n"
+    "  {\n"
+    "    float f;\n"
+    "    if (uFog.x == 0.0) {\n"
+    "      f = vFogDistance * uFog.y + uFog.z;\n"
+    "    } else if (uFog.x == 1.0) {\n"
+    "      f = exp2(-(vFogDistance * uFog.w));\n"
+    "    } else {\n"
+    "      float t = vFogDistance * uFog.w;\n"
+    "      f = exp2(-(t * t));\n"
+    "    }\n"
+    "    c.rgb = mix(uFogColour.rgb, c.rgb, clamp(f, 0.0, 1.0));\n"
     "  }\n"
     "#endif\n"
     "  if (uAlphaFunc >= 0) {\n"
@@ -217,6 +239,8 @@ enum UniformSlot {
     S_TEXTURE_HAS,
     S_TEX_ENV,
     S_TEX_ENV_COLOUR,
+    S_FOG,
+    S_FOG_COLOUR,
     S_ALPHA_FUNC,
     S_ALPHA_REF,
     S_COUNT
@@ -229,9 +253,9 @@ struct Program {
 };
 
 struct Drawing {
-    int context; // the context the objects below belong to
-    Program programs[2];
-    int current; // the program in use, or -1
+    int context;         // the context the objects below belong to
+    Program programs[4]; // by texturing, and fog (2)
+    int current;         // the program in use, or -1
     GLuint streamBuffer;
     GLuint boundBuffer;
     int arrayEnabled[A_COUNT];
@@ -261,6 +285,7 @@ const Uniform kUniforms[S_COUNT] = {
     {"uPointSize", U_FLOAT, 1, -1, 0, {}},    {"uViewport", U_VEC4, 1, -1, 0, {}},
     {"uTexture", U_INT, 1, -1, 0, {}},        {"uTextureHas", U_VEC2, 1, -1, 0, {}},
     {"uTexEnv", U_INT, 1, -1, 0, {}},         {"uTexEnvColour", U_VEC4, 1, -1, 0, {}},
+    {"uFog", U_VEC4, 1, -1, 0, {}},           {"uFogColour", U_VEC4, 1, -1, 0, {}},
     {"uAlphaFunc", U_INT, 1, -1, 0, {}},      {"uAlphaRef", U_FLOAT, 1, -1, 0, {}},
 };
 
@@ -335,12 +360,13 @@ GLuint compileShader(GLenum type, const char* source) {
     return shader;
 }
 
-void setUpProgram(int texturing) {
-    Program& p = drawing.programs[texturing];
+void setUpProgram(int variant) {
+    Program& p = drawing.programs[variant];
     p.object = emscripten_glCreateProgram();
-    const char* fragment[2] = {texturing ? "#define TEXTURING 1\n" : "", kFragmentSource};
+    const char* fragment[3] = {variant & 1 ? "#define TEXTURING 1\n" : "", variant & 2 ? "#define FOG 1\n" : "",
+                               kFragmentSource};
     GLuint fragmentShader = emscripten_glCreateShader(kFragmentShader);
-    emscripten_glShaderSource(fragmentShader, 2, fragment, nullptr);
+    emscripten_glShaderSource(fragmentShader, 3, fragment, nullptr);
     emscripten_glCompileShader(fragmentShader);
     checkShader(fragmentShader);
     emscripten_glAttachShader(p.object, compileShader(kVertexShader, kVertexSource));
@@ -362,13 +388,13 @@ void setUpProgram(int texturing) {
     }
 }
 
-void useProgram(int texturing) {
-    if (drawing.programs[texturing].object == 0) {
-        setUpProgram(texturing);
+void useProgram(int variant) {
+    if (drawing.programs[variant].object == 0) {
+        setUpProgram(variant);
     }
-    if (drawing.current != texturing) {
-        emscripten_glUseProgram(drawing.programs[texturing].object);
-        drawing.current = texturing;
+    if (drawing.current != variant) {
+        emscripten_glUseProgram(drawing.programs[variant].object);
+        drawing.current = variant;
     }
 }
 
@@ -396,7 +422,7 @@ void normalMatrix(const Matrix& matrix, float out[9]) {
 
 // The uniforms for the state in force now.
 void sendState(GLenum drawMode) {
-    useProgram(gl.texturing && textureReady());
+    useProgram((gl.texturing && textureReady() ? 1 : 0) | (gl.fog ? 2 : 0));
     float m[16];
     toFloats(gl.modelView[gl.modelViewTop], m);
     setUniform(S_MODEL_VIEW, m);
@@ -490,7 +516,18 @@ void sendState(GLenum drawMode) {
                                    (float)gl.viewport[3]};
         setUniform(S_VIEWPORT, viewport);
     }
-    if (drawing.current == 1) {
+    if (gl.fog) {
+        // Mesa's form: the linear factor as distance x a + b, the exponential ones through exp2.
+        float range = gl.fogEnd - gl.fogStart;
+        float fog[4] = {gl.fogMode == GL_LINEAR ? 0.0f
+                        : gl.fogMode == GL_EXP  ? 1.0f
+                                                : 2.0f,
+                        range != 0.0f ? -1.0f / range : 0.0f, range != 0.0f ? gl.fogEnd / range : 1.0f,
+                        gl.fogMode == GL_EXP ? gl.fogDensity * 1.44269504f : gl.fogDensity * 1.20112241f};
+        setUniform(S_FOG, fog);
+        setUniform(S_FOG_COLOUR, gl.fogColour);
+    }
+    if (drawing.current & 1) {
         int format = gl.textures[gl.boundTexture].format;
         float has[2] = {format != GL_ALPHA ? 1.0f : 0.0f,
                         format == GL_ALPHA || format == GL_LUMINANCE_ALPHA || format == GL_RGBA ? 1.0f : 0.0f};

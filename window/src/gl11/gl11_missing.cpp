@@ -60,10 +60,6 @@ void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffse
                          GLsizei height) {
     notInSubset("glCopyTexSubImage2D");
 }
-void glFogf(GLenum pname, GLfloat param) { notInSubset("glFogf"); }
-void glFogi(GLenum pname, GLint param) { notInSubset("glFogi"); }
-void glFogfv(GLenum pname, const GLfloat* params) { notInSubset("glFogfv"); }
-void glFogiv(GLenum pname, const GLint* params) { notInSubset("glFogiv"); }
 
 // Left out.
 void glClearIndex(GLfloat c) { notInSubset("glClearIndex"); }

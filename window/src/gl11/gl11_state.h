@@ -135,6 +135,10 @@ struct State {
     GLenum alphaFunc;
     float alphaRef;
     float pointSize, lineWidth;
+    int fog;
+    GLenum fogMode;
+    float fogDensity, fogStart, fogEnd;
+    float fogColour[4];
     GLenum texEnvMode;
     float texEnvColour[4];
 
@@ -276,6 +280,7 @@ enum OpCode {
     OP_TEX_ENV,
     OP_TEX_IMAGE,
     OP_TEX_SUB_IMAGE,
+    OP_FOG,
 };
 
 } // namespace gl11

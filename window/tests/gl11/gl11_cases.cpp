@@ -1098,6 +1098,55 @@ void npotTexture() {
 
 // --- Per fragment ---
 
+// Fog of each mode over squares that go into the distance, and over a textured one.
+void fogModes() {
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 2.0, 30.0);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_FOG);
+    const GLfloat colour[4] = {0.6f, 0.7f, 0.9f, 1.0f};
+    glFogfv(GL_FOG_COLOR, colour);
+    const GLint modes[3] = {GL_LINEAR, GL_EXP, GL_EXP2};
+    glFogf(GL_FOG_START, 3.0f);
+    glFogf(GL_FOG_END, 14.0f);
+    glFogf(GL_FOG_DENSITY, 0.15f);
+    for (int m = 0; m < 3; m++) {
+        glFogi(GL_FOG_MODE, modes[m]);
+        float x = -3.0f + 2.2f * (float)m;
+        glBegin(GL_QUADS);
+        glColor3f(1.0f, 0.3f, 0.1f);
+        glVertex3f(x, -2.0f, -2.5f);
+        glVertex3f(x + 2.0f, -2.0f, -2.5f);
+        glColor3f(0.1f, 1.0f, 0.3f);
+        glVertex3f(x + 2.0f, 1.0f, -25.0f);
+        glVertex3f(x, 1.0f, -25.0f);
+        glEnd();
+    }
+    const GLubyte texel[3] = {200, 120, 60}; // one texel: no texel's edge to fall on
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    texture(GL_RGB, 1, 1, GL_RGB, texel, GL_NEAREST, GL_REPEAT);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-3.0f, 1.5f, -4.0f);
+    glTexCoord2f(4.0f, 0.0f);
+    glVertex3f(3.5f, 1.5f, -4.0f);
+    glTexCoord2f(4.0f, 4.0f);
+    glVertex3f(3.5f, 3.0f, -20.0f);
+    glTexCoord2f(0.0f, 4.0f);
+    glVertex3f(-3.0f, 3.0f, -20.0f);
+    glEnd();
+    GLint mode;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    diffNote(mode);
+    GLfloat density;
+    glGetFloatv(GL_FOG_DENSITY, &density);
+    diffNote(density);
+    glFogf(GL_FOG_DENSITY, -1.0f);
+    diffNoteError(); // GL_INVALID_VALUE
+}
+
 void blendAndAlphaTest() {
     pixels();
     hexagon(GL_POLYGON, 24.0, 24.0, 20.0);
@@ -1324,11 +1373,11 @@ void leftOut() {
     const GLubyte bits[8] = {};
     glBitmap(8, 8, 0.0f, 0.0f, 0.0f, 0.0f, bits);
     diffCheck(glGetError() == GL_INVALID_OPERATION, "glBitmap gives GL_INVALID_OPERATION");
-    glFogf(GL_FOG_DENSITY, 0.5f);
-    diffCheck(glGetError() == GL_INVALID_OPERATION, "glFogf gives GL_INVALID_OPERATION");
-    glEnable(GL_FOG);
-    diffCheck(glGetError() == GL_INVALID_OPERATION, "glEnable(GL_FOG) gives GL_INVALID_OPERATION");
-    diffCheck(!glIsEnabled(GL_FOG), "GL_FOG is never enabled");
+    glPushAttrib(GL_ENABLE_BIT);
+    diffCheck(glGetError() == GL_INVALID_OPERATION, "glPushAttrib gives GL_INVALID_OPERATION");
+    glEnable(GL_LINE_STIPPLE);
+    diffCheck(glGetError() == GL_INVALID_OPERATION, "glEnable(GL_LINE_STIPPLE) gives GL_INVALID_OPERATION");
+    diffCheck(!glIsEnabled(GL_LINE_STIPPLE), "GL_LINE_STIPPLE is never enabled");
     glRasterPos2i(0, 0);
     diffCheck(glGetError() == GL_INVALID_OPERATION, "glRasterPos2i gives GL_INVALID_OPERATION");
 }
@@ -1474,6 +1523,7 @@ const DiffCase cases[] = {
     {"texture_names", 64, 64, textureNames, 0, 0, kExact, 0},
     {"npot_texture", 16, 16, npotTexture, 0, 0, "the subset's own refusal", 1},
     // Per fragment.
+    {"fog_modes", 64, 64, fogModes, 0, 0, "the fog factor in Mesa's own form: exact", 0},
     {"blend_and_alpha_test", 64, 64, blendAndAlphaTest, 16, 1,
      "a few pixels of the blended alpha gradient round a level apart", 0},
     {"depth_stencil_masks", 64, 64, depthStencilMasks, 0, 0, kExact, 0},
