@@ -1512,6 +1512,121 @@ void glFogiv(GLenum name, const GLint* v) {
     fogCall(name, f, name == GL_FOG_COLOR ? 4 : 1);
 }
 
+void glGetLightfv(GLenum which, GLenum name, GLfloat* values) {
+    if (!outsideBegin()) {
+        return;
+    }
+    if (which < GL_LIGHT0 || which >= GL_LIGHT0 + kLightCount) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    const Light& l = gl.lights[which - GL_LIGHT0];
+    const float* v = nullptr;
+    int count = 4;
+    switch (name) {
+    case GL_AMBIENT:
+        v = l.ambient;
+        break;
+    case GL_DIFFUSE:
+        v = l.diffuse;
+        break;
+    case GL_SPECULAR:
+        v = l.specular;
+        break;
+    case GL_POSITION:
+        v = l.position;
+        break;
+    case GL_SPOT_DIRECTION:
+        v = l.spotDirection;
+        count = 3;
+        break;
+    case GL_SPOT_EXPONENT:
+        v = &l.spotExponent;
+        count = 1;
+        break;
+    case GL_SPOT_CUTOFF:
+        v = &l.spotCutoff;
+        count = 1;
+        break;
+    case GL_CONSTANT_ATTENUATION:
+    case GL_LINEAR_ATTENUATION:
+    case GL_QUADRATIC_ATTENUATION:
+        v = &l.attenuation[name - GL_CONSTANT_ATTENUATION];
+        count = 1;
+        break;
+    default:
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    memcpy(values, v, sizeof(float) * (size_t)count);
+}
+
+void glGetLightiv(GLenum which, GLenum name, GLint* values) {
+    float v[4];
+    GLenum before = gl.error;
+    gl.error = 0;
+    glGetLightfv(which, name, v);
+    GLenum error = gl.error;
+    gl.error = before != 0 ? before : error;
+    if (error != 0) {
+        return;
+    }
+    int colour = name == GL_AMBIENT || name == GL_DIFFUSE || name == GL_SPECULAR;
+    for (int i = 0; i < lightValues(name); i++) {
+        values[i] = colour ? (GLint)(v[i] * 2147483647.0) : (GLint)lroundf(v[i]);
+    }
+}
+
+void glGetMaterialfv(GLenum face, GLenum name, GLfloat* values) {
+    if (!outsideBegin()) {
+        return;
+    }
+    if (face != GL_FRONT && face != GL_BACK) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    const Material& m = gl.material[face == GL_BACK ? 1 : 0];
+    switch (name) {
+    case GL_AMBIENT:
+        memcpy(values, m.ambient, sizeof m.ambient);
+        break;
+    case GL_DIFFUSE:
+        memcpy(values, m.diffuse, sizeof m.diffuse);
+        break;
+    case GL_SPECULAR:
+        memcpy(values, m.specular, sizeof m.specular);
+        break;
+    case GL_EMISSION:
+        memcpy(values, m.emission, sizeof m.emission);
+        break;
+    case GL_SHININESS:
+        values[0] = m.shininess;
+        break;
+    case GL_COLOR_INDEXES:
+        values[0] = 0.0f;
+        values[1] = values[2] = 1.0f;
+        break;
+    default:
+        setError(GL_INVALID_ENUM);
+    }
+}
+
+void glGetMaterialiv(GLenum face, GLenum name, GLint* values) {
+    float v[4];
+    GLenum before = gl.error;
+    gl.error = 0;
+    glGetMaterialfv(face, name, v);
+    GLenum error = gl.error;
+    gl.error = before != 0 ? before : error;
+    if (error != 0) {
+        return;
+    }
+    int count = materialValues(name);
+    for (int i = 0; i < count; i++) {
+        values[i] = count == 4 ? (GLint)(v[i] * 2147483647.0) : (GLint)lroundf(v[i]);
+    }
+}
+
 void glColorMaterial(GLenum face, GLenum mode) {
     if (!record(OP_COLOUR_MATERIAL, face, mode)) {
         colourMaterial(face, mode);

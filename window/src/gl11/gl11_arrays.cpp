@@ -38,7 +38,8 @@ double fetch(const ClientArray& a, GLint index, int i, int normalized) {
         return normalized ? (2.0 * v + 1.0) / 255.0 : v;
     }
     case GL_UNSIGNED_BYTE:
-        return normalized ? *p / 255.0 : *p;
+        // As Mesa's llvmpipe converts a byte array's colour: times the single-precision 1 / 255.
+        return normalized ? (double)((float)*p * (1.0f / 255.0f)) : *p;
     case GL_SHORT: {
         GLshort v;
         memcpy(&v, p, sizeof v);
@@ -216,6 +217,65 @@ void glGetPointerv(GLenum name, GLvoid** value) {
         setError(GL_INVALID_ENUM);
     }
 }
+
+// OpenGL 1.1's table of the interleaved formats: which arrays, their sizes and offsets in floats.
+void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid* data) {
+    struct Layout {
+        GLenum format;
+        int texCoords, colours, normals, vertices; // components, 0 for none; colours < 0: unsigned bytes
+    };
+    static const Layout layouts[] = {
+        {GL_V2F, 0, 0, 0, 2},
+        {GL_V3F, 0, 0, 0, 3},
+        {GL_C4UB_V2F, 0, -4, 0, 2},
+        {GL_C4UB_V3F, 0, -4, 0, 3},
+        {GL_C3F_V3F, 0, 3, 0, 3},
+        {GL_N3F_V3F, 0, 0, 3, 3},
+        {GL_C4F_N3F_V3F, 0, 4, 3, 3},
+        {GL_T2F_V3F, 2, 0, 0, 3},
+        {GL_T4F_V4F, 4, 0, 0, 4},
+        {GL_T2F_C4UB_V3F, 2, -4, 0, 3},
+        {GL_T2F_C3F_V3F, 2, 3, 0, 3},
+        {GL_T2F_N3F_V3F, 2, 0, 3, 3},
+        {GL_T2F_C4F_N3F_V3F, 2, 4, 3, 3},
+        {GL_T4F_C4F_N3F_V4F, 4, 4, 3, 4},
+    };
+    if (gl.inBegin) {
+        setError(GL_INVALID_OPERATION);
+        return;
+    }
+    if (stride < 0) {
+        setError(GL_INVALID_VALUE);
+        return;
+    }
+    const Layout* layout = nullptr;
+    for (const Layout& l : layouts) {
+        if (l.format == format) {
+            layout = &l;
+        }
+    }
+    if (layout == nullptr) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    size_t f = sizeof(GLfloat);
+    size_t colourBytes = layout->colours < 0 ? 4 : (size_t)layout->colours * f;
+    size_t texOffset = 0, colourOffset = (size_t)layout->texCoords * f, normalOffset = colourOffset + colourBytes;
+    size_t vertexOffset = normalOffset + (size_t)layout->normals * f;
+    GLsizei size = (GLsizei)(vertexOffset + (size_t)layout->vertices * f);
+    if (stride == 0) {
+        stride = size;
+    }
+    const unsigned char* base = (const unsigned char*)data;
+    gl.texCoordArray = {layout->texCoords > 0, layout->texCoords, GL_FLOAT, stride, base + texOffset};
+    gl.colourArray = {layout->colours != 0, layout->colours < 0 ? 4 : layout->colours,
+                      layout->colours < 0 ? (GLenum)GL_UNSIGNED_BYTE : (GLenum)GL_FLOAT, stride, base + colourOffset};
+    gl.normalArray = {layout->normals > 0, 3, GL_FLOAT, stride, base + normalOffset};
+    gl.vertexArray = {1, layout->vertices, GL_FLOAT, stride, base + vertexOffset};
+}
+
+void glEdgeFlag(GLboolean) {} // polygons are filled, where edge flags change nothing
+void glEdgeFlagv(const GLboolean*) {}
 
 void glArrayElement(GLint i) { arrayElement(i); }
 

@@ -18,8 +18,6 @@ void glLineStipple(GLint factor, GLushort pattern) { notInSubset("glLineStipple"
 void glPolygonMode(GLenum face, GLenum mode) { notInSubset("glPolygonMode"); }
 void glPolygonStipple(const GLubyte* mask) { notInSubset("glPolygonStipple"); }
 void glGetPolygonStipple(GLubyte* mask) { notInSubset("glGetPolygonStipple"); }
-void glEdgeFlag(GLboolean flag) { notInSubset("glEdgeFlag"); }
-void glEdgeFlagv(const GLboolean* flag) { notInSubset("glEdgeFlagv"); }
 void glClipPlane(GLenum plane, const GLdouble* equation) { notInSubset("glClipPlane"); }
 void glGetClipPlane(GLenum plane, GLdouble* equation) { notInSubset("glGetClipPlane"); }
 void glDrawBuffer(GLenum mode) { notInSubset("glDrawBuffer"); }
@@ -28,11 +26,6 @@ void glPopAttrib(void) { notInSubset("glPopAttrib"); }
 void glPushClientAttrib(GLbitfield mask) { notInSubset("glPushClientAttrib"); }
 void glPopClientAttrib(void) { notInSubset("glPopClientAttrib"); }
 void glEdgeFlagPointer(GLsizei stride, const GLvoid* ptr) { notInSubset("glEdgeFlagPointer"); }
-void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid* pointer) { notInSubset("glInterleavedArrays"); }
-void glGetLightfv(GLenum light, GLenum pname, GLfloat* params) { notInSubset("glGetLightfv"); }
-void glGetLightiv(GLenum light, GLenum pname, GLint* params) { notInSubset("glGetLightiv"); }
-void glGetMaterialfv(GLenum face, GLenum pname, GLfloat* params) { notInSubset("glGetMaterialfv"); }
-void glGetMaterialiv(GLenum face, GLenum pname, GLint* params) { notInSubset("glGetMaterialiv"); }
 void glTexGend(GLenum coord, GLenum pname, GLdouble param) { notInSubset("glTexGend"); }
 void glTexGenf(GLenum coord, GLenum pname, GLfloat param) { notInSubset("glTexGenf"); }
 void glTexGeni(GLenum coord, GLenum pname, GLint param) { notInSubset("glTexGeni"); }
@@ -42,8 +35,6 @@ void glTexGeniv(GLenum coord, GLenum pname, const GLint* params) { notInSubset("
 void glGetTexGendv(GLenum coord, GLenum pname, GLdouble* params) { notInSubset("glGetTexGendv"); }
 void glGetTexGenfv(GLenum coord, GLenum pname, GLfloat* params) { notInSubset("glGetTexGenfv"); }
 void glGetTexGeniv(GLenum coord, GLenum pname, GLint* params) { notInSubset("glGetTexGeniv"); }
-void glGetTexEnvfv(GLenum target, GLenum pname, GLfloat* params) { notInSubset("glGetTexEnvfv"); }
-void glGetTexEnviv(GLenum target, GLenum pname, GLint* params) { notInSubset("glGetTexEnviv"); }
 void glGetTexParameterfv(GLenum target, GLenum pname, GLfloat* params) { notInSubset("glGetTexParameterfv"); }
 void glGetTexParameteriv(GLenum target, GLenum pname, GLint* params) { notInSubset("glGetTexParameteriv"); }
 void glGetTexLevelParameterfv(GLenum target, GLint level, GLenum pname, GLfloat* params) {

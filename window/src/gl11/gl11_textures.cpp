@@ -560,6 +560,34 @@ void glTexEnvf(GLenum target, GLenum name, GLfloat value) {
 
 void glTexEnvi(GLenum target, GLenum name, GLint value) { glTexEnvf(target, name, (GLfloat)value); }
 
+void glGetTexEnvfv(GLenum target, GLenum name, GLfloat* values) {
+    if (gl.inBegin) {
+        setError(GL_INVALID_OPERATION);
+        return;
+    }
+    if (target != GL_TEXTURE_ENV) {
+        setError(GL_INVALID_ENUM);
+    } else if (name == GL_TEXTURE_ENV_MODE) {
+        values[0] = (GLfloat)gl.texEnvMode;
+    } else if (name == GL_TEXTURE_ENV_COLOR) {
+        memcpy(values, gl.texEnvColour, sizeof gl.texEnvColour);
+    } else {
+        setError(GL_INVALID_ENUM);
+    }
+}
+
+void glGetTexEnviv(GLenum target, GLenum name, GLint* values) {
+    float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetTexEnvfv(target, name, v);
+    if (name == GL_TEXTURE_ENV_COLOR) {
+        for (int i = 0; i < 4; i++) {
+            values[i] = (GLint)(v[i] * 2147483647.0);
+        }
+    } else if (name == GL_TEXTURE_ENV_MODE) {
+        values[0] = (GLint)v[0];
+    }
+}
+
 void glTexEnviv(GLenum target, GLenum name, const GLint* values) {
     float f[4] = {(float)values[0], 0.0f, 0.0f, 0.0f};
     if (name == GL_TEXTURE_ENV_COLOR) {

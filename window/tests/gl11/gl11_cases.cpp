@@ -936,6 +936,75 @@ void arraysInList() {
     glCallList(list); // the arrays' state then does not matter either
 }
 
+// glInterleavedArrays in three of its formats, drawn by glDrawArrays.
+void interleavedArrays() {
+    pixels();
+    const GLfloat colourFirst[] = {1.0f,  0.0f, 0.0f, 4.0f, 4.0f, 0.0f, 0.0f,  1.0f,  0.0f,
+                                   28.0f, 4.0f, 0.0f, 0.0f, 0.0f, 1.0f, 16.0f, 28.0f, 0.0f};
+    glInterleavedArrays(GL_C3F_V3F, 0, colourFirst);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    struct Packed {
+        GLubyte colour[4];
+        GLfloat position[3];
+    };
+    const Packed packed[4] = {{{255, 200, 0, 255}, {36.0f, 4.0f, 0.0f}},
+                              {{0, 200, 255, 255}, {60.0f, 4.0f, 0.0f}},
+                              {{255, 0, 200, 255}, {60.0f, 28.0f, 0.0f}},
+                              {{40, 40, 40, 255}, {36.0f, 28.0f, 0.0f}}};
+    glInterleavedArrays(GL_C4UB_V3F, sizeof(Packed), packed);
+    glDrawArrays(GL_QUADS, 0, 4);
+    lightUp();
+    const GLfloat lit[] = {0.0f,  0.0f,  1.0f, 4.0f, 36.0f, 0.0f, 0.5f,  0.0f,  1.0f,
+                           60.0f, 36.0f, 0.0f, 0.0f, 0.5f,  1.0f, 32.0f, 60.0f, 0.0f};
+    glInterleavedArrays(GL_N3F_V3F, 0, lit);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    diffNote(glIsEnabled(GL_COLOR_ARRAY));
+    diffNote(glIsEnabled(GL_NORMAL_ARRAY));
+    glInterleavedArrays(GL_V2F + 100, 0, lit);
+    diffNoteError(); // GL_INVALID_ENUM
+}
+
+// What glGetLight, glGetMaterial and glGetTexEnv give back.
+void lightAndMaterialGets() {
+    glTranslatef(1.0f, 2.0f, 3.0f);
+    const GLfloat position[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glLightfv(GL_LIGHT2, GL_POSITION, position);
+    const GLfloat direction[3] = {0.0f, 1.0f, -1.0f};
+    glLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, direction);
+    glLightf(GL_LIGHT2, GL_SPOT_CUTOFF, 30.0f);
+    const GLfloat pink[4] = {1.0f, 0.5f, 0.5f, 1.0f};
+    glLightfv(GL_LIGHT2, GL_DIFFUSE, pink);
+    glMaterialfv(GL_BACK, GL_SPECULAR, pink);
+    glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    GLfloat v[4];
+    GLint i[4];
+    for (GLenum name : {GL_POSITION, GL_DIFFUSE, GL_SPECULAR}) {
+        glGetLightfv(GL_LIGHT2, name, v);
+        for (float x : v) {
+            diffNote(x);
+        }
+    }
+    glGetLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, v);
+    diffNote(v[0]), diffNote(v[1]), diffNote(v[2]);
+    glGetLightfv(GL_LIGHT2, GL_SPOT_CUTOFF, v);
+    diffNote(v[0]);
+    glGetLightiv(GL_LIGHT2, GL_POSITION, i);
+    diffNote(i[0]), diffNote(i[3]);
+    glGetMaterialfv(GL_BACK, GL_SPECULAR, v);
+    diffNote(v[1]);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, v);
+    diffNote(v[0]);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, v);
+    diffNote(v[0]);
+    glGetMaterialiv(GL_FRONT, GL_DIFFUSE, i);
+    diffNote(i[0] / 2147483647.0);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, i);
+    diffNote(i[0]);
+    glGetLightfv(GL_LIGHT0 + 9, GL_DIFFUSE, v);
+    diffNoteError(); // GL_INVALID_ENUM
+}
+
 void arrayErrors() {
     GLfloat data[8] = {};
     glVertexPointer(1, GL_FLOAT, 0, data);
@@ -1516,6 +1585,7 @@ const DiffCase cases[] = {
     {"vertex_arrays", 64, 64, vertexArrays, 0, 0, kExact, 0},
     {"lit_textured_arrays", 64, 64, litTexturedArrays, 64 * 64, 2, kTextured, 0},
     {"arrays_in_list", 64, 64, arraysInList, 0, 0, kExact, 0},
+    {"interleaved_arrays", 64, 64, interleavedArrays, 0, 0, kExact, 0},
     {"array_errors", 16, 16, arrayErrors, 0, 0, "errors only", 1},
     // Textures.
     {"texture_formats", 80, 100, textureFormats, 80 * 100, 1, kTextured, 0},
@@ -1531,6 +1601,7 @@ const DiffCase cases[] = {
     {"points_and_line_width", 64, 64, pointsAndLineWidth, 0, 0, "WebGL 1's one-pixel lines on both sides: exact", 0},
     // State and errors.
     {"enables_and_gets", 16, 16, enablesAndGets, 0, 0, "values only", 1},
+    {"light_and_material_gets", 16, 16, lightAndMaterialGets, 0, 0, "values only", 1},
     {"call_errors", 16, 16, callErrors, 0, 0, "errors only", 1},
     {"left_out", 16, 16, leftOut, 0, 0, "the subset's own errors", 1},
     // A program of a library user's kind.
