@@ -1008,6 +1008,12 @@ void runOp(List& list, const Op& op, int* index) {
     case OP_FOG:
         fog(op.e[0], (const float*)opData(list, op));
         break;
+    case OP_PUSH_ATTRIB:
+        pushAttrib(op.e[0]);
+        break;
+    case OP_POP_ATTRIB:
+        popAttrib();
+        break;
     default:
         runTextureOp(list, op);
         break;
@@ -1020,6 +1026,7 @@ using namespace gl11;
 
 void zyrGl11Forget(void) {
     listsForget();
+    attributesForget();
     texturesReset();
     free(gl.vertices);
     gl = {};
@@ -1031,6 +1038,7 @@ void zyrWebGlContextReady(void) {
     gl.context++;
     gl.ready = 1;
     texturesReset();
+    attributesForget();
     setDefaults();
     drawReady();
     emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // the subset packs what it uploads itself
@@ -1205,6 +1213,16 @@ int ownValues(GLenum name, double* out, int* colour) {
         break;
     case GL_MAX_LIGHTS:
         v = kLightCount;
+        break;
+    case GL_ATTRIB_STACK_DEPTH:
+        v = attribDepth();
+        break;
+    case GL_CLIENT_ATTRIB_STACK_DEPTH:
+        v = clientAttribDepth();
+        break;
+    case GL_MAX_ATTRIB_STACK_DEPTH:
+    case GL_MAX_CLIENT_ATTRIB_STACK_DEPTH:
+        v = kAttribStackDepth;
         break;
     case GL_MAX_LIST_NESTING:
         v = kListNesting;

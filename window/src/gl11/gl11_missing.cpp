@@ -21,10 +21,6 @@ void glGetPolygonStipple(GLubyte* mask) { notInSubset("glGetPolygonStipple"); }
 void glClipPlane(GLenum plane, const GLdouble* equation) { notInSubset("glClipPlane"); }
 void glGetClipPlane(GLenum plane, GLdouble* equation) { notInSubset("glGetClipPlane"); }
 void glDrawBuffer(GLenum mode) { notInSubset("glDrawBuffer"); }
-void glPushAttrib(GLbitfield mask) { notInSubset("glPushAttrib"); }
-void glPopAttrib(void) { notInSubset("glPopAttrib"); }
-void glPushClientAttrib(GLbitfield mask) { notInSubset("glPushClientAttrib"); }
-void glPopClientAttrib(void) { notInSubset("glPopClientAttrib"); }
 void glEdgeFlagPointer(GLsizei stride, const GLvoid* ptr) { notInSubset("glEdgeFlagPointer"); }
 void glTexGend(GLenum coord, GLenum pname, GLdouble param) { notInSubset("glTexGend"); }
 void glTexGenf(GLenum coord, GLenum pname, GLfloat param) { notInSubset("glTexGenf"); }

@@ -218,6 +218,14 @@ int expand(GLenum mode, const Vertex* vertices, int count, int flat, float* corn
 void drawVertices(GLenum mode, const Vertex* vertices, int count);
 void drawListPrimitives(List& list, int* index);
 
+// The attribute stacks (gl11_attributes.cpp).
+const int kAttribStackDepth = 16;
+void pushAttrib(GLbitfield mask);
+void popAttrib();
+void attributesForget();
+int attribDepth();
+int clientAttribDepth();
+
 // Textures (gl11_textures.cpp).
 void texturesReset();
 void runTextureOp(const List& list, const Op& op);
@@ -281,6 +289,8 @@ enum OpCode {
     OP_TEX_IMAGE,
     OP_TEX_SUB_IMAGE,
     OP_FOG,
+    OP_PUSH_ATTRIB,
+    OP_POP_ATTRIB,
 };
 
 } // namespace gl11

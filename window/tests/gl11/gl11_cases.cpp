@@ -1358,6 +1358,71 @@ void pointsAndLineWidth() {
 
 // --- State and errors ---
 
+// glPushAttrib of some groups, everything changed, glPopAttrib: what comes back and what stays.
+void attributeStacks() {
+    pixels();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.2f, 0.8f, 0.4f, 0.6f);
+    glPointSize(4.0f);
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POINT_BIT | GL_COLOR_BUFFER_BIT);
+    glPushAttrib(GL_LIGHTING_BIT | GL_VIEWPORT_BIT | GL_POLYGON_BIT);
+    GLint depth;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+    diffNote(depth);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glShadeModel(GL_FLAT);
+    const GLfloat red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+    glViewport(10, 10, 20, 20);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glRecti(20, 20, 40, 40); // culled
+    glPopAttrib();
+    glRecti(4, 4, 20, 20); // unlit, smooth, in the whole viewport
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    glPointSize(1.0f);
+    glPopAttrib();
+    glRecti(24, 4, 40, 20); // the colour, blending and depth test as they were
+    glBegin(GL_POINTS);
+    glVertex2i(50, 10);
+    glEnd();
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    diffNote(colour[1]);
+    diffNote(glIsEnabled(GL_DEPTH_TEST));
+    diffNote(glIsEnabled(GL_LIGHTING));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    diffNote(viewport[2]);
+    glPopAttrib();
+    diffNoteError(); // GL_STACK_UNDERFLOW
+    // In a list, and the client's stack.
+    GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glPushAttrib(GL_CURRENT_BIT);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glRecti(44, 24, 60, 40);
+    glPopAttrib();
+    glEndList();
+    glCallList(list);
+    glRecti(44, 44, 60, 60);
+    GLfloat vertices[4] = {};
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glPopClientAttrib();
+    diffNote(glIsEnabled(GL_VERTEX_ARRAY));
+    GLint most;
+    glGetIntegerv(GL_MAX_ATTRIB_STACK_DEPTH, &most);
+    diffNote(most);
+}
+
 void enablesAndGets() {
     const GLenum caps[] = {GL_LIGHTING,   GL_LIGHT0,       GL_LIGHT7,       GL_NORMALIZE,          GL_COLOR_MATERIAL,
                            GL_TEXTURE_2D, GL_ALPHA_TEST,   GL_BLEND,        GL_CULL_FACE,          GL_DEPTH_TEST,
@@ -1442,8 +1507,8 @@ void leftOut() {
     const GLubyte bits[8] = {};
     glBitmap(8, 8, 0.0f, 0.0f, 0.0f, 0.0f, bits);
     diffCheck(glGetError() == GL_INVALID_OPERATION, "glBitmap gives GL_INVALID_OPERATION");
-    glPushAttrib(GL_ENABLE_BIT);
-    diffCheck(glGetError() == GL_INVALID_OPERATION, "glPushAttrib gives GL_INVALID_OPERATION");
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    diffCheck(glGetError() == GL_INVALID_OPERATION, "glPolygonMode gives GL_INVALID_OPERATION");
     glEnable(GL_LINE_STIPPLE);
     diffCheck(glGetError() == GL_INVALID_OPERATION, "glEnable(GL_LINE_STIPPLE) gives GL_INVALID_OPERATION");
     diffCheck(!glIsEnabled(GL_LINE_STIPPLE), "GL_LINE_STIPPLE is never enabled");
@@ -1600,6 +1665,7 @@ const DiffCase cases[] = {
     {"culling_and_offset", 64, 64, cullingAndOffset, 0, 0, kExact, 0},
     {"points_and_line_width", 64, 64, pointsAndLineWidth, 0, 0, "WebGL 1's one-pixel lines on both sides: exact", 0},
     // State and errors.
+    {"attribute_stacks", 64, 64, attributeStacks, 0, 0, kExact, 0},
     {"enables_and_gets", 16, 16, enablesAndGets, 0, 0, "values only", 1},
     {"light_and_material_gets", 16, 16, lightAndMaterialGets, 0, 0, "values only", 1},
     {"call_errors", 16, 16, callErrors, 0, 0, "errors only", 1},
