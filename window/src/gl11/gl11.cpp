@@ -1913,6 +1913,20 @@ void glPixelStorei(GLenum name, GLint value) {
 
 void glPixelStoref(GLenum name, GLfloat value) { glPixelStorei(name, (GLint)lroundf(value)); }
 
+void glDrawBuffer(GLenum mode) {
+    if (!outsideBegin()) {
+        return;
+    }
+    if (mode == GL_BACK || mode == GL_BACK_LEFT) {
+        return; // what WebGL draws into
+    }
+    if (mode == GL_NONE || (mode >= GL_FRONT_LEFT && mode <= GL_AUX3)) {
+        notInSubset("glDrawBuffer of other than GL_BACK");
+    } else {
+        setError(GL_INVALID_ENUM);
+    }
+}
+
 void glReadBuffer(GLenum mode) {
     if (!outsideBegin()) {
         return;

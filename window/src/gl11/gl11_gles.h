@@ -23,6 +23,13 @@ typedef long ZyrGlesSize; // GLsizeiptr and GLintptr, which GL 1.1's header does
     X(void, ClearStencil, (GLint value), (value))                                                                      \
     X(void, ColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a))                             \
     X(void, CompileShader, (GLuint shader), (shader))                                                                  \
+    X(void, CopyTexImage2D,                                                                                            \
+      (GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width, GLsizei height,             \
+       GLint border),                                                                                                  \
+      (target, level, internalFormat, x, y, width, height, border))                                                    \
+    X(void, CopyTexSubImage2D,                                                                                         \
+      (GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei width, GLsizei height),     \
+      (target, level, xOffset, yOffset, x, y, width, height))                                                          \
     X(GLuint, CreateProgram, (void), ())                                                                               \
     X(GLuint, CreateShader, (GLenum type), (type))                                                                     \
     X(void, CullFace, (GLenum face), (face))                                                                           \

@@ -20,7 +20,6 @@ void glPolygonStipple(const GLubyte* mask) { notInSubset("glPolygonStipple"); }
 void glGetPolygonStipple(GLubyte* mask) { notInSubset("glGetPolygonStipple"); }
 void glClipPlane(GLenum plane, const GLdouble* equation) { notInSubset("glClipPlane"); }
 void glGetClipPlane(GLenum plane, GLdouble* equation) { notInSubset("glGetClipPlane"); }
-void glDrawBuffer(GLenum mode) { notInSubset("glDrawBuffer"); }
 void glEdgeFlagPointer(GLsizei stride, const GLvoid* ptr) { notInSubset("glEdgeFlagPointer"); }
 void glTexGend(GLenum coord, GLenum pname, GLdouble param) { notInSubset("glTexGend"); }
 void glTexGenf(GLenum coord, GLenum pname, GLfloat param) { notInSubset("glTexGenf"); }
@@ -31,22 +30,6 @@ void glTexGeniv(GLenum coord, GLenum pname, const GLint* params) { notInSubset("
 void glGetTexGendv(GLenum coord, GLenum pname, GLdouble* params) { notInSubset("glGetTexGendv"); }
 void glGetTexGenfv(GLenum coord, GLenum pname, GLfloat* params) { notInSubset("glGetTexGenfv"); }
 void glGetTexGeniv(GLenum coord, GLenum pname, GLint* params) { notInSubset("glGetTexGeniv"); }
-void glGetTexParameterfv(GLenum target, GLenum pname, GLfloat* params) { notInSubset("glGetTexParameterfv"); }
-void glGetTexParameteriv(GLenum target, GLenum pname, GLint* params) { notInSubset("glGetTexParameteriv"); }
-void glGetTexLevelParameterfv(GLenum target, GLint level, GLenum pname, GLfloat* params) {
-    notInSubset("glGetTexLevelParameterfv");
-}
-void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint* params) {
-    notInSubset("glGetTexLevelParameteriv");
-}
-void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width,
-                      GLsizei height, GLint border) {
-    notInSubset("glCopyTexImage2D");
-}
-void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
-                         GLsizei height) {
-    notInSubset("glCopyTexSubImage2D");
-}
 
 // Left out.
 void glClearIndex(GLfloat c) { notInSubset("glClearIndex"); }

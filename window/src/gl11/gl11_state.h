@@ -77,11 +77,20 @@ struct List {
     int bufferContext; // the context the buffer belongs to
 };
 
+const int kTextureLevels = 16;
+
+struct TextureLevel {
+    GLsizei width, height;
+    GLint internal; // as the program named it
+};
+
 struct Texture {
     int exists;
     GLuint object; // WebGL's, made when first bound (0: none yet)
     int format;    // the base format of level 0 (0: no image yet)
     int width, height;
+    GLint minFilter, magFilter, wrapS, wrapT; // as the program set them
+    TextureLevel levels[kTextureLevels];
 };
 
 struct ClientArray {
@@ -290,6 +299,8 @@ enum OpCode {
     OP_TEX_SUB_IMAGE,
     OP_FOG,
     OP_PUSH_ATTRIB,
+    OP_COPY_TEX_IMAGE,
+    OP_COPY_TEX_SUB_IMAGE,
     OP_POP_ATTRIB,
 };
 

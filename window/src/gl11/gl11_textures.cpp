@@ -159,6 +159,11 @@ Texture* textureNamed(GLuint name, int create) {
     if (!t->exists && !create) {
         return nullptr;
     }
+    if (!t->exists) {
+        t->minFilter = GL_NEAREST_MIPMAP_LINEAR;
+        t->magFilter = GL_LINEAR;
+        t->wrapS = t->wrapT = GL_REPEAT;
+    }
     t->exists = 1;
     if (t->object == 0) {
         emscripten_glGenTextures(1, &t->object);
@@ -234,6 +239,7 @@ struct ImageHeader {
     GLint level, x, y;
     GLsizei width, height;
     GLenum base;
+    GLint internal;
 };
 
 void upload(const ImageHeader& h, const unsigned char* texels, int sub) {
@@ -299,11 +305,13 @@ void texParameter(GLenum target, GLenum name, GLint value) {
     case GL_TEXTURE_MIN_FILTER:
     case GL_TEXTURE_MAG_FILTER:
         emscripten_glTexParameteri(GL_TEXTURE_2D, name, value);
+        *(name == GL_TEXTURE_MIN_FILTER ? &t->minFilter : &t->magFilter) = value;
         break;
     case GL_TEXTURE_WRAP_S:
     case GL_TEXTURE_WRAP_T:
         // GL_CLAMP without a border is the edge's texel, bar the border colour's share in GL_LINEAR.
         emscripten_glTexParameteri(GL_TEXTURE_2D, name, value == GL_CLAMP ? (GLint)kClampToEdge : value);
+        *(name == GL_TEXTURE_WRAP_S ? &t->wrapS : &t->wrapT) = value;
         break;
     case GL_TEXTURE_PRIORITY:
         break; // WebGL keeps every texture resident
@@ -376,6 +384,61 @@ void texturesReset() {
     gl.boundTexture = 0;
 }
 
+// glCopyTexImage2D (sub 0) or glCopyTexSubImage2D (sub 1) with the arguments as recorded.
+void copyImage(int sub, const GLint* a) {
+    if (gl.inBegin) {
+        setError(GL_INVALID_OPERATION);
+        return;
+    }
+    Texture* t = bound();
+    if (t == nullptr) {
+        return;
+    }
+    if (sub) {
+        // level, x offset, y offset, x, y, width, height
+        if (t->format == 0) {
+            setError(GL_INVALID_OPERATION);
+            return;
+        }
+        emscripten_glCopyTexSubImage2D(GL_TEXTURE_2D, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        return;
+    }
+    // level, internal format, x, y, width, height, border
+    GLenum base = baseFormat(a[1]);
+    if (base == 0) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    if (a[0] < 0 || a[4] < 0 || a[5] < 0 || (a[6] != 0 && a[6] != 1)) {
+        setError(GL_INVALID_VALUE);
+        return;
+    }
+    if (a[6] == 1) {
+        notInSubset("a texture border");
+        return;
+    }
+    if (!powerOfTwo(a[4]) || !powerOfTwo(a[5])) {
+        setError(GL_INVALID_VALUE);
+        return;
+    }
+    emscripten_glCopyTexImage2D(GL_TEXTURE_2D, a[0], base, a[2], a[3], a[4], a[5], 0);
+    if (a[0] == 0) {
+        t->format = (int)base;
+        t->width = a[4];
+        t->height = a[5];
+    }
+    if (a[0] < kTextureLevels) {
+        t->levels[a[0]] = {a[4], a[5], a[1]};
+    }
+}
+
+void copyCall(int code, const GLint* a) {
+    if (recordData(code, 0, 0, 0, a, (int)(sizeof(GLint) * 7))) {
+        return;
+    }
+    copyImage(code == OP_COPY_TEX_SUB_IMAGE, a);
+}
+
 void runTextureOp(const List& list, const Op& op) {
     const unsigned char* data = (const unsigned char*)opData(list, op);
     switch (op.code) {
@@ -395,6 +458,10 @@ void runTextureOp(const List& list, const Op& op) {
         upload(h, data + sizeof h, op.code == OP_TEX_SUB_IMAGE);
         break;
     }
+    case OP_COPY_TEX_IMAGE:
+    case OP_COPY_TEX_SUB_IMAGE:
+        copyImage(op.code == OP_COPY_TEX_SUB_IMAGE, (const GLint*)data);
+        break;
     default:
         break;
     }
@@ -489,7 +556,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLs
     if (texels == nullptr) {
         return;
     }
-    ImageHeader h = {level, 0, 0, width, height, base};
+    ImageHeader h = {level, 0, 0, width, height, base, internal};
     imageCall(OP_TEX_IMAGE, h, texels);
 }
 
@@ -520,7 +587,7 @@ void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width
         return;
     }
     convert(pixels, width, height, format, (GLenum)t->format, pixelScratch);
-    ImageHeader h = {level, x, y, width, height, (GLenum)t->format};
+    ImageHeader h = {level, x, y, width, height, (GLenum)t->format, 0};
     imageCall(OP_TEX_SUB_IMAGE, h, pixelScratch);
 }
 
@@ -559,6 +626,126 @@ void glTexEnvf(GLenum target, GLenum name, GLfloat value) {
 }
 
 void glTexEnvi(GLenum target, GLenum name, GLint value) { glTexEnvf(target, name, (GLfloat)value); }
+
+void glCopyTexImage2D(GLenum target, GLint level, GLenum internal, GLint x, GLint y, GLsizei width, GLsizei height,
+                      GLint border) {
+    if (checkTarget(target)) {
+        const GLint a[7] = {level, (GLint)internal, x, y, width, height, border};
+        copyCall(OP_COPY_TEX_IMAGE, a);
+    }
+}
+
+void glCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei width,
+                         GLsizei height) {
+    if (checkTarget(target)) {
+        const GLint a[7] = {level, xOffset, yOffset, x, y, width, height};
+        copyCall(OP_COPY_TEX_SUB_IMAGE, a);
+    }
+}
+
+void glGetTexParameteriv(GLenum target, GLenum name, GLint* values) {
+    if (gl.inBegin) {
+        setError(GL_INVALID_OPERATION);
+        return;
+    }
+    if (!checkTarget(target)) {
+        return;
+    }
+    const Texture* t = bound();
+    if (t == nullptr) {
+        return;
+    }
+    switch (name) {
+    case GL_TEXTURE_MIN_FILTER:
+        values[0] = t->minFilter;
+        break;
+    case GL_TEXTURE_MAG_FILTER:
+        values[0] = t->magFilter;
+        break;
+    case GL_TEXTURE_WRAP_S:
+        values[0] = t->wrapS;
+        break;
+    case GL_TEXTURE_WRAP_T:
+        values[0] = t->wrapT;
+        break;
+    case GL_TEXTURE_PRIORITY:
+    case GL_TEXTURE_RESIDENT:
+        values[0] = 1;
+        break;
+    case GL_TEXTURE_BORDER_COLOR:
+        values[0] = values[1] = values[2] = values[3] = 0;
+        break;
+    default:
+        setError(GL_INVALID_ENUM);
+    }
+}
+
+void glGetTexParameterfv(GLenum target, GLenum name, GLfloat* values) {
+    GLint v[4] = {0, 0, 0, 0};
+    glGetTexParameteriv(target, name, v);
+    for (int i = 0; i < (name == GL_TEXTURE_BORDER_COLOR ? 4 : 1); i++) {
+        values[i] = (GLfloat)v[i];
+    }
+}
+
+void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum name, GLint* values) {
+    if (gl.inBegin) {
+        setError(GL_INVALID_OPERATION);
+        return;
+    }
+    if (!checkTarget(target)) {
+        return;
+    }
+    if (level < 0 || level >= kTextureLevels) {
+        setError(GL_INVALID_VALUE);
+        return;
+    }
+    const Texture* t = bound();
+    if (t == nullptr) {
+        return;
+    }
+    const TextureLevel& l = t->levels[level];
+    GLenum base = baseFormat(l.internal);
+    int hasColour = base == GL_RGB || base == GL_RGBA;
+    int hasAlpha = base == GL_ALPHA || base == GL_LUMINANCE_ALPHA || base == GL_RGBA;
+    int hasLuminance = base == GL_LUMINANCE || base == GL_LUMINANCE_ALPHA;
+    switch (name) {
+    case GL_TEXTURE_WIDTH:
+        values[0] = l.width;
+        break;
+    case GL_TEXTURE_HEIGHT:
+        values[0] = l.height;
+        break;
+    case GL_TEXTURE_COMPONENTS:
+        values[0] = l.width > 0 ? l.internal : 1;
+        break;
+    case GL_TEXTURE_BORDER:
+        values[0] = 0;
+        break;
+    case GL_TEXTURE_RED_SIZE:
+    case GL_TEXTURE_GREEN_SIZE:
+    case GL_TEXTURE_BLUE_SIZE:
+        values[0] = hasColour ? 8 : 0;
+        break;
+    case GL_TEXTURE_ALPHA_SIZE:
+        values[0] = hasAlpha ? 8 : 0;
+        break;
+    case GL_TEXTURE_LUMINANCE_SIZE:
+        values[0] = hasLuminance ? 8 : 0;
+        break;
+    case GL_TEXTURE_INTENSITY_SIZE:
+        values[0] = 0;
+        break;
+    default:
+        setError(GL_INVALID_ENUM);
+    }
+}
+
+void glGetTexLevelParameterfv(GLenum target, GLint level, GLenum name, GLfloat* values) {
+    GLint v = 0;
+    glGetTexLevelParameteriv(target, level, name, &v);
+    values[0] = (GLfloat)v;
+}
 
 void glGetTexEnvfv(GLenum target, GLenum name, GLfloat* values) {
     if (gl.inBegin) {

@@ -1153,6 +1153,40 @@ void textureNames() {
     texturedSquare(36.0, 36.0, 20.0, 1.0);
 }
 
+// A texture copied from the picture, part of it copied again, and what the texture reports.
+void copiedTexture() {
+    pixels();
+    hexagon(GL_POLYGON, 16.0, 16.0, 14.0);
+    GLuint name;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 32, 32, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    texturedSquare(32.0, 32.0, 32.0, 1.0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 40, 40, 16, 8);
+    texturedSquare(0.0, 32.0, 32.0, 1.0);
+    GLint v;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &v);
+    diffNote(v);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &v);
+    diffNote(v);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &v);
+    diffNote(v);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &v);
+    diffNote(v);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &v);
+    diffNote(v);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 30, 32, 0);
+    GLenum error = glGetError(); // Mesa's OpenGL takes any size
+    if (diffIsSubset()) {
+        diffCheck(error == GL_INVALID_VALUE, "a copy 30 wide gives GL_INVALID_VALUE");
+    }
+}
+
 // A size that is no power of two is refused (WebGL 1 would sample it black): the subset's own check.
 void npotTexture() {
     const GLubyte texels[3 * 3 * 4] = {};
@@ -1656,6 +1690,7 @@ const DiffCase cases[] = {
     {"texture_formats", 80, 100, textureFormats, 80 * 100, 1, kTextured, 0},
     {"texture_uploads", 64, 64, textureUploads, 64 * 64, 1, kTextured, 0},
     {"texture_names", 64, 64, textureNames, 0, 0, kExact, 0},
+    {"copied_texture", 64, 64, copiedTexture, 0, 0, kExact, 0},
     {"npot_texture", 16, 16, npotTexture, 0, 0, "the subset's own refusal", 1},
     // Per fragment.
     {"fog_modes", 64, 64, fogModes, 0, 0, "the fog factor in Mesa's own form: exact", 0},
