@@ -80,6 +80,8 @@ void setDefaults() {
     gl.alphaFunc = GL_ALWAYS;
     gl.alphaRef = 0.0f;
     gl.pointSize = gl.lineWidth = 1.0f;
+    memset(gl.clipPlanes, 0, sizeof gl.clipPlanes);
+    memset(gl.clipEnabled, 0, sizeof gl.clipEnabled);
     gl.fog = 0;
     gl.fogMode = GL_EXP;
     gl.fogDensity = gl.fogEnd = 1.0f;
@@ -119,6 +121,51 @@ void multiply(const Matrix& by) {
         }
     }
     *target = result;
+}
+
+// The inverse of a column-major 4 x 4 matrix, by cofactors; 0 if it has none.
+int invert(const double* m, double* out) {
+    double inv[16];
+    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+             m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
+             m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+             m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
+              m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
+             m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+             m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+             m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+              m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+             m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+              m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+              m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
+             m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+              m[8] * m[2] * m[5];
+    double determinant = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+    if (determinant == 0.0) {
+        return 0;
+    }
+    for (int i = 0; i < 16; i++) {
+        out[i] = inv[i] / determinant;
+    }
+    return 1;
 }
 
 int outsideBegin() {
@@ -499,6 +546,9 @@ int* ownCapability(GLenum cap) {
     case GL_FOG:
         return &gl.fog;
     default:
+        if (cap >= GL_CLIP_PLANE0 && cap < GL_CLIP_PLANE0 + kClipPlanes) {
+            return &gl.clipEnabled[cap - GL_CLIP_PLANE0];
+        }
         return nullptr;
     }
 }
@@ -546,9 +596,6 @@ const char* missingCapability(GLenum cap) {
     case GL_POLYGON_OFFSET_POINT:
         return "GL_POLYGON_OFFSET_LINE and _POINT";
     default:
-        if (cap >= GL_CLIP_PLANE0 && cap <= GL_CLIP_PLANE5) {
-            return "GL_CLIP_PLANE";
-        }
         if ((cap >= GL_MAP1_COLOR_4 && cap <= GL_MAP1_VERTEX_4) ||
             (cap >= GL_MAP2_COLOR_4 && cap <= GL_MAP2_VERTEX_4)) {
             return "evaluators (GL_MAP1, GL_MAP2)";
@@ -649,6 +696,28 @@ void viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
     }
     emscripten_glViewport(x, y, width, height);
     emscripten_glGetIntegerv(GL_VIEWPORT, gl.viewport); // as WebGL clamps it
+}
+
+// A plane's equation in eye coordinates: the object's times the inverse of the model-view.
+void clipPlane(GLenum plane, const double* equation) {
+    if (!outsideBegin()) {
+        return;
+    }
+    if (plane < GL_CLIP_PLANE0 || plane >= GL_CLIP_PLANE0 + kClipPlanes) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    double inverse[16];
+    if (!invert(gl.modelView[gl.modelViewTop].m, inverse)) {
+        return;
+    }
+    double* out = gl.clipPlanes[plane - GL_CLIP_PLANE0];
+    for (int column = 0; column < 4; column++) {
+        out[column] = 0.0;
+        for (int k = 0; k < 4; k++) {
+            out[column] += equation[k] * inverse[column * 4 + k];
+        }
+    }
 }
 
 void fog(GLenum name, const float* v) {
@@ -1011,6 +1080,9 @@ void runOp(List& list, const Op& op, int* index) {
     case OP_PUSH_ATTRIB:
         pushAttrib(op.e[0]);
         break;
+    case OP_CLIP_PLANE:
+        clipPlane(op.e[0], (const double*)opData(list, op));
+        break;
     case OP_POP_ATTRIB:
         popAttrib();
         break;
@@ -1213,6 +1285,9 @@ int ownValues(GLenum name, double* out, int* colour) {
         break;
     case GL_MAX_LIGHTS:
         v = kLightCount;
+        break;
+    case GL_MAX_CLIP_PLANES:
+        v = kClipPlanes;
         break;
     case GL_ATTRIB_STACK_DEPTH:
         v = attribDepth();
@@ -1508,6 +1583,24 @@ void glMaterialf(GLenum face, GLenum name, GLfloat value) {
 }
 
 void glMateriali(GLenum face, GLenum name, GLint value) { glMaterialf(face, name, (GLfloat)value); }
+
+void glClipPlane(GLenum plane, const GLdouble* equation) {
+    if (recordData(OP_CLIP_PLANE, plane, 0, 0, equation, (int)(sizeof(GLdouble) * 4))) {
+        return;
+    }
+    clipPlane(plane, equation);
+}
+
+void glGetClipPlane(GLenum plane, GLdouble* equation) {
+    if (!outsideBegin()) {
+        return;
+    }
+    if (plane < GL_CLIP_PLANE0 || plane >= GL_CLIP_PLANE0 + kClipPlanes) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    memcpy(equation, gl.clipPlanes[plane - GL_CLIP_PLANE0], sizeof(GLdouble) * 4);
+}
 
 void glFogf(GLenum name, GLfloat value) {
     if (name == GL_FOG_COLOR) {

@@ -92,6 +92,7 @@ void restoreEnables(const State& s, const WebglState& w) {
     gl.texturing = s.texturing;
     gl.alphaTest = s.alphaTest;
     gl.fog = s.fog;
+    memcpy(gl.clipEnabled, s.clipEnabled, sizeof gl.clipEnabled);
     setCapability(GL_BLEND, w.blend);
     setCapability(GL_CULL_FACE, w.cullFace);
     setCapability(GL_DEPTH_TEST, w.depthTest);
@@ -168,6 +169,8 @@ void restore(const Frame& f) {
     if (mask & GL_TRANSFORM_BIT) {
         gl.matrixMode = s.matrixMode;
         gl.normalize = s.normalize;
+        memcpy(gl.clipPlanes, s.clipPlanes, sizeof gl.clipPlanes);
+        memcpy(gl.clipEnabled, s.clipEnabled, sizeof gl.clipEnabled);
     }
     if (mask & GL_COLOR_BUFFER_BIT) {
         gl.alphaTest = s.alphaTest;

@@ -62,6 +62,9 @@ const char* const kVertexSource =
     "varying vec4 vBack;\n"
     "varying vec4 vTexCoord;\n"
     "varying float vFogDistance;\n" // the eye's distance along z, as Mesa takes it
+    "uniform vec4 uClipPlane[8];\n" // in eye coordinates
+    "varying vec4 vClipFirst;\n"    // the distances to planes 0 to 3
+    "varying vec4 vClipLast;\n"     // and 4 to 7
     // Mesa's order of operations, so that the same numbers round alike: the scene colour, then
     // for each light its ambient and diffuse products added to it and its specular product to a
     // second sum, the two added at the end.
@@ -111,6 +114,10 @@ const char* const kVertexSource =
     "  vec4 eyePosition = uModelView * aPosition;\n"
     "  gl_Position = uProjection * eyePosition;\n"
     "  vFogDistance = abs(eyePosition.z);\n"
+    "  vClipFirst = vec4(dot(uClipPlane[0], eyePosition), dot(uClipPlane[1], eyePosition),\n"
+    "                    dot(uClipPlane[2], eyePosition), dot(uClipPlane[3], eyePosition));\n"
+    "  vClipLast = vec4(dot(uClipPlane[4], eyePosition), dot(uClipPlane[5], eyePosition),\n"
+    "                   dot(uClipPlane[6], eyePosition), dot(uClipPlane[7], eyePosition));\n"
     "  if (uPointSize > 0.0) {\n"
     // OpenGL 1.1's square points: a whole number of pixels wide, centred on a pixel's centre when
     // odd and on a corner when even, where a WebGL point is centred where the vertex falls.
@@ -152,6 +159,12 @@ const char* const kFragmentSource =
     "uniform int uTexEnv;\n"      // 0 modulate, 1 replace, 2 decal, 3 blend
     "uniform vec4 uTexEnvColour;\n"
     "#endif\n"
+    "#ifdef CLIPPING\n"
+    "varying vec4 vClipFirst;\n"
+    "varying vec4 vClipLast;\n"
+    "uniform vec4 uClipFirstOn;\n" // 1 for each plane enabled
+    "uniform vec4 uClipLastOn;\n"
+    "#endif\n"
     "#ifdef FOG\n"
     "varying float vFogDistance;\n"
     "uniform vec4 uFog;\n" // mode (0 linear, 1 exp, 2 exp2), -1 / (end - start), end / (end - start), density
@@ -160,6 +173,12 @@ const char* const kFragmentSource =
     "uniform int uAlphaFunc;\n" // -1: no test, else the function less GL_NEVER
     "uniform float uAlphaRef;\n"
     "void main() {\n"
+    // A user's clip plane drops what lies on its negative side, pixel by pixel here where Mesa
+    // clips the primitive.
+    "#ifdef CLIPPING\n"
+    "  if (any(lessThan(vClipFirst * uClipFirstOn, vec4(0.0))) || any(lessThan(vClipLast * uClipLastOn, vec4(0.0))))\n"
+    "    discard;\n"
+    "#endif\n"
     "  vec4 c = (uTwoSide && !gl_FrontFacing) ? vBack : vFront;\n"
     "#ifdef TEXTURING\n"
     "  {\n"
@@ -212,39 +231,45 @@ struct Uniform {
     float value[40];
 };
 
-enum UniformSlot {
-    S_MODEL_VIEW,
-    S_PROJECTION,
-    S_NORMAL_MATRIX,
-    S_TEXTURE_MATRIX,
-    S_LIGHTING,
-    S_NORMALIZE,
-    S_TWO_SIDE,
-    S_LOCAL_VIEWER,
-    S_SCENE_AMBIENT,
-    S_SCENE_COLOUR,
-    S_MATERIAL,
-    S_COLOUR_MATERIAL,
-    S_LIGHT_ON,
-    S_LIGHT_AMBIENT,
-    S_LIGHT_DIFFUSE,
-    S_LIGHT_SPECULAR,
-    S_LIGHT_POSITION,
-    S_LIGHT_HALF,
-    S_LIGHT_SPOT,
-    S_LIGHT_ATTENUATION,
-    S_POINT_SIZE,
-    S_VIEWPORT,
-    S_TEXTURE,
-    S_TEXTURE_HAS,
-    S_TEX_ENV,
-    S_TEX_ENV_COLOUR,
-    S_FOG,
-    S_FOG_COLOUR,
-    S_ALPHA_FUNC,
-    S_ALPHA_REF,
-    S_COUNT
-};
+// The program's uniforms, each named by its slot: X(slot, name in the shaders, kind, array length).
+#define ZYR_GL11_UNIFORMS(X)                                                                                           \
+    X(S_MODEL_VIEW, "uModelView", U_MAT4, 1)                                                                           \
+    X(S_PROJECTION, "uProjection", U_MAT4, 1)                                                                          \
+    X(S_NORMAL_MATRIX, "uNormalMatrix", U_MAT3, 1)                                                                     \
+    X(S_TEXTURE_MATRIX, "uTextureMatrix", U_MAT4, 1)                                                                   \
+    X(S_LIGHTING, "uLighting", U_INT, 1)                                                                               \
+    X(S_NORMALIZE, "uNormalize", U_INT, 1)                                                                             \
+    X(S_TWO_SIDE, "uTwoSide", U_INT, 1)                                                                                \
+    X(S_LOCAL_VIEWER, "uLocalViewer", U_INT, 1)                                                                        \
+    X(S_SCENE_AMBIENT, "uSceneAmbient", U_VEC4, 1)                                                                     \
+    X(S_SCENE_COLOUR, "uSceneColour", U_VEC4, 2)                                                                       \
+    X(S_MATERIAL, "uMaterial", U_VEC4, 10)                                                                             \
+    X(S_COLOUR_MATERIAL, "uColourMaterial", U_VEC4, 2)                                                                 \
+    X(S_LIGHT_ON, "uLightOn", U_FLOAT, 8)                                                                              \
+    X(S_LIGHT_AMBIENT, "uLightAmbient", U_VEC4, 8)                                                                     \
+    X(S_LIGHT_DIFFUSE, "uLightDiffuse", U_VEC4, 8)                                                                     \
+    X(S_LIGHT_SPECULAR, "uLightSpecular", U_VEC4, 8)                                                                   \
+    X(S_LIGHT_POSITION, "uLightPosition", U_VEC4, 8)                                                                   \
+    X(S_LIGHT_HALF, "uLightHalf", U_VEC4, 8)                                                                           \
+    X(S_LIGHT_SPOT, "uLightSpot", U_VEC4, 8)                                                                           \
+    X(S_LIGHT_ATTENUATION, "uLightAttenuation", U_VEC4, 8)                                                             \
+    X(S_POINT_SIZE, "uPointSize", U_FLOAT, 1)                                                                          \
+    X(S_VIEWPORT, "uViewport", U_VEC4, 1)                                                                              \
+    X(S_TEXTURE, "uTexture", U_INT, 1)                                                                                 \
+    X(S_TEXTURE_HAS, "uTextureHas", U_VEC2, 1)                                                                         \
+    X(S_TEX_ENV, "uTexEnv", U_INT, 1)                                                                                  \
+    X(S_TEX_ENV_COLOUR, "uTexEnvColour", U_VEC4, 1)                                                                    \
+    X(S_FOG, "uFog", U_VEC4, 1)                                                                                        \
+    X(S_FOG_COLOUR, "uFogColour", U_VEC4, 1)                                                                           \
+    X(S_CLIP_PLANE, "uClipPlane", U_VEC4, 8)                                                                           \
+    X(S_CLIP_FIRST_ON, "uClipFirstOn", U_VEC4, 1)                                                                      \
+    X(S_CLIP_LAST_ON, "uClipLastOn", U_VEC4, 1)                                                                        \
+    X(S_ALPHA_FUNC, "uAlphaFunc", U_INT, 1)                                                                            \
+    X(S_ALPHA_REF, "uAlphaRef", U_FLOAT, 1)
+
+#define ZYR_GL11_SLOT(slot, name, kind, count) slot,
+enum UniformSlot { ZYR_GL11_UNIFORMS(ZYR_GL11_SLOT) S_COUNT };
+#undef ZYR_GL11_SLOT
 
 // One program per choice of what is compiled in (texturing), made when first needed.
 struct Program {
@@ -254,7 +279,7 @@ struct Program {
 
 struct Drawing {
     int context;         // the context the objects below belong to
-    Program programs[4]; // by texturing, and fog (2)
+    Program programs[8]; // by texturing (1), fog (2) and clipping (4)
     int current;         // the program in use, or -1
     GLuint streamBuffer;
     GLuint boundBuffer;
@@ -271,23 +296,9 @@ struct Drawing {
 
 Drawing drawing = {};
 
-const Uniform kUniforms[S_COUNT] = {
-    {"uModelView", U_MAT4, 1, -1, 0, {}},     {"uProjection", U_MAT4, 1, -1, 0, {}},
-    {"uNormalMatrix", U_MAT3, 1, -1, 0, {}},  {"uTextureMatrix", U_MAT4, 1, -1, 0, {}},
-    {"uLighting", U_INT, 1, -1, 0, {}},       {"uNormalize", U_INT, 1, -1, 0, {}},
-    {"uTwoSide", U_INT, 1, -1, 0, {}},        {"uLocalViewer", U_INT, 1, -1, 0, {}},
-    {"uSceneAmbient", U_VEC4, 1, -1, 0, {}},  {"uSceneColour", U_VEC4, 2, -1, 0, {}},
-    {"uMaterial", U_VEC4, 10, -1, 0, {}},     {"uColourMaterial", U_VEC4, 2, -1, 0, {}},
-    {"uLightOn", U_FLOAT, 8, -1, 0, {}},      {"uLightAmbient", U_VEC4, 8, -1, 0, {}},
-    {"uLightDiffuse", U_VEC4, 8, -1, 0, {}},  {"uLightSpecular", U_VEC4, 8, -1, 0, {}},
-    {"uLightPosition", U_VEC4, 8, -1, 0, {}}, {"uLightHalf", U_VEC4, 8, -1, 0, {}},
-    {"uLightSpot", U_VEC4, 8, -1, 0, {}},     {"uLightAttenuation", U_VEC4, 8, -1, 0, {}},
-    {"uPointSize", U_FLOAT, 1, -1, 0, {}},    {"uViewport", U_VEC4, 1, -1, 0, {}},
-    {"uTexture", U_INT, 1, -1, 0, {}},        {"uTextureHas", U_VEC2, 1, -1, 0, {}},
-    {"uTexEnv", U_INT, 1, -1, 0, {}},         {"uTexEnvColour", U_VEC4, 1, -1, 0, {}},
-    {"uFog", U_VEC4, 1, -1, 0, {}},           {"uFogColour", U_VEC4, 1, -1, 0, {}},
-    {"uAlphaFunc", U_INT, 1, -1, 0, {}},      {"uAlphaRef", U_FLOAT, 1, -1, 0, {}},
-};
+#define ZYR_GL11_UNIFORM(slot, name, kind, count) {name, kind, count, -1, 0, {}},
+const Uniform kUniforms[S_COUNT] = {ZYR_GL11_UNIFORMS(ZYR_GL11_UNIFORM)};
+#undef ZYR_GL11_UNIFORM
 
 int uniformFloats(const Uniform& u) {
     switch (u.kind) {
@@ -363,10 +374,10 @@ GLuint compileShader(GLenum type, const char* source) {
 void setUpProgram(int variant) {
     Program& p = drawing.programs[variant];
     p.object = emscripten_glCreateProgram();
-    const char* fragment[3] = {variant & 1 ? "#define TEXTURING 1\n" : "", variant & 2 ? "#define FOG 1\n" : "",
-                               kFragmentSource};
+    const char* fragment[4] = {variant & 1 ? "#define TEXTURING 1\n" : "", variant & 2 ? "#define FOG 1\n" : "",
+                               variant & 4 ? "#define CLIPPING 1\n" : "", kFragmentSource};
     GLuint fragmentShader = emscripten_glCreateShader(kFragmentShader);
-    emscripten_glShaderSource(fragmentShader, 3, fragment, nullptr);
+    emscripten_glShaderSource(fragmentShader, 4, fragment, nullptr);
     emscripten_glCompileShader(fragmentShader);
     checkShader(fragmentShader);
     emscripten_glAttachShader(p.object, compileShader(kVertexShader, kVertexSource));
@@ -422,7 +433,24 @@ void normalMatrix(const Matrix& matrix, float out[9]) {
 
 // The uniforms for the state in force now.
 void sendState(GLenum drawMode) {
-    useProgram((gl.texturing && textureReady() ? 1 : 0) | (gl.fog ? 2 : 0));
+    int clipping = 0;
+    for (int i = 0; i < kClipPlanes; i++) {
+        clipping = clipping || gl.clipEnabled[i];
+    }
+    useProgram((gl.texturing && textureReady() ? 1 : 0) | (gl.fog ? 2 : 0) | (clipping ? 4 : 0));
+    float planes[4 * kClipPlanes];
+    for (int i = 0; i < 4 * kClipPlanes; i++) {
+        planes[i] = (float)gl.clipPlanes[i / 4][i % 4];
+    }
+    setUniform(S_CLIP_PLANE, planes);
+    if (clipping) {
+        float first[4], last[4];
+        for (int i = 0; i < kClipPlanes; i++) {
+            (i < 4 ? first[i] : last[i - 4]) = gl.clipEnabled[i] ? 1.0f : 0.0f;
+        }
+        setUniform(S_CLIP_FIRST_ON, first);
+        setUniform(S_CLIP_LAST_ON, last);
+    }
     float m[16];
     toFloats(gl.modelView[gl.modelViewTop], m);
     setUniform(S_MODEL_VIEW, m);

@@ -18,8 +18,6 @@ void glLineStipple(GLint factor, GLushort pattern) { notInSubset("glLineStipple"
 void glPolygonMode(GLenum face, GLenum mode) { notInSubset("glPolygonMode"); }
 void glPolygonStipple(const GLubyte* mask) { notInSubset("glPolygonStipple"); }
 void glGetPolygonStipple(GLubyte* mask) { notInSubset("glGetPolygonStipple"); }
-void glClipPlane(GLenum plane, const GLdouble* equation) { notInSubset("glClipPlane"); }
-void glGetClipPlane(GLenum plane, GLdouble* equation) { notInSubset("glGetClipPlane"); }
 void glEdgeFlagPointer(GLsizei stride, const GLvoid* ptr) { notInSubset("glEdgeFlagPointer"); }
 void glTexGend(GLenum coord, GLenum pname, GLdouble param) { notInSubset("glTexGend"); }
 void glTexGenf(GLenum coord, GLenum pname, GLfloat param) { notInSubset("glTexGenf"); }

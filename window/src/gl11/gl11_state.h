@@ -12,6 +12,7 @@ namespace gl11 {
 const int kStackDepth = 32; // of the model-view and the projection stacks
 const int kTextureStackDepth = 10;
 const int kLightCount = 8;
+const int kClipPlanes = 8;            // as many as Mesa has, two more than OpenGL 1.1 asks
 const int kListNesting = 64;          // glCallList within glCallList, as deep as this
 const GLuint kMaxListName = 1u << 24; // a list name above this is GL_OUT_OF_MEMORY
 const GLuint kMaxTextureName = 1u << 24;
@@ -144,6 +145,8 @@ struct State {
     GLenum alphaFunc;
     float alphaRef;
     float pointSize, lineWidth;
+    double clipPlanes[kClipPlanes][4]; // in eye coordinates
+    int clipEnabled[kClipPlanes];
     int fog;
     GLenum fogMode;
     float fogDensity, fogStart, fogEnd;
@@ -299,6 +302,7 @@ enum OpCode {
     OP_TEX_SUB_IMAGE,
     OP_FOG,
     OP_PUSH_ATTRIB,
+    OP_CLIP_PLANE,
     OP_COPY_TEX_IMAGE,
     OP_COPY_TEX_SUB_IMAGE,
     OP_POP_ATTRIB,

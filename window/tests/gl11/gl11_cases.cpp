@@ -1201,6 +1201,35 @@ void npotTexture() {
 
 // --- Per fragment ---
 
+// Two clip planes, set under different model-view matrices, over a fan, lines and points.
+void clipPlanes() {
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 2.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.0f, 0.0f, -5.0f);
+    const GLdouble diagonal[4] = {1.0, 1.0, 0.0, 0.3};
+    glClipPlane(GL_CLIP_PLANE0, diagonal);
+    glRotatef(30.0f, 0.0f, 1.0f, 0.0f);
+    const GLdouble slope[4] = {0.0, -1.0, 0.4, 1.1};
+    glClipPlane(GL_CLIP_PLANE3, slope);
+    glEnable(GL_CLIP_PLANE0);
+    glEnable(GL_CLIP_PLANE3);
+    hexagon(GL_TRIANGLE_FAN, 0.0, 0.0, 2.0);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -4.0f);
+    glPointSize(3.0f);
+    zigzag(GL_POINTS, -12.0, -2.0);
+    GLdouble equation[4];
+    glGetClipPlane(GL_CLIP_PLANE3, equation);
+    for (double e : equation) {
+        diffNote(e);
+    }
+    diffNote(glIsEnabled(GL_CLIP_PLANE3));
+    GLint planes;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    diffNote(planes);
+}
+
 // Fog of each mode over squares that go into the distance, and over a textured one.
 void fogModes() {
     glMatrixMode(GL_PROJECTION);
@@ -1693,6 +1722,7 @@ const DiffCase cases[] = {
     {"copied_texture", 64, 64, copiedTexture, 0, 0, kExact, 0},
     {"npot_texture", 16, 16, npotTexture, 0, 0, "the subset's own refusal", 1},
     // Per fragment.
+    {"clip_planes", 64, 64, clipPlanes, 0, 0, kExact, 0},
     {"fog_modes", 64, 64, fogModes, 0, 0, "the fog factor in Mesa's own form: exact", 0},
     {"blend_and_alpha_test", 64, 64, blendAndAlphaTest, 16, 1,
      "a few pixels of the blended alpha gradient round a level apart", 0},
