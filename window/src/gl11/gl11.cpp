@@ -81,6 +81,14 @@ void setDefaults() {
     gl.alphaRef = 0.0f;
     gl.pointSize = gl.lineWidth = 1.0f;
     memset(gl.clipPlanes, 0, sizeof gl.clipPlanes);
+    for (int i = 0; i < 4; i++) {
+        TexGen& g = gl.texGen[i];
+        g = {};
+        g.mode = GL_EYE_LINEAR;
+        if (i < 2) {
+            g.objectPlane[i] = g.eyePlane[i] = 1.0;
+        }
+    }
     memset(gl.clipEnabled, 0, sizeof gl.clipEnabled);
     gl.fog = 0;
     gl.fogMode = GL_EXP;
@@ -545,6 +553,11 @@ int* ownCapability(GLenum cap) {
         return &gl.alphaTest;
     case GL_FOG:
         return &gl.fog;
+    case GL_TEXTURE_GEN_S:
+    case GL_TEXTURE_GEN_T:
+    case GL_TEXTURE_GEN_R:
+    case GL_TEXTURE_GEN_Q:
+        return &gl.texGen[cap - GL_TEXTURE_GEN_S].enabled;
     default:
         if (cap >= GL_CLIP_PLANE0 && cap < GL_CLIP_PLANE0 + kClipPlanes) {
             return &gl.clipEnabled[cap - GL_CLIP_PLANE0];
@@ -582,11 +595,6 @@ const char* missingCapability(GLenum cap) {
         return "GL_POLYGON_STIPPLE";
     case GL_TEXTURE_1D:
         return "GL_TEXTURE_1D";
-    case GL_TEXTURE_GEN_S:
-    case GL_TEXTURE_GEN_T:
-    case GL_TEXTURE_GEN_R:
-    case GL_TEXTURE_GEN_Q:
-        return "GL_TEXTURE_GEN";
     case GL_AUTO_NORMAL:
         return "GL_AUTO_NORMAL";
     case GL_COLOR_LOGIC_OP:
@@ -718,6 +726,57 @@ void clipPlane(GLenum plane, const double* equation) {
             out[column] += equation[k] * inverse[column * 4 + k];
         }
     }
+}
+
+// glTexGen of coordinate coord (GL_S to GL_Q): its mode, or a plane (an eye plane is kept in
+// eye coordinates, as a clip plane is).
+void texGen(GLenum coord, GLenum name, const double* v) {
+    if (!outsideBegin()) {
+        return;
+    }
+    if (coord < GL_S || coord > GL_Q) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    TexGen& g = gl.texGen[coord - GL_S];
+    switch (name) {
+    case GL_TEXTURE_GEN_MODE: {
+        GLenum mode = (GLenum)v[0];
+        if (mode != GL_OBJECT_LINEAR && mode != GL_EYE_LINEAR &&
+            (mode != GL_SPHERE_MAP || coord == GL_R || coord == GL_Q)) {
+            setError(GL_INVALID_ENUM);
+            return;
+        }
+        g.mode = mode;
+        break;
+    }
+    case GL_OBJECT_PLANE:
+        memcpy(g.objectPlane, v, sizeof g.objectPlane);
+        break;
+    case GL_EYE_PLANE: {
+        double inverse[16];
+        if (invert(gl.modelView[gl.modelViewTop].m, inverse)) {
+            for (int column = 0; column < 4; column++) {
+                g.eyePlane[column] = 0.0;
+                for (int k = 0; k < 4; k++) {
+                    g.eyePlane[column] += v[k] * inverse[column * 4 + k];
+                }
+            }
+        }
+        break;
+    }
+    default:
+        setError(GL_INVALID_ENUM);
+    }
+}
+
+void texGenCall(GLenum coord, GLenum name, const double* v, int count) {
+    double values[4] = {0.0, 0.0, 0.0, 0.0};
+    memcpy(values, v, sizeof(double) * (size_t)count);
+    if (recordData(OP_TEX_GEN, coord, name, 0, values, (int)sizeof values)) {
+        return;
+    }
+    texGen(coord, name, values);
 }
 
 void fog(GLenum name, const float* v) {
@@ -1082,6 +1141,9 @@ void runOp(List& list, const Op& op, int* index) {
         break;
     case OP_CLIP_PLANE:
         clipPlane(op.e[0], (const double*)opData(list, op));
+        break;
+    case OP_TEX_GEN:
+        texGen(op.e[0], op.e[1], (const double*)opData(list, op));
         break;
     case OP_POP_ATTRIB:
         popAttrib();
@@ -1583,6 +1645,72 @@ void glMaterialf(GLenum face, GLenum name, GLfloat value) {
 }
 
 void glMateriali(GLenum face, GLenum name, GLint value) { glMaterialf(face, name, (GLfloat)value); }
+
+void glTexGend(GLenum coord, GLenum name, GLdouble value) {
+    if (name != GL_TEXTURE_GEN_MODE) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    texGenCall(coord, name, &value, 1);
+}
+
+void glTexGenf(GLenum coord, GLenum name, GLfloat value) { glTexGend(coord, name, value); }
+void glTexGeni(GLenum coord, GLenum name, GLint value) { glTexGend(coord, name, value); }
+void glTexGendv(GLenum coord, GLenum name, const GLdouble* v) {
+    texGenCall(coord, name, v, name == GL_TEXTURE_GEN_MODE ? 1 : 4);
+}
+
+void glTexGenfv(GLenum coord, GLenum name, const GLfloat* v) {
+    const double d[4] = {v[0], name == GL_TEXTURE_GEN_MODE ? 0.0 : v[1], name == GL_TEXTURE_GEN_MODE ? 0.0 : v[2],
+                         name == GL_TEXTURE_GEN_MODE ? 0.0 : v[3]};
+    texGenCall(coord, name, d, 4);
+}
+
+void glTexGeniv(GLenum coord, GLenum name, const GLint* v) {
+    const double d[4] = {(double)v[0], name == GL_TEXTURE_GEN_MODE ? 0.0 : v[1],
+                         name == GL_TEXTURE_GEN_MODE ? 0.0 : v[2], name == GL_TEXTURE_GEN_MODE ? 0.0 : v[3]};
+    texGenCall(coord, name, d, 4);
+}
+
+void glGetTexGendv(GLenum coord, GLenum name, GLdouble* values) {
+    if (!outsideBegin()) {
+        return;
+    }
+    if (coord < GL_S || coord > GL_Q) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    const TexGen& g = gl.texGen[coord - GL_S];
+    switch (name) {
+    case GL_TEXTURE_GEN_MODE:
+        values[0] = g.mode;
+        break;
+    case GL_OBJECT_PLANE:
+        memcpy(values, g.objectPlane, sizeof g.objectPlane);
+        break;
+    case GL_EYE_PLANE:
+        memcpy(values, g.eyePlane, sizeof g.eyePlane);
+        break;
+    default:
+        setError(GL_INVALID_ENUM);
+    }
+}
+
+void glGetTexGenfv(GLenum coord, GLenum name, GLfloat* values) {
+    double d[4] = {0.0, 0.0, 0.0, 0.0};
+    glGetTexGendv(coord, name, d);
+    for (int i = 0; i < (name == GL_TEXTURE_GEN_MODE ? 1 : 4); i++) {
+        values[i] = (GLfloat)d[i];
+    }
+}
+
+void glGetTexGeniv(GLenum coord, GLenum name, GLint* values) {
+    double d[4] = {0.0, 0.0, 0.0, 0.0};
+    glGetTexGendv(coord, name, d);
+    for (int i = 0; i < (name == GL_TEXTURE_GEN_MODE ? 1 : 4); i++) {
+        values[i] = (GLint)lround(d[i]);
+    }
+}
 
 void glClipPlane(GLenum plane, const GLdouble* equation) {
     if (recordData(OP_CLIP_PLANE, plane, 0, 0, equation, (int)(sizeof(GLdouble) * 4))) {

@@ -93,6 +93,9 @@ void restoreEnables(const State& s, const WebglState& w) {
     gl.alphaTest = s.alphaTest;
     gl.fog = s.fog;
     memcpy(gl.clipEnabled, s.clipEnabled, sizeof gl.clipEnabled);
+    for (int i = 0; i < 4; i++) {
+        gl.texGen[i].enabled = s.texGen[i].enabled;
+    }
     setCapability(GL_BLEND, w.blend);
     setCapability(GL_CULL_FACE, w.cullFace);
     setCapability(GL_DEPTH_TEST, w.depthTest);
@@ -187,6 +190,7 @@ void restore(const Frame& f) {
         emscripten_glScissor(w.scissorBox[0], w.scissorBox[1], w.scissorBox[2], w.scissorBox[3]);
     }
     if (mask & GL_TEXTURE_BIT) {
+        memcpy(gl.texGen, s.texGen, sizeof gl.texGen);
         gl.texturing = s.texturing;
         gl.texEnvMode = s.texEnvMode;
         memcpy(gl.texEnvColour, s.texEnvColour, sizeof gl.texEnvColour);

@@ -62,6 +62,9 @@ const char* const kVertexSource =
     "varying vec4 vBack;\n"
     "varying vec4 vTexCoord;\n"
     "varying float vFogDistance;\n" // the eye's distance along z, as Mesa takes it
+    "uniform vec4 uTexGenMode;\n"   // for s, t, r and q: 0 none, 1 object linear, 2 eye linear, 3 sphere map
+    "uniform vec4 uTexGenObject[4];\n"
+    "uniform vec4 uTexGenEye[4];\n"
     "uniform vec4 uClipPlane[8];\n" // in eye coordinates
     "varying vec4 vClipFirst;\n"    // the distances to planes 0 to 3
     "varying vec4 vClipLast;\n"     // and 4 to 7
@@ -127,7 +130,28 @@ const char* const kVertexSource =
     "    gl_Position.xy = ((window - uViewport.xy) / uViewport.zw * 2.0 - 1.0) * gl_Position.w;\n"
     "    gl_PointSize = size;\n"
     "  }\n"
-    "  vTexCoord = uTextureMatrix * aTexCoord;\n"
+    "  vec4 texCoord = aTexCoord;\n"
+    "  if (any(greaterThan(uTexGenMode, vec4(0.0)))) {\n"
+    "    vec2 sphere = vec2(0.0);\n"
+    "    if (uTexGenMode.x == 3.0 || uTexGenMode.y == 3.0) {\n"
+    "      vec3 u = normalize(eyePosition.xyz);\n"
+    "      vec3 n = uNormalMatrix * aNormal;\n"
+    "      if (uNormalize) n = normalize(n);\n"
+    "      vec3 r = u - 2.0 * n * dot(n, u);\n"
+    "      float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));\n"
+    "      sphere = r.xy / m + 0.5;\n"
+    "    }\n"
+    "    for (int k = 0; k < 4; k++) {\n"
+    "      float mode = uTexGenMode[k];\n"
+    "      float generated = mode == 1.0 ? dot(uTexGenObject[k], aPosition)\n"
+    "                      : mode == 2.0 ? dot(uTexGenEye[k], eyePosition) : (k == 0 ? sphere.x : sphere.y);\n"
+    "      if (k == 0 && mode > 0.0) texCoord.x = generated;\n"
+    "      if (k == 1 && mode > 0.0) texCoord.y = generated;\n"
+    "      if (k == 2 && mode > 0.0) texCoord.z = generated;\n"
+    "      if (k == 3 && mode > 0.0) texCoord.w = generated;\n"
+    "    }\n"
+    "  }\n"
+    "  vTexCoord = uTextureMatrix * texCoord;\n"
     "  if (!uLighting) {\n"
     "    vFront = clamp(aColour, 0.0, 1.0);\n"
     "    vBack = vFront;\n"
@@ -237,6 +261,9 @@ struct Uniform {
     X(S_PROJECTION, "uProjection", U_MAT4, 1)                                                                          \
     X(S_NORMAL_MATRIX, "uNormalMatrix", U_MAT3, 1)                                                                     \
     X(S_TEXTURE_MATRIX, "uTextureMatrix", U_MAT4, 1)                                                                   \
+    X(S_TEX_GEN_MODE, "uTexGenMode", U_VEC4, 1)                                                                        \
+    X(S_TEX_GEN_OBJECT, "uTexGenObject", U_VEC4, 4)                                                                    \
+    X(S_TEX_GEN_EYE, "uTexGenEye", U_VEC4, 4)                                                                          \
     X(S_LIGHTING, "uLighting", U_INT, 1)                                                                               \
     X(S_NORMALIZE, "uNormalize", U_INT, 1)                                                                             \
     X(S_TWO_SIDE, "uTwoSide", U_INT, 1)                                                                                \
@@ -457,11 +484,32 @@ void sendState(GLenum drawMode) {
     toFloats(gl.projection[gl.projectionTop], m);
     setUniform(S_PROJECTION, m);
     setUniformInt(S_LIGHTING, gl.lighting);
-    if (gl.lighting) {
+    int sphereMap = 0;
+    if (drawing.current & 1) {
+        float modes[4], object[16], eye[16];
+        for (int k = 0; k < 4; k++) {
+            const TexGen& g = gl.texGen[k];
+            modes[k] = !g.enabled ? 0.0f : g.mode == GL_OBJECT_LINEAR ? 1.0f : g.mode == GL_EYE_LINEAR ? 2.0f : 3.0f;
+            sphereMap = sphereMap || modes[k] == 3.0f;
+            for (int c = 0; c < 4; c++) {
+                object[4 * k + c] = (float)g.objectPlane[c];
+                eye[4 * k + c] = (float)g.eyePlane[c];
+            }
+        }
+        setUniform(S_TEX_GEN_MODE, modes);
+        setUniform(S_TEX_GEN_OBJECT, object);
+        setUniform(S_TEX_GEN_EYE, eye);
+    } else {
+        const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        setUniform(S_TEX_GEN_MODE, none);
+    }
+    if (gl.lighting || sphereMap) {
         float normals[9];
         normalMatrix(gl.modelView[gl.modelViewTop], normals);
         setUniform(S_NORMAL_MATRIX, normals);
         setUniformInt(S_NORMALIZE, gl.normalize);
+    }
+    if (gl.lighting) {
         setUniformInt(S_LOCAL_VIEWER, gl.localViewer);
         setUniform(S_SCENE_AMBIENT, gl.sceneAmbient);
         float scene[8];

@@ -19,15 +19,6 @@ void glPolygonMode(GLenum face, GLenum mode) { notInSubset("glPolygonMode"); }
 void glPolygonStipple(const GLubyte* mask) { notInSubset("glPolygonStipple"); }
 void glGetPolygonStipple(GLubyte* mask) { notInSubset("glGetPolygonStipple"); }
 void glEdgeFlagPointer(GLsizei stride, const GLvoid* ptr) { notInSubset("glEdgeFlagPointer"); }
-void glTexGend(GLenum coord, GLenum pname, GLdouble param) { notInSubset("glTexGend"); }
-void glTexGenf(GLenum coord, GLenum pname, GLfloat param) { notInSubset("glTexGenf"); }
-void glTexGeni(GLenum coord, GLenum pname, GLint param) { notInSubset("glTexGeni"); }
-void glTexGendv(GLenum coord, GLenum pname, const GLdouble* params) { notInSubset("glTexGendv"); }
-void glTexGenfv(GLenum coord, GLenum pname, const GLfloat* params) { notInSubset("glTexGenfv"); }
-void glTexGeniv(GLenum coord, GLenum pname, const GLint* params) { notInSubset("glTexGeniv"); }
-void glGetTexGendv(GLenum coord, GLenum pname, GLdouble* params) { notInSubset("glGetTexGendv"); }
-void glGetTexGenfv(GLenum coord, GLenum pname, GLfloat* params) { notInSubset("glGetTexGenfv"); }
-void glGetTexGeniv(GLenum coord, GLenum pname, GLint* params) { notInSubset("glGetTexGeniv"); }
 
 // Left out.
 void glClearIndex(GLfloat c) { notInSubset("glClearIndex"); }

@@ -94,6 +94,14 @@ struct Texture {
     TextureLevel levels[kTextureLevels];
 };
 
+// Texture coordinate generation, for one of s, t, r and q.
+struct TexGen {
+    int enabled;
+    GLenum mode;
+    double objectPlane[4];
+    double eyePlane[4]; // in eye coordinates
+};
+
 struct ClientArray {
     int enabled;
     GLint size;
@@ -146,6 +154,7 @@ struct State {
     float alphaRef;
     float pointSize, lineWidth;
     double clipPlanes[kClipPlanes][4]; // in eye coordinates
+    TexGen texGen[4];
     int clipEnabled[kClipPlanes];
     int fog;
     GLenum fogMode;
@@ -303,6 +312,7 @@ enum OpCode {
     OP_FOG,
     OP_PUSH_ATTRIB,
     OP_CLIP_PLANE,
+    OP_TEX_GEN,
     OP_COPY_TEX_IMAGE,
     OP_COPY_TEX_SUB_IMAGE,
     OP_POP_ATTRIB,

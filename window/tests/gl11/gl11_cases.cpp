@@ -1187,6 +1187,47 @@ void copiedTexture() {
     }
 }
 
+// Texture coordinates generated: object-linear and eye-linear planes, and a sphere map.
+void textureGeneration() {
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 2.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.0f, 0.0f, -4.0f);
+    GLubyte ramp[8 * 8 * 3];
+    for (int i = 0; i < 64; i++) {
+        ramp[3 * i] = (GLubyte)(i % 8 * 32);
+        ramp[3 * i + 1] = (GLubyte)(i / 8 * 32);
+        ramp[3 * i + 2] = 128;
+    }
+    texture(GL_RGB, 8, 8, GL_RGB, ramp, GL_LINEAR, GL_REPEAT);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    const GLfloat objectPlane[4] = {0.3f, 0.1f, 0.0f, 0.5f};
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, objectPlane);
+    glRotatef(15.0f, 1.0f, 0.0f, 0.0f);
+    const GLdouble eyePlane[4] = {0.0, 0.4, 0.2, 0.1};
+    glTexGendv(GL_T, GL_EYE_PLANE, eyePlane);
+    hexagon(GL_POLYGON, -0.9, 0.5, 0.8);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_NORMALIZE);
+    glLoadIdentity();
+    glTranslatef(0.8f, -0.6f, -4.0f);
+    litDisc(0.0, 0.0, 1.0);
+    GLdouble plane[4];
+    glGetTexGendv(GL_T, GL_EYE_PLANE, plane);
+    for (double p : plane) {
+        diffNote(p);
+    }
+    GLint mode;
+    glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &mode);
+    diffNote(mode);
+    glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    diffNoteError(); // GL_INVALID_ENUM
+}
+
 // A size that is no power of two is refused (WebGL 1 would sample it black): the subset's own check.
 void npotTexture() {
     const GLubyte texels[3 * 3 * 4] = {};
@@ -1719,6 +1760,7 @@ const DiffCase cases[] = {
     {"texture_formats", 80, 100, textureFormats, 80 * 100, 1, kTextured, 0},
     {"texture_uploads", 64, 64, textureUploads, 64 * 64, 1, kTextured, 0},
     {"texture_names", 64, 64, textureNames, 0, 0, kExact, 0},
+    {"texture_generation", 64, 64, textureGeneration, 64 * 64, 1, kTextured, 0},
     {"copied_texture", 64, 64, copiedTexture, 0, 0, kExact, 0},
     {"npot_texture", 16, 16, npotTexture, 0, 0, "the subset's own refusal", 1},
     // Per fragment.
