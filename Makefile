@@ -31,6 +31,9 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(HEADLESS_PACKAGES) $(WAYLAND_PACKAGES) libway
 TEST_PACKAGES += x11-xkb-utils
 # zyr's interface test compares the shared library with its checked-in description (abidw, abidiff).
 TEST_PACKAGES += abigail-tools
+# zyr's OpenGL 1.1 subset drawn natively over Mesa's GLES 2 and compared with Mesa's desktop
+# OpenGL, both through EGL's surfaceless platform.
+TEST_PACKAGES += libegl-dev libegl-mesa0 libopengl-dev
 # velmo in the browser: emscripten builds it, Chromium runs it for the tests (driven through npm's
 # puppeteer-core) and python3 serves the page. A Node.js from elsewhere brings its own npm, which
 # Debian's npm package would not install beside.

@@ -1,8 +1,13 @@
-// The OpenGL 1.1 subset of zyr's browser platform (gl11.cpp): what the platform tells it.
-#ifndef ZYR_WEB_GL_H
-#define ZYR_WEB_GL_H
+// zyr's OpenGL 1.1 subset (the library zyr_gl11): what its user, the browser's zyr or a native
+// test over GLES 2, tells it. The OpenGL calls themselves are <GL/gl.h>'s.
+#ifndef ZYR_GL11_H
+#define ZYR_GL11_H
 
-// A new WebGL context is current: the subset starts over with OpenGL's defaults on it.
+// A new WebGL (or GLES 2) context is current: the subset starts over with OpenGL's defaults on
+// it; the display lists keep what they recorded and make their buffers again, texture names go.
 void zyrWebGlContextReady(void);
+
+// Forgets everything, display lists too, as a program's start does.
+void zyrGl11Forget(void);
 
 #endif
