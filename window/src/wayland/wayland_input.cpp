@@ -9,6 +9,7 @@
 
 #include "wayland_keys.h"
 #include "wayland_state.h"
+#include "core/zyr_keys.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ namespace {
 
 // ---- Keyboard.
 
-int keyCode(uint32_t key) { return zyrWaylandKeyCode(zyrWayland.keymap, zyrWayland.keyState, key); }
+// The codes of the keymap in use, built again whenever the compositor sends one.
+ZyrKeyTable keyTable = {};
+
+int keyCode(uint32_t key) { return zyrWaylandKeyCode(&keyTable, zyrWayland.keymap, zyrWayland.keyState, key); }
 
 void keymapArrived(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
     if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
@@ -96,6 +100,7 @@ void keymapArrived(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t si
     xkb_keymap_unref(zyrWayland.keymap);
     zyrWayland.keymap = keymap;
     zyrWayland.keyState = state;
+    zyrWaylandKeyTableBuild(&keyTable, keymap, state);
 }
 
 void keyboardEntered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}

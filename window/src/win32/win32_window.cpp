@@ -314,6 +314,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         break; // on to DefWindowProcW, which keeps Alt+F4
     }
+    case WM_INPUTLANGCHANGE:
+        zyrWin32LayoutChanged();
+        break;
     case WM_SYSCOMMAND:
         // Alt alone (or Alt with a letter) would open the window menu and swallow the next key.
         if ((wParam & 0xFFF0) == SC_KEYMENU) {

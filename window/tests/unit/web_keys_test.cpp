@@ -51,11 +51,19 @@ const LayoutData kTurkish = {"tr", {"\"", "1", "2", "3", "4", "5", "6", "7", "8"
                                     "r",  "t", "y", "u", "ı", "o", "p", "ğ", "ü", "a", "s", "d", "f", "g", "h", "j",
                                     "k",  "l", "ş", "i", ",", "<", "z", "x", "c", "v", "b", "n", "m", "ö", "ç", "."}};
 
+// The US map with nothing on the M place (the map leaves it out) and m on the semicolon place.
+const LayoutData kMovedMData = {kMovedM,
+                                {"`", "1", "2", "3", "4",  "5",  "6", "7", "8", "9", "0", "-", "=", "q", "w", "e",
+                                 "r", "t", "y", "u", "i",  "o",  "p", "[", "]", "a", "s", "d", "f", "g", "h", "j",
+                                 "k", "l", "m", "'", "\\", "\\", "z", "x", "c", "v", "b", "n", "",  ",", ".", "/"}};
+
 ZyrWebLayout layoutOf(const LayoutData& data) {
     EXPECT_EQ(data.labels.size(), kPrintingCount) << data.name;
     ZyrWebLayout layout = {};
     for (size_t i = 0; i < kPrintingCount && i < data.labels.size(); i++) {
-        zyrWebLayoutSet(&layout, kPrintingPlaces[i], data.labels[i]);
+        if (data.labels[i][0] != 0) {
+            zyrWebLayoutSet(&layout, kPrintingPlaces[i], data.labels[i]);
+        }
     }
     return layout;
 }
@@ -73,7 +81,7 @@ std::string labelOf(const LayoutData& data, const char* code) {
 int other(const char* code) { return ZYR_KEY_OTHER + zyrWebPlaceNumber(code); }
 
 const LayoutData* layoutNamed(const std::string& name) {
-    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
+    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish, &kMovedMData}) {
         if (name == data->name) {
             return data;
         }
@@ -99,7 +107,7 @@ TEST(WebKeysTest, TheSharedKeyTableThroughTheBrowserAdapter) {
 
 // Every letter of the US rows comes from exactly one key on each layout with a map.
 TEST(WebKeysTest, NoLetterComesFromTwoKeys) {
-    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
+    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish, &kMovedMData}) {
         ZyrWebLayout layout = layoutOf(*data);
         int keysOf[26] = {};
         for (size_t i = 0; i < kPrintingCount; i++) {
@@ -124,7 +132,7 @@ struct KeyCase {
 // Without a layout map (Firefox, Safari) the key's own label decides, and a letter place whose
 // label is no letter is its letter.
 TEST(WebKeysTest, WithoutALayoutMapTheKeysLabelDecides) {
-    const ZyrWebLayout none = {};
+    ZyrWebLayout none = {};
     const KeyCase cases[] = {
         {"French A", "KeyQ", "a", 'A'},
         {"with Shift", "KeyQ", "A", 'A'},

@@ -204,6 +204,7 @@ const Layout kTurkish = {"Turkish", nullptr, {{GLFW_KEY_I, "\xC4\xB1"}, {GLFW_KE
 const Layout kHebrew = {"Hebrew", "\xD7\xA9", {{GLFW_KEY_Q, "/"}, {GLFW_KEY_W, "'"}, {GLFW_KEY_SLASH, "."}}};
 
 const Layout* layoutInUse = &kUs;
+ZyrKeyTable x11Table;
 
 const char* layoutLabel(int key) {
     for (const auto& change : layoutInUse->changed) {
@@ -273,7 +274,8 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
     };
     for (const Case& c : cases) {
         layoutInUse = c.layout;
-        EXPECT_EQ(zyrX11KeyCode(c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
+        zyrX11KeyTableBuild(&x11Table, layoutLabel);
+        EXPECT_EQ(zyrX11KeyCode(&x11Table, c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
     }
     layoutInUse = &kUs;
 }
@@ -282,9 +284,10 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
 TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
     for (const Layout* layout : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
         layoutInUse = layout;
+        zyrX11KeyTableBuild(&x11Table, layoutLabel);
         int keysOf[128] = {};
         for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-            int code = zyrX11KeyCode(key, layoutLabel(key), layoutLabel);
+            int code = zyrX11KeyCode(&x11Table, key, layoutLabel(key), layoutLabel);
             if (code >= 'A' && code <= 'Z') {
                 keysOf[code]++;
             }
@@ -301,7 +304,7 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
 TEST(KeyCodes, EveryKeyHasItsOwnCodeAndOnlyLetterAndDigitPlacesGiveTheirs) {
     std::map<int, int> keyOf;
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        int code = zyrX11KeyCode(key, nullptr, layoutLabel);
+        int code = zyrX11KeyCode(&x11Table, key, nullptr, layoutLabel);
         bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
         bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
         bool codeIsLetterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
