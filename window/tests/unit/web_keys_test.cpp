@@ -122,6 +122,20 @@ TEST(WebKeysTest, NoLetterComesFromTwoKeys) {
     }
 }
 
+// The page reads the layout map again when the layout changes: the entries that arrive replace the
+// old labels, and the next key is decided by the new map.
+TEST(WebKeysTest, ANewLayoutMapIsFollowed) {
+    ZyrWebLayout layout = layoutOf(kUs);
+    EXPECT_EQ(zyrWebKeyCode("KeyQ", "q", &layout), 'Q');
+    EXPECT_EQ(zyrWebKeyCode("Semicolon", ";", &layout), other("Semicolon"));
+    for (size_t i = 0; i < kPrintingCount; i++) {
+        zyrWebLayoutSet(&layout, kPrintingPlaces[i], kFrench.labels[i]);
+    }
+    EXPECT_EQ(zyrWebKeyCode("KeyQ", "a", &layout), 'A');
+    EXPECT_EQ(zyrWebKeyCode("Semicolon", "m", &layout), 'M');
+    EXPECT_EQ(zyrWebKeyCode("KeyM", ",", &layout), other("KeyM"));
+}
+
 struct KeyCase {
     const char* what;
     const char* code;

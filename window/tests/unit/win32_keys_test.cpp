@@ -292,6 +292,22 @@ TEST(Win32KeyCodes, NoCodeFromTwoKeysAndEveryLetterFromOne) {
     }
 }
 
+// Wine follows a change of the X layout without WM_INPUTLANGCHANGE: a key whose virtual key or
+// label is not the table's builds the table again, and the keys not pressed yet follow.
+TEST(Win32KeyCodes, ALayoutChangedWithoutAMessageIsFollowed) {
+    useLayout(*layoutNamed("us"));
+    FixedKey key = {};
+    ASSERT_TRUE(messageOf("KeyM", &key));
+    EXPECT_EQ(codeOf(key), 'M');
+    keysInUse = keysOf(*layoutNamed("fr")); // no table built
+    ASSERT_TRUE(messageOf("KeyQ", &key));
+    EXPECT_EQ(codeOf(key), 'A') << "French A on the US Q place";
+    ASSERT_TRUE(messageOf("KeyM", &key));
+    EXPECT_EQ(codeOf(key), ZYR_KEY_OTHER + 0xBC) << "the comma on the US M place: M is on the semicolon place";
+    ASSERT_TRUE(messageOf("Semicolon", &key));
+    EXPECT_EQ(codeOf(key), 'M');
+}
+
 // With NumLock off the keypad's keys send the navigation keys' virtual keys, without the extended
 // bit that the dedicated navigation keys carry: they stay keypad keys.
 TEST(Win32KeyCodes, NumLockOffKeepsTheKeypadDigits) {
