@@ -200,6 +200,20 @@ int zyrWebKeyCode(const char* code, const char* key, ZyrWebLayout* layout) {
     return zyrKeyTablePress(&layout->codes, number - 1, &press, gatherPlaces, layout);
 }
 
+int zyrWebKeyTellsOfNewLayout(const char* code, const char* key, const ZyrWebLayout* layout) {
+    int number = zyrWebPlaceNumber(code);
+    if (layout == nullptr || !layout->known || number == 0) {
+        return 0;
+    }
+    uint32_t mapped = layout->labels[number - 1];
+    uint32_t printed = zyrUtf8SingleCodePoint(key);
+    if (mapped == 0 || printed == 0 || printed == mapped) {
+        return 0;
+    }
+    int letter = zyrKeyLabelLetter(printed);
+    return letter == 0 || letter != zyrKeyLabelLetter(mapped);
+}
+
 int zyrWebFlags(int buttons, int shift, int ctrl, int alt) {
     int flags = 0;
     if (buttons & 1) {

@@ -31,6 +31,11 @@ void zyrWebLayoutSet(ZyrWebLayout* layout, const char* code, const char* label);
 // character is the label, and no other key is known to print a letter.
 int zyrWebKeyCode(const char* code, const char* key, ZyrWebLayout* layout);
 
+// Whether a key pressed with no modifier held printed other than the layout map says of its place
+// (KeyboardEvent.key one character, the map's label known; a letter's case aside, for Caps Lock):
+// the layout changed, and the browser's map shows that only when read again.
+int zyrWebKeyTellsOfNewLayout(const char* code, const char* key, const ZyrWebLayout* layout);
+
 // MouseEvent.buttons (1 left, 2 right, 4 middle) and the modifier keys as zyr's flags.
 int zyrWebFlags(int buttons, int shift, int ctrl, int alt);
 

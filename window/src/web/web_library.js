@@ -95,6 +95,14 @@ mergeInto(LibraryManager.library, {
       }, function() {});
     },
 
+    // The layout map's entries, each queued; a map read again replaces the labels it lists.
+    readLayout: function() {
+      if (!navigator.keyboard || !navigator.keyboard.getLayoutMap) return;
+      navigator.keyboard.getLayoutMap().then(function(map) {
+        map.forEach(function(label, code) { ZyrWeb.push({kind: 11, code: code, key: label}); });
+      }, function() {});
+    },
+
     tick: null, // a MessageChannel for zero-delay yields
   },
 
@@ -122,7 +130,9 @@ mergeInto(LibraryManager.library, {
       return function(e) {
         // The browser keeps its own shortcuts with Ctrl or Meta, and F5, F11 and F12.
         if (!e.ctrlKey && !e.metaKey && e.code !== 'F5' && e.code !== 'F11' && e.code !== 'F12') e.preventDefault();
-        ZyrWeb.push({kind: kind, code: e.code || '', key: e.key || ''});
+        var altGr = e.getModifierState && e.getModifierState('AltGraph');
+        var modifiers = ZyrWeb.modifiers(e) | (altGr ? 8 : 0);
+        ZyrWeb.push({kind: kind, code: e.code || '', key: e.key || '', modifiers: modifiers});
       };
     };
     listen(window, 'keydown', keyEvent(1));
@@ -179,11 +189,7 @@ mergeInto(LibraryManager.library, {
       };
       again();
     });
-    if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
-      navigator.keyboard.getLayoutMap().then(function(map) {
-        map.forEach(function(label, code) { ZyrWeb.push({kind: 11, code: code, key: label}); });
-      }, function() {});
-    }
+    ZyrWeb.readLayout();
     ZyrWeb.fit();
     ZyrWeb.queue = ZyrWeb.queue.filter(function(e) { return e.kind !== 7; }); // the loop asks for the first size
     if (document.visibilityState === 'hidden') {
@@ -192,6 +198,9 @@ mergeInto(LibraryManager.library, {
     }
     return 1;
   },
+
+  zyr_web_read_layout__deps: ['$ZyrWeb'],
+  zyr_web_read_layout: function() { ZyrWeb.readLayout(); },
 
   zyr_web_close__deps: ['$ZyrWeb'],
   zyr_web_close: function() {

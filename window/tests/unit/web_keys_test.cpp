@@ -136,6 +136,35 @@ TEST(WebKeysTest, ANewLayoutMapIsFollowed) {
     EXPECT_EQ(zyrWebKeyCode("KeyM", ",", &layout), other("KeyM"));
 }
 
+// A key pressed with nothing held prints the layout's unshifted label; where that is not the map's,
+// the page must read the map again.
+TEST(WebKeysTest, AnUnmodifiedKeyPrintingOtherThanTheMapTellsOfANewLayout) {
+    ZyrWebLayout us = layoutOf(kUs);
+    ZyrWebLayout none = {};
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* key;
+        const ZyrWebLayout* layout;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the map's own label", "KeyQ", "q", &us, 0},
+        {"Caps Lock changes the case only", "KeyQ", "Q", &us, 0},
+        {"French a on the US Q place", "KeyQ", "a", &us, 1},
+        {"Russian short i on the US Q place", "KeyQ", "\xD0\xB9", &us, 1},
+        {"French & on the number row's 1", "Digit1", "&", &us, 1},
+        {"a dead key prints no one character", "BracketLeft", "Dead", &us, 0},
+        {"a place the map leaves out", "Numpad1", "1", &us, 0},
+        {"an unknown place", "Lang1", "a", &us, 0},
+        {"no map to be out of date", "KeyQ", "a", &none, 0},
+        {"no layout at all", "KeyQ", "a", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zyrWebKeyTellsOfNewLayout(c.code, c.key, c.layout), c.expected) << c.what;
+    }
+}
+
 struct KeyCase {
     const char* what;
     const char* code;
