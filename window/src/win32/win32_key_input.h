@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-// Builds the key codes of the active layout again (on WM_INPUTLANGCHANGE).
+// Builds the key codes of the active layout: on opening and on WM_INPUTLANGCHANGE.
 void zyrWin32LayoutChanged(void);
 
 // The zyr code of a key message (WM_KEYDOWN, WM_SYSKEYUP, ...), or -1 for the left Ctrl message

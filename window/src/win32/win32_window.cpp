@@ -504,6 +504,7 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     }
     w32.dpi = windowDpi(w32.window);
     sizeForDpi(w32.window, width, height);
+    zyrWin32LayoutChanged(); // the key codes of the layout in use, before the first key
     w32.dc = GetDC(w32.window);
     if (w32.dc == nullptr) {
         reportStartFailure("cannot get the window's device context", ERROR_DC_NOT_FOUND, reason, reasonSize);
