@@ -1,6 +1,6 @@
 // The X11 platform when the system changes under it, on a private X server with no window
-// manager: keyboard layouts whose letters are not where the US layout has them, and a monitor
-// that goes away under a full-screen window.
+// manager: keyboard layouts whose letters are not where the US layout has them, one changed while
+// velmo runs, and a monitor that goes away under a full-screen window.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -72,6 +72,34 @@ TEST(X11Layouts, LettersFollowLatinLabelsAndOtherScriptsFollowThePlace) {
         EXPECT_EQ(waitChild(&velmo, kWait), 0) << c.quitKey << " is Q";
         EXPECT_EQ(velmo.err, "");
     }
+}
+
+// GLFW tells of no new keymap, but its key names follow one at once: a layout changed while velmo
+// runs counts from the next key. Under French the US Q place prints a, so it is A (the meter), and
+// q is on the US A place.
+TEST(X11Layouts, ALayoutChangedWhileVelmoRunsCountsFromTheNextKey) {
+    ASSERT_TRUE(startPrivateXServer());
+    ServerKeptUp server;
+    ASSERT_NE(server.display, nullptr);
+    struct UsLayoutAfter {
+        ~UsLayoutAfter() { runShell("setxkbmap -layout us 2>&1"); }
+    } usLayoutAfter;
+    ASSERT_EQ(keycodeOf("q"), 24) << "the US layout to start with";
+    Child velmo;
+    ASSERT_TRUE(spawnChild(&velmo, {VELMO_PATH}));
+    const std::string window = waitForWindow("^Velmo 1 - ", kWait);
+    ASSERT_FALSE(window.empty());
+    xdotoolWithin("windowfocus --sync " + window, kWait);
+    int status = -1;
+    runShell("setxkbmap -layout fr 2>&1", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(keycodeOf("a"), 24) << "French a on the US Q place";
+    ASSERT_EQ(keycodeOf("q"), 38) << "French q on the US A place";
+    xdotool("key a");
+    EXPECT_TRUE(waitForLine(&velmo, "Frames per second: ", nullptr, kWait)) << "the US Q place is A now";
+    xdotool("key q");
+    EXPECT_EQ(waitChild(&velmo, kWait), 0) << "the US A place is Q now";
+    EXPECT_EQ(velmo.err, "");
 }
 
 class X11MonitorTest : public ProbeWindowTest {

@@ -1,7 +1,7 @@
 // velmo's page in headful Chromium on a private Xvfb with the French layout (setxkbmap fr), keys
 // pressed by their X key code through XTEST: the key in the US Q place prints a there, so it is
-// velmo's A (the frame-rate lines), and the one in the US A place is Q and quits. A wheel notch
-// from the X server is one step.
+// velmo's A (the frame-rate lines), and the one in the US A place is Q and quits; back on the US
+// layout while velmo runs, they are A and Q again. A wheel notch from the X server is one step.
 //   node velmo_web_layout_test.mjs WEB_BUILD_DIR
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
@@ -62,6 +62,30 @@ test('on the French layout the Q place is velmo\'s A and the A place its Q', {ti
   pressPlaces(kAPlace);
   assert.equal(await b.exitStatus(page, 10000), 0, 'the A place quits');
   await page.close();
+});
+
+// The browser's layout map changes only when the page reads it again: a key that prints other
+// than the map says counts by what it printed, and the map is read again.
+test('a layout changed while velmo runs counts from the next key', {timeout: kTestMs}, async () => {
+  const {page, lines} = await b.openVelmo(browser, server, []);
+  try {
+    await b.framesAtLeast(page, 2);
+    x(['setxkbmap', '-display', display, 'us']);
+    // Chromium takes the new X keymap up in its own time.
+    const labelOfA = () => page.evaluate(async () => (await navigator.keyboard.getLayoutMap()).get('KeyA'));
+    const end = Date.now() + 5000;
+    while (Date.now() < end && await labelOfA() !== 'a') await sleep(100);
+    pressPlaces(kAPlace);
+    const meterBy = Date.now() + 5000;
+    while (Date.now() < meterBy && !lines.some((line) => line.startsWith('Frames per second: '))) await sleep(100);
+    assert.ok(lines.some((line) => line.startsWith('Frames per second: ')), 'the US A place is A again');
+    assert.equal(await page.evaluate(() => document.body.hasAttribute('data-exit-status')), false, 'and did not quit');
+    pressPlaces(kQPlace);
+    assert.equal(await b.exitStatus(page, 10000), 0, 'the US Q place quits');
+  } finally {
+    x(['setxkbmap', '-display', display, 'fr']);
+    await page.close();
+  }
 });
 
 // Ctrl and one notch turn the view 10 degrees about Z, as X twice does.

@@ -10,6 +10,7 @@
 
 #include "wayland_keys.h"
 #include "wayland_state.h"
+#include "core/zyr_keys.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void keymapArrived(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32
     xkb_keymap_unref(to->keymap);
     to->keymap = keymap;
     to->keyState = state;
+    zyrWaylandKeyTableBuild(&to->keyTable, keymap, state);
 }
 
 void keyboardEntered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
@@ -91,7 +93,7 @@ void keyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) { stopRepeat(
 
 void keyChanged(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t keyState) {
     ZyrWaylandSeat* from = (ZyrWaylandSeat*)data;
-    int code = zyrWaylandKeyCode(from->keymap, from->keyState, key);
+    int code = zyrWaylandKeyCode(&from->keyTable, from->keymap, from->keyState, key);
     if (keyState == WL_KEYBOARD_KEY_STATE_PRESSED) {
         zyrInputKey(code, ZYR_EVENT_DOWN);
         if (from->keymap != nullptr) {

@@ -112,33 +112,43 @@ uint32_t labelOf(xkb_keymap* keymap, xkb_state* state, xkb_keycode_t key) {
     return count > 0 ? xkb_keysym_to_utf32(symbols[0]) : 0;
 }
 
-bool letterElsewhere(int letter, xkb_keymap* keymap, xkb_state* state, xkb_keycode_t key) {
-    xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
-    for (xkb_keycode_t other = xkb_keymap_min_keycode(keymap); other <= last; other++) {
-        if (other != key && zyrKeyLabelLetter(labelOf(keymap, state, other)) == letter) {
-            return true;
-        }
-    }
-    return false;
-}
+struct Keymap {
+    xkb_keymap* keymap;
+    xkb_state* state;
+};
 
-} // namespace
-
-int zyrWaylandKeyCode(xkb_keymap* keymap, xkb_state* state, uint32_t evdevKey) {
+ZyrKeyFacts factsOf(const Keymap& keys, uint32_t evdevKey) {
     ZyrKeyFacts facts = {};
     facts.place = placeOf(evdevKey);
     // A number past the last evdev key is no key of the kernel's (and ZYR_KEY_OTHER + it would
     // leave the codes' range): such a key has no number of its own.
     facts.platformNumber = evdevKey <= KEY_MAX ? (int)evdevKey : 0;
-    if (keymap != nullptr && state != nullptr && evdevKey <= KEY_MAX) {
-        xkb_keycode_t key = evdevKey + kXkbOffset;
-        facts.label = labelOf(keymap, state, key);
-        bool placeLetter = facts.place >= 'A' && facts.place <= 'Z';
-        if (placeLetter && zyrKeyLabelLetter(facts.label) == 0) {
-            facts.letterElsewhere = letterElsewhere(facts.place, keymap, state, key);
-        }
+    if (keys.keymap != nullptr && keys.state != nullptr && evdevKey <= KEY_MAX) {
+        facts.label = labelOf(keys.keymap, keys.state, evdevKey + kXkbOffset);
     }
-    return zyrKeyDecide(&facts);
+    return facts;
+}
+
+void gatherKeys(ZyrKeyTable* table, void* context) {
+    const Keymap& keys = *(const Keymap*)context;
+    for (uint32_t evdevKey = 0; evdevKey < ZYR_KEY_TABLE_SLOTS; evdevKey++) {
+        ZyrKeyFacts facts = factsOf(keys, evdevKey);
+        zyrKeyTablePut(table, (int)evdevKey, &facts);
+    }
+}
+
+} // namespace
+
+void zyrWaylandKeyTableBuild(ZyrKeyTable* table, xkb_keymap* keymap, xkb_state* state) {
+    Keymap keys = {keymap, state};
+    zyrKeyTableBuild(table, gatherKeys, &keys);
+}
+
+int zyrWaylandKeyCode(ZyrKeyTable* table, xkb_keymap* keymap, xkb_state* state, uint32_t evdevKey) {
+    Keymap keys = {keymap, state};
+    ZyrKeyFacts press = factsOf(keys, evdevKey);
+    int slot = evdevKey < ZYR_KEY_TABLE_SLOTS ? (int)evdevKey : -1;
+    return zyrKeyTablePress(table, slot, &press, gatherKeys, &keys);
 }
 
 int zyrWaylandHeldAfter(int heldButtons, uint32_t button, int pressed) {

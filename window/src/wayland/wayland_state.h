@@ -20,6 +20,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "core/zyr_internal.h"
+#include "core/zyr_keys.h"
 
 struct ZyrWaylandConnection {
     wl_display* display = nullptr;
@@ -47,8 +48,9 @@ struct ZyrWaylandSeat {
     xkb_context* xkb = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
-    int repeatFd = -1;       // the held key's repeat timer
-    int32_t repeatRate = 25; // per second; 0 for no repeat
+    ZyrKeyTable keyTable = {}; // the codes of the keymap in use, built again with each keymap
+    int repeatFd = -1;         // the held key's repeat timer
+    int32_t repeatRate = 25;   // per second; 0 for no repeat
     int32_t repeatDelay = 600;
     uint32_t repeatKey = 0;
     int repeatCode = 0;

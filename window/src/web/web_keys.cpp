@@ -147,17 +147,14 @@ const Place kPlaces[] = {
 
 const int kPlaceCount = (int)(sizeof kPlaces / sizeof kPlaces[0]);
 static_assert(kPlaceCount <= (int)(sizeof(ZyrWebLayout::labels) / sizeof(uint32_t)), "a label for every place");
+static_assert(kPlaceCount <= ZYR_KEY_TABLE_SLOTS, "a slot for every place");
 
-bool isLetter(int code) { return code >= 'A' && code <= 'Z'; }
-
-// Whether a place other than index prints letter, by the layout map.
-bool letterElsewhere(int letter, int index, const ZyrWebLayout* layout) {
+void gatherPlaces(ZyrKeyTable* table, void* context) {
+    const ZyrWebLayout* layout = (const ZyrWebLayout*)context;
     for (int i = 0; i < kPlaceCount; i++) {
-        if (i != index && zyrKeyLabelLetter(layout->labels[i]) == letter) {
-            return true;
-        }
+        ZyrKeyFacts facts = {kPlaces[i].zyrCode, layout->labels[i], 0, i + 1};
+        zyrKeyTablePut(table, i, &facts);
     }
-    return false;
 }
 
 } // namespace
@@ -183,21 +180,38 @@ void zyrWebLayoutSet(ZyrWebLayout* layout, const char* code, const char* label) 
     }
     layout->known = 1;
     layout->labels[number - 1] = zyrUtf8SingleCodePoint(label);
+    layout->codes.built = 0;
 }
 
-int zyrWebKeyCode(const char* code, const char* key, const ZyrWebLayout* layout) {
+int zyrWebKeyCode(const char* code, const char* key, ZyrWebLayout* layout) {
     int number = zyrWebPlaceNumber(code);
-    bool haveMap = layout != nullptr && layout->known;
-    ZyrKeyFacts facts = {};
-    facts.place = number != 0 ? kPlaces[number - 1].zyrCode : 0;
-    // The map's label is the unshifted one; KeyboardEvent.key may be shifted, which only changes
-    // a letter's case or takes a number-row symbol to its digit.
-    facts.label = haveMap && number != 0 && layout->labels[number - 1] != 0 ? layout->labels[number - 1]
-                                                                            : zyrUtf8SingleCodePoint(key);
-    // Without a layout map no other key is known to print the place's letter.
-    facts.letterElsewhere = haveMap && isLetter(facts.place) && letterElsewhere(facts.place, number - 1, layout);
-    facts.platformNumber = number;
-    return zyrKeyDecide(&facts);
+    ZyrKeyFacts press = {};
+    press.place = number != 0 ? kPlaces[number - 1].zyrCode : 0;
+    press.platformNumber = number;
+    // The map's label is the unshifted one, and where it has none the place prints nothing;
+    // KeyboardEvent.key may be shifted, which only changes a letter's case or takes a number-row
+    // symbol to its digit.
+    bool mapped = layout != nullptr && layout->known && number != 0;
+    if (!mapped) {
+        press.label = zyrUtf8SingleCodePoint(key);
+        return zyrKeyTablePress(nullptr, -1, &press, nullptr, nullptr);
+    }
+    press.label = layout->labels[number - 1];
+    return zyrKeyTablePress(&layout->codes, number - 1, &press, gatherPlaces, layout);
+}
+
+int zyrWebKeyTellsOfNewLayout(const char* code, const char* key, const ZyrWebLayout* layout) {
+    int number = zyrWebPlaceNumber(code);
+    if (layout == nullptr || !layout->known || number == 0) {
+        return 0;
+    }
+    uint32_t mapped = layout->labels[number - 1];
+    uint32_t printed = zyrUtf8SingleCodePoint(key);
+    if (mapped == 0 || printed == 0 || printed == mapped) {
+        return 0;
+    }
+    int letter = zyrKeyLabelLetter(printed);
+    return letter == 0 || letter != zyrKeyLabelLetter(mapped);
 }
 
 int zyrWebFlags(int buttons, int shift, int ctrl, int alt) {

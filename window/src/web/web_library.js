@@ -178,6 +178,14 @@ mergeInto(LibraryManager.library, {
       }, function() {});
     },
 
+    // The layout map's entries, each queued; a map read again replaces the labels it lists.
+    readLayout: function() {
+      if (!navigator.keyboard || !navigator.keyboard.getLayoutMap) return;
+      navigator.keyboard.getLayoutMap().then(function(map) {
+        map.forEach(function(label, code) { ZyrWeb.push({kind: ZyrWebKind.LAYOUT, code: code, key: label}); });
+      }, function() {});
+    },
+
     tick: null, // a MessageChannel for zero-delay yields
   },
 
@@ -220,7 +228,9 @@ mergeInto(LibraryManager.library, {
         if (!browsers) e.preventDefault();
         if (kind === ZyrWebKind.KEY_DOWN) ZyrWeb.keysDown[e.code] = e.key || '';
         else delete ZyrWeb.keysDown[e.code];
-        ZyrWeb.push({kind: kind, code: e.code || '', key: e.key || ''});
+        var altGr = e.getModifierState && e.getModifierState('AltGraph');
+        var modifiers = ZyrWeb.modifiers(e) | (altGr ? 8 : 0);
+        ZyrWeb.push({kind: kind, code: e.code || '', key: e.key || '', modifiers: modifiers});
       };
     };
     listen(canvas, 'keydown', keyEvent(ZyrWebKind.KEY_DOWN));
@@ -311,11 +321,7 @@ mergeInto(LibraryManager.library, {
       ZyrWeb.resizeObserver = new ResizeObserver(function() { ZyrWeb.fit(); });
       ZyrWeb.resizeObserver.observe(canvas);
     }
-    if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
-      navigator.keyboard.getLayoutMap().then(function(map) {
-        map.forEach(function(label, code) { ZyrWeb.push({kind: ZyrWebKind.LAYOUT, code: code, key: label}); });
-      }, function() {});
-    }
+    ZyrWeb.readLayout();
     ZyrWeb.fit();
     // The loop asks for the first size itself.
     ZyrWeb.queue = ZyrWeb.queue.filter(function(e) { return e.kind !== ZyrWebKind.SIZE; });
@@ -326,6 +332,9 @@ mergeInto(LibraryManager.library, {
     takeFocus();
     return 1;
   },
+
+  zyr_web_read_layout__deps: ['$ZyrWeb'],
+  zyr_web_read_layout: function() { ZyrWeb.readLayout(); },
 
   zyr_web_close__deps: ['$ZyrWeb'],
   zyr_web_close: function() {

@@ -20,7 +20,7 @@ struct ZyrWebEvent {
     int x;         // window units (CSS pixels); the width for a size
     int y;         // the height for a size
     int buttons;   // MouseEvent.buttons: held after the event
-    int modifiers; // 1 Shift, 2 Ctrl, 4 Alt
+    int modifiers; // 1 Shift, 2 Ctrl, 4 Alt; 8 AltGr, for a key
     int mode;      // WheelEvent.deltaMode
     double delta;
     char code[32]; // KeyboardEvent.code, or a layout map's place
@@ -47,6 +47,7 @@ void zyr_web_wait_event(void);
 void zyr_web_wake(void);
 void zyr_web_swap(int interval);
 void zyr_web_toggle_fullscreen(void);
+void zyr_web_read_layout(void);
 }
 
 namespace {
@@ -67,6 +68,13 @@ void deliver(const ZyrWebEvent& event) {
     switch (event.kind) {
     case ZYR_WEB_KEY_DOWN:
     case ZYR_WEB_KEY_UP:
+        // With nothing held a key prints its unshifted label: one the map does not have tells of
+        // a new layout. It counts at once, and the whole map is read again.
+        if (event.kind == ZYR_WEB_KEY_DOWN && event.modifiers == 0 &&
+            zyrWebKeyTellsOfNewLayout(event.code, event.key, &web.layout)) {
+            zyrWebLayoutSet(&web.layout, event.code, event.key);
+            zyr_web_read_layout();
+        }
         zyrInputKey(zyrWebKeyCode(event.code, event.key, &web.layout),
                     event.kind == ZYR_WEB_KEY_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP);
         break;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win32_keys.h"
+#include "core/zyr_keys.h"
 #include "core/zyr_text.h"
 
 namespace {
@@ -10,14 +11,11 @@ namespace {
 const int kLabelRoom = 8;
 const UINT kKeepKeyboardState = 0x4; // ToUnicodeEx leaves dead keys alone (Windows 10 1607 on)
 
-} // namespace
+// The codes of the active layout.
+ZyrKeyTable keyTable = {};
 
-uint32_t zyrWin32LayoutLabel(unsigned scanCode) {
-    HKL layout = GetKeyboardLayout(0);
-    UINT virtualKey = MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK, layout);
-    if (virtualKey == 0) {
-        return 0;
-    }
+// What the active layout prints on a virtual key with no modifier held, or 0.
+uint32_t labelOf(UINT virtualKey, unsigned scanCode, HKL layout) {
     BYTE nothingHeld[256] = {};
     WCHAR text[kLabelRoom] = {};
     int length = ToUnicodeEx(virtualKey, scanCode, nothingHeld, text, kLabelRoom, kKeepKeyboardState, layout);
@@ -41,6 +39,20 @@ uint32_t zyrWin32LayoutLabel(unsigned scanCode) {
     return taken == (size_t)length ? code : 0;
 }
 
+ZyrWin32LayoutKey layoutKey(unsigned scanCode) {
+    HKL layout = GetKeyboardLayout(0);
+    UINT virtualKey = MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK, layout);
+    ZyrWin32LayoutKey key = {virtualKey, 0};
+    if (virtualKey != 0) {
+        key.label = labelOf(virtualKey, scanCode, layout);
+    }
+    return key;
+}
+
+} // namespace
+
+void zyrWin32LayoutChanged(void) { zyrWin32KeyTableBuild(&keyTable, layoutKey); }
+
 int zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam) {
     unsigned virtualKey = (unsigned)wParam;
     ZyrWin32KeyMessage now = {message, virtualKey, (uint32_t)lParam, (int32_t)GetMessageTime()};
@@ -59,5 +71,5 @@ int zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam) {
     if (scanCode == 0) { // a message made up by a program, with the virtual key alone
         scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
     }
-    return zyrWin32KeyCode(virtualKey, scanCode, extended, zyrWin32LayoutLabel);
+    return zyrWin32KeyCode(&keyTable, virtualKey, scanCode, extended, layoutKey);
 }

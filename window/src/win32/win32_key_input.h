@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-// What the active layout prints on a scan code's key with no modifier held, or 0.
-uint32_t zyrWin32LayoutLabel(unsigned scanCode);
+// Builds the key codes of the active layout: on opening and on WM_INPUTLANGCHANGE.
+void zyrWin32LayoutChanged(void);
 
 // The zyr code of a key message (WM_KEYDOWN, WM_SYSKEYUP, ...), or -1 for the left Ctrl message
 // that Windows makes up in front of AltGr, which zyr passes over so AltGr is the right Alt alone.

@@ -72,8 +72,9 @@ const KeypadKey kKeypad[] = {{0x47, ZYR_KEY_KP_7}, {0x48, ZYR_KEY_KP_8},      {0
                              {0x4F, ZYR_KEY_KP_1}, {0x50, ZYR_KEY_KP_2},      {0x51, ZYR_KEY_KP_3},
                              {0x52, ZYR_KEY_KP_0}, {0x53, ZYR_KEY_KP_DECIMAL}};
 
-// The last scan code of the main block and the keypad, where a layout's labels are.
-const unsigned kLastLabelledScanCode = 0x58;
+// The last scan code a layout labels: the main block and the keypad end at 0x58, and Wine gives
+// some keys of layouts it does not know codes after them (0x60 for the French 2 key).
+const unsigned kLastLabelledScanCode = 0x7F;
 
 int mainBlockPlace(unsigned scanCode) {
     for (const PlaceRow& row : kPlaceRows) {
@@ -191,13 +192,24 @@ int placeOf(unsigned virtualKey, unsigned scanCode, int extended) {
     return letterOrDigitKey ? (int)virtualKey : 0;
 }
 
-bool letterElsewhere(int letter, unsigned scanCode, ZyrWin32Label labelOf) {
-    for (unsigned other = 1; other <= kLastLabelledScanCode; other++) {
-        if (other != scanCode && zyrKeyLabelLetter(labelOf(other)) == letter) {
-            return true;
-        }
+bool isNamed(int place) { return place != 0 && !(place >= 'A' && place <= 'Z') && !(place >= '0' && place <= '9'); }
+
+ZyrKeyFacts factsOf(unsigned virtualKey, unsigned scanCode, int extended) {
+    ZyrKeyFacts facts = {};
+    facts.place = placeOf(virtualKey, scanCode, extended);
+    facts.platformNumber = virtualKey < kVkUnassigned ? (int)virtualKey : 0;
+    return facts;
+}
+
+void gatherKeys(ZyrKeyTable* table, void* context) {
+    static_assert(kLastLabelledScanCode < ZYR_KEY_TABLE_SLOTS, "a slot for every labelled scan code");
+    ZyrWin32LayoutOf layoutOf = *(const ZyrWin32LayoutOf*)context;
+    for (unsigned scanCode = 1; scanCode <= kLastLabelledScanCode; scanCode++) {
+        ZyrWin32LayoutKey key = layoutOf(scanCode);
+        ZyrKeyFacts facts = factsOf(key.virtualKey, scanCode, 0);
+        facts.label = key.label;
+        zyrKeyTablePut(table, (int)scanCode, &facts);
     }
-    return false;
 }
 
 bool isKeyMessage(unsigned message) {
@@ -207,20 +219,21 @@ bool isRelease(unsigned message) { return message == kWmKeyUp || message == kWmS
 
 } // namespace
 
-int zyrWin32KeyCode(unsigned virtualKey, unsigned scanCode, int extended, ZyrWin32Label labelOf) {
-    ZyrKeyFacts facts = {};
-    facts.place = placeOf(virtualKey, scanCode, extended);
-    facts.platformNumber = virtualKey < kVkUnassigned ? (int)virtualKey : 0;
-    bool placeLetter = facts.place >= 'A' && facts.place <= 'Z';
-    bool placeDigit = facts.place >= '0' && facts.place <= '9';
-    // A named key's label decides nothing, and reading one costs a call into the layout.
-    if ((facts.place == 0 || placeLetter || placeDigit) && !extended && scanCode != 0) {
-        facts.label = labelOf(scanCode);
+void zyrWin32KeyTableBuild(ZyrKeyTable* table, ZyrWin32LayoutOf layoutOf) {
+    zyrKeyTableBuild(table, gatherKeys, &layoutOf);
+}
+
+int zyrWin32KeyCode(ZyrKeyTable* table, unsigned virtualKey, unsigned scanCode, int extended,
+                    ZyrWin32LayoutOf layoutOf) {
+    ZyrKeyFacts press = factsOf(virtualKey, scanCode, extended);
+    // A named key is known by its place, whatever the layout (the keypad's virtual keys change
+    // with NumLock), and an extended key is none that a layout labels.
+    bool labelled = !isNamed(press.place) && !extended && scanCode != 0 && scanCode <= kLastLabelledScanCode;
+    if (!labelled) {
+        return zyrKeyTablePress(table, -1, &press, gatherKeys, &layoutOf);
     }
-    if (placeLetter && zyrKeyLabelLetter(facts.label) == 0) {
-        facts.letterElsewhere = letterElsewhere(facts.place, scanCode, labelOf);
-    }
-    return zyrKeyDecide(&facts);
+    press.label = layoutOf(scanCode).label;
+    return zyrKeyTablePress(table, (int)scanCode, &press, gatherKeys, &layoutOf);
 }
 
 int zyrWin32IsAltGrCtrl(const ZyrWin32KeyMessage* now, const ZyrWin32KeyMessage* next) {

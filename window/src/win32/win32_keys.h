@@ -5,14 +5,26 @@
 
 #include <stdint.h>
 
-// What the active layout prints on the key of a scan code with no modifier held, as ToUnicodeEx
-// tells it, or 0 when it prints nothing.
-typedef uint32_t (*ZyrWin32Label)(unsigned scanCode);
+struct ZyrKeyTable;
 
-// The zyr code of a key message, by the shared key rule (zyr_keys.h): its virtual key (wParam),
-// its scan code and extended bit (bits 16-23 and 24 of lParam). The scan code is the key's place;
-// labelOf reads the layout's labels, of this key and of the others.
-int zyrWin32KeyCode(unsigned virtualKey, unsigned scanCode, int extended, ZyrWin32Label labelOf);
+// What the active layout has on the key of a scan code: its virtual key (MapVirtualKeyEx) and
+// what it prints with no modifier held, as ToUnicodeEx tells it (0 when it prints nothing).
+struct ZyrWin32LayoutKey {
+    unsigned virtualKey;
+    uint32_t label;
+};
+typedef struct ZyrWin32LayoutKey (*ZyrWin32LayoutOf)(unsigned scanCode);
+
+// Builds the code table (zyr_keys.h) from the keys layoutOf tells of, by scan code: when the
+// layout changes (WM_INPUTLANGCHANGE) or before the first key.
+void zyrWin32KeyTableBuild(struct ZyrKeyTable* table, ZyrWin32LayoutOf layoutOf);
+
+// The zyr code of a key message: its virtual key (wParam), its scan code and extended bit (bits
+// 16-23 and 24 of lParam). The scan code is the key's place. A key the layout labels is a lookup
+// in table, built again first when its virtual key or label (layoutOf, this key alone) differs
+// from the table's: a layout changed without a message.
+int zyrWin32KeyCode(struct ZyrKeyTable* table, unsigned virtualKey, unsigned scanCode, int extended,
+                    ZyrWin32LayoutOf layoutOf);
 
 // One key message as the window procedure or the queue holds it.
 struct ZyrWin32KeyMessage {

@@ -314,6 +314,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         break; // on to DefWindowProcW, which keeps Alt+F4
     }
+    case WM_INPUTLANGCHANGE:
+        zyrWin32LayoutChanged();
+        break;
     case WM_SYSCOMMAND:
         // Alt alone (or Alt with a letter) would open the window menu and swallow the next key.
         if ((wParam & 0xFFF0) == SC_KEYMENU) {
@@ -501,6 +504,7 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     }
     w32.dpi = windowDpi(w32.window);
     sizeForDpi(w32.window, width, height);
+    zyrWin32LayoutChanged(); // the key codes of the layout in use, before the first key
     w32.dc = GetDC(w32.window);
     if (w32.dc == nullptr) {
         reportStartFailure("cannot get the window's device context", ERROR_DC_NOT_FOUND, reason, reasonSize);

@@ -65,27 +65,31 @@ int placeOf(int glfwKey) {
     return 0;
 }
 
-// Whether a key of the layout other than this one prints that letter.
-bool letterElsewhere(int letter, int glfwKey, ZyrX11KeyName layoutName) {
+ZyrKeyFacts factsOf(int glfwKey, const char* label) {
+    ZyrKeyFacts facts = {};
+    facts.place = placeOf(glfwKey);
+    facts.label = zyrUtf8SingleCodePoint(label);
+    facts.platformNumber = glfwKey > 0 ? glfwKey : 0;
+    return facts;
+}
+
+static_assert(GLFW_KEY_LAST < ZYR_KEY_TABLE_SLOTS, "a slot for every GLFW key");
+
+void gatherKeys(ZyrKeyTable* table, void* context) {
+    ZyrX11KeyName layoutName = *(const ZyrX11KeyName*)context;
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        if (key != glfwKey && zyrKeyLabelLetter(zyrUtf8SingleCodePoint(layoutName(key))) == letter) {
-            return true;
-        }
+        ZyrKeyFacts facts = factsOf(key, layoutName(key));
+        zyrKeyTablePut(table, key, &facts);
     }
-    return false;
 }
 
 } // namespace
 
-int zyrX11KeyCode(int glfwKey, const char* keyName, ZyrX11KeyName layoutName) {
-    ZyrKeyFacts facts = {};
-    facts.place = placeOf(glfwKey);
-    facts.label = zyrUtf8SingleCodePoint(keyName);
-    facts.platformNumber = glfwKey > 0 ? glfwKey : 0;
-    // Without a label the place is all there is to go by: the search is only for a labelled key.
-    bool placeLetter = facts.place >= 'A' && facts.place <= 'Z';
-    if (placeLetter && keyName != nullptr && zyrKeyLabelLetter(facts.label) == 0) {
-        facts.letterElsewhere = letterElsewhere(facts.place, glfwKey, layoutName);
-    }
-    return zyrKeyDecide(&facts);
+void zyrX11KeyTableBuild(ZyrKeyTable* table, ZyrX11KeyName layoutName) {
+    zyrKeyTableBuild(table, gatherKeys, &layoutName);
+}
+
+int zyrX11KeyCode(ZyrKeyTable* table, int glfwKey, const char* keyName, ZyrX11KeyName layoutName) {
+    ZyrKeyFacts press = factsOf(glfwKey, keyName);
+    return zyrKeyTablePress(table, glfwKey, &press, gatherKeys, &layoutName);
 }

@@ -6,9 +6,14 @@
 // print nothing or that the keyboard lacks.
 typedef const char* (*ZyrX11KeyName)(int glfwKey);
 
-// The zyr code of a GLFW key, by the shared key rule (zyr_keys.h). keyName is the layout's
-// unshifted label of that key (null for keys that print nothing); layoutName reads the labels of
-// the other keys, which decide whether a letter place without a Latin letter is its own letter.
-int zyrX11KeyCode(int glfwKey, const char* keyName, ZyrX11KeyName layoutName);
+struct ZyrKeyTable;
+
+// Builds the code table (zyr_keys.h) from every GLFW key's place and the label layoutName reads.
+void zyrX11KeyTableBuild(struct ZyrKeyTable* table, ZyrX11KeyName layoutName);
+
+// The zyr code of a GLFW key event, a lookup in table. keyName is the label the event reads (null
+// for keys that print nothing); one other than the table's means the layout changed (GLFW tells
+// of no new keymap, but its names follow one at once), and the table is built again first.
+int zyrX11KeyCode(struct ZyrKeyTable* table, int glfwKey, const char* keyName, ZyrX11KeyName layoutName);
 
 #endif

@@ -23,6 +23,7 @@ struct X11State {
     int minimised = 0;       // from minimising until the restore is passed on
     int paintAsked = 0;      // the system asked for a paint since the window was minimised
     double restoredAt = 0.0; // glfwGetTime of a restore not passed on yet, or 0
+    ZyrKeyTable keys = {};   // the codes of the layout in use
 };
 
 // How long a restore waits for the system's paint request before it counts without one.
@@ -85,7 +86,8 @@ const char* layoutName(int key) { return glfwGetKeyScancode(key) > 0 ? glfwGetKe
 
 void keyChanged(GLFWwindow*, int key, int scancode, int action, int) {
     const char* name = key != GLFW_KEY_UNKNOWN ? glfwGetKeyName(key, scancode) : nullptr;
-    zyrInputKey(zyrX11KeyCode(key, name, layoutName), action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+    zyrInputKey(zyrX11KeyCode(&x11.keys, key, name, layoutName),
+                action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
 }
 
 void buttonChanged(GLFWwindow* window, int, int action, int) {
@@ -221,6 +223,7 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     glfwMakeContextCurrent(x11.window);
     zyrX11Watch(x11.window);
     glfwSetKeyCallback(x11.window, keyChanged);
+    zyrX11KeyTableBuild(&x11.keys, layoutName);
     glfwSetMouseButtonCallback(x11.window, buttonChanged);
     glfwSetCursorPosCallback(x11.window, pointerMoved);
     glfwSetScrollCallback(x11.window, wheelTurned);

@@ -2,7 +2,8 @@
 
 #include "zyr.h"
 
-const char* const kKeyLayouts[] = {"us", "fr", "de", "ru", "gr", "il", "tr"};
+const char* const kMovedM = "us-moved-m";
+const char* const kKeyLayouts[] = {"us", "fr", "de", "ru", "gr", "il", "tr", kMovedM};
 const size_t kKeyLayoutCount = sizeof kKeyLayouts / sizeof kKeyLayouts[0];
 
 const KeyRow kKeyRows[] = {
@@ -109,5 +110,10 @@ const KeyRow kKeyRows[] = {
     {"tr", "Semicolon", kPlatformOther, "s cedilla"},
     {"tr", "BracketLeft", kPlatformOther, "g breve"},
     {"tr", "Digit9", '9', "9"},
+    // M moved to the semicolon place: that key is M, and the M place, which prints nothing, is
+    // no second M.
+    {kMovedM, "Semicolon", 'M', "m on the US semicolon place"},
+    {kMovedM, "KeyM", kPlatformOther, "nothing on the US M place: M has a key of its own"},
+    {kMovedM, "KeyN", 'N', "N stays"},
 };
 const size_t kKeyRowCount = sizeof kKeyRows / sizeof kKeyRows[0];

@@ -12,8 +12,12 @@
 // number for that key, which each adapter's test supplies.
 const int kPlatformOther = -1;
 
+// A made-up layout, US but for two keys: the M place prints nothing and the semicolon place
+// prints m. xkb has no name for it: each adapter's test builds it from the US layout.
+extern const char* const kMovedM;
+
 struct KeyRow {
-    const char* layout; // xkb's name: us fr de ru gr il tr
+    const char* layout; // xkb's name (us fr de ru gr il tr), or kMovedM
     const char* place;
     int expected;
     const char* why;

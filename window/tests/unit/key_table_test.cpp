@@ -14,6 +14,7 @@
 #include "support/key_layouts.h"
 #include "x11/x11_keys.h"
 #include "zyr.h"
+#include "core/zyr_keys.h"
 #ifdef ZYR_HAVE_WAYLAND
 #include "wayland/wayland_keys.h"
 #endif
@@ -126,6 +127,18 @@ const Place* placeNamed(const std::string& name) {
 
 const uint32_t kXkbOffset = 8;
 
+// The US keymap with nothing on the M place and m on the semicolon place.
+const char* const kMovedMKeymap = R"xkb(xkb_keymap {
+    xkb_keycodes { include "evdev+aliases(qwerty)" };
+    xkb_types { include "complete" };
+    xkb_compat { include "complete" };
+    xkb_symbols {
+        include "pc+us+inet(evdev)"
+        key <AB07> { [ VoidSymbol, VoidSymbol ] };
+        key <AC10> { [ m, M ] };
+    };
+};)xkb";
+
 struct Keymaps {
     xkb_context* context = nullptr;
     std::map<std::string, xkb_keymap*> byLayout;
@@ -134,7 +147,11 @@ struct Keymaps {
         for (size_t i = 0; context != nullptr && i < kKeyLayoutCount; i++) {
             xkb_rule_names names = {};
             names.layout = kKeyLayouts[i];
-            byLayout[kKeyLayouts[i]] = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+            byLayout[kKeyLayouts[i]] =
+                std::string(kKeyLayouts[i]) == kMovedM
+                    ? xkb_keymap_new_from_string(context, kMovedMKeymap, XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                 XKB_KEYMAP_COMPILE_NO_FLAGS)
+                    : xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
         }
     }
     ~Keymaps() {
@@ -196,15 +213,23 @@ const char* x11Label(int glfwKey) {
     return nullptr;
 }
 
-int x11Code(const Place& place) { return zyrX11KeyCode(place.glfwKey, x11Label(place.glfwKey), x11Label); }
+ZyrKeyTable x11Table;
+
+// The keymap GLFW reads from, and the table built from it as the platform builds it on opening.
+void useX11Keymap(xkb_keymap* keymap) {
+    x11Keymap = keymap;
+    zyrX11KeyTableBuild(&x11Table, x11Label);
+}
+
+int x11Code(const Place& place) { return zyrX11KeyCode(&x11Table, place.glfwKey, x11Label(place.glfwKey), x11Label); }
 
 TEST(KeyTable, X11KeysymsThroughTheAdapter) {
     for (size_t i = 0; i < kKeyRowCount; i++) {
         const KeyRow& row = kKeyRows[i];
         const Place* place = placeNamed(row.place);
         ASSERT_NE(place, nullptr) << row.place;
-        x11Keymap = keymaps().byLayout[row.layout];
-        ASSERT_NE(x11Keymap, nullptr) << row.layout;
+        ASSERT_NE(keymaps().byLayout[row.layout], nullptr) << row.layout;
+        useX11Keymap(keymaps().byLayout[row.layout]);
         int expected = row.expected == kPlatformOther ? ZYR_KEY_OTHER + place->glfwKey : row.expected;
         EXPECT_EQ(x11Code(*place), expected) << row.layout << " " << row.place << ": " << row.why;
     }
@@ -214,8 +239,8 @@ TEST(KeyTable, X11KeysymsThroughTheAdapter) {
 // letter comes from one.
 TEST(KeyTable, X11NoCodeFromTwoPlaces) {
     for (size_t i = 0; i < kKeyLayoutCount; i++) {
-        x11Keymap = keymaps().byLayout[kKeyLayouts[i]];
-        ASSERT_NE(x11Keymap, nullptr);
+        ASSERT_NE(keymaps().byLayout[kKeyLayouts[i]], nullptr);
+        useX11Keymap(keymaps().byLayout[kKeyLayouts[i]]);
         std::map<int, std::string> placeOf;
         for (const Place& place : kPlaces) {
             int code = x11Code(place);
@@ -229,9 +254,13 @@ TEST(KeyTable, X11NoCodeFromTwoPlaces) {
 #ifdef ZYR_HAVE_WAYLAND
 // ---- Wayland: the adapter reads the keymap itself.
 
+ZyrKeyTable waylandTable;
+
+// A key of a keymap as it arrives: the table built from the keymap, then the key's lookup.
 int waylandCode(xkb_keymap* keymap, uint32_t evdevKey) {
     xkb_state* state = xkb_state_new(keymap);
-    int code = zyrWaylandKeyCode(keymap, state, evdevKey);
+    zyrWaylandKeyTableBuild(&waylandTable, keymap, state);
+    int code = zyrWaylandKeyCode(&waylandTable, keymap, state, evdevKey);
     xkb_state_unref(state);
     return code;
 }
@@ -253,12 +282,15 @@ TEST(KeyTable, WaylandNoCodeFromTwoPlaces) {
         xkb_keymap* keymap = keymaps().byLayout[kKeyLayouts[i]];
         ASSERT_NE(keymap, nullptr);
         std::map<int, std::string> placeOf;
+        xkb_state* state = xkb_state_new(keymap);
+        zyrWaylandKeyTableBuild(&waylandTable, keymap, state);
         for (const Place& place : kPlaces) {
-            int code = waylandCode(keymap, place.evdevKey);
+            int code = zyrWaylandKeyCode(&waylandTable, keymap, state, place.evdevKey);
             EXPECT_TRUE(placeOf.emplace(code, place.name).second)
                 << kKeyLayouts[i] << ": " << place.name << " and " << placeOf[code] << " give " << code;
         }
         expectEveryLetter(placeOf, kKeyLayouts[i]);
+        xkb_state_unref(state);
     }
 }
 
@@ -269,10 +301,11 @@ TEST(KeyTable, WaylandFollowsTheActiveLayoutOfTwo) {
     xkb_keymap* keymap = xkb_keymap_new_from_names(keymaps().context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     ASSERT_NE(keymap, nullptr);
     xkb_state* state = xkb_state_new(keymap);
-    EXPECT_EQ(zyrWaylandKeyCode(keymap, state, KEY_SEMICOLON), ZYR_KEY_OTHER + KEY_SEMICOLON) << "US";
-    xkb_state_update_mask(state, 0, 0, 0, 0, 0, 1); // the locked group: Russian
-    EXPECT_EQ(zyrWaylandKeyCode(keymap, state, KEY_Q), 'Q') << "short i on Q";
-    EXPECT_EQ(zyrWaylandKeyCode(keymap, state, KEY_SEMICOLON), ZYR_KEY_OTHER + KEY_SEMICOLON) << "zhe";
+    zyrWaylandKeyTableBuild(&waylandTable, keymap, state);
+    EXPECT_EQ(zyrWaylandKeyCode(&waylandTable, keymap, state, KEY_SEMICOLON), ZYR_KEY_OTHER + KEY_SEMICOLON) << "US";
+    xkb_state_update_mask(state, 0, 0, 0, 0, 0, 1); // the locked group: Russian, with no new keymap
+    EXPECT_EQ(zyrWaylandKeyCode(&waylandTable, keymap, state, KEY_Q), 'Q') << "short i on Q";
+    EXPECT_EQ(zyrWaylandKeyCode(&waylandTable, keymap, state, KEY_SEMICOLON), ZYR_KEY_OTHER + KEY_SEMICOLON) << "zhe";
     xkb_state_unref(state);
     xkb_keymap_unref(keymap);
 }
@@ -290,7 +323,8 @@ TEST(KeyTable, WaylandWithoutAKeymapGoesByPlace) {
                           {KEY_COMMA, ZYR_KEY_OTHER + KEY_COMMA},
                           {0, ZYR_KEY_OTHER}};
     for (const Case& c : cases) {
-        EXPECT_EQ(zyrWaylandKeyCode(nullptr, nullptr, c.evdevKey), c.expected) << "evdev " << c.evdevKey;
+        zyrWaylandKeyTableBuild(&waylandTable, nullptr, nullptr);
+        EXPECT_EQ(zyrWaylandKeyCode(&waylandTable, nullptr, nullptr, c.evdevKey), c.expected) << "evdev " << c.evdevKey;
     }
 }
 #endif

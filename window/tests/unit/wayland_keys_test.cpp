@@ -5,6 +5,7 @@
 #include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "core/zyr_keys.h"
 #include "wayland/wayland_keys.h"
 #include "zyr.h"
 
@@ -67,9 +68,14 @@ TEST(WaylandKeysTest, KeyNumbersPastTheLastEvdevKeyStayInRange) {
     xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
     ASSERT_NE(keymap, nullptr) << "no US keymap from xkbcommon";
     xkb_state* state = xkb_state_new(keymap);
+    static ZyrKeyTable withoutKeymap;
+    static ZyrKeyTable withKeymap;
+    zyrWaylandKeyTableBuild(&withKeymap, keymap, state);
     for (const Case& c : cases) {
-        EXPECT_EQ(zyrWaylandKeyCode(nullptr, nullptr, c.evdevKey), c.expected) << "evdev " << c.evdevKey;
-        EXPECT_EQ(zyrWaylandKeyCode(keymap, state, c.evdevKey), c.expected) << "evdev " << c.evdevKey << ", a keymap";
+        EXPECT_EQ(zyrWaylandKeyCode(&withoutKeymap, nullptr, nullptr, c.evdevKey), c.expected)
+            << "evdev " << c.evdevKey;
+        EXPECT_EQ(zyrWaylandKeyCode(&withKeymap, keymap, state, c.evdevKey), c.expected)
+            << "evdev " << c.evdevKey << ", a keymap";
     }
     xkb_state_unref(state);
     xkb_keymap_unref(keymap);

@@ -51,11 +51,19 @@ const LayoutData kTurkish = {"tr", {"\"", "1", "2", "3", "4", "5", "6", "7", "8"
                                     "r",  "t", "y", "u", "ı", "o", "p", "ğ", "ü", "a", "s", "d", "f", "g", "h", "j",
                                     "k",  "l", "ş", "i", ",", "<", "z", "x", "c", "v", "b", "n", "m", "ö", "ç", "."}};
 
+// The US map with nothing on the M place (the map leaves it out) and m on the semicolon place.
+const LayoutData kMovedMData = {kMovedM,
+                                {"`", "1", "2", "3", "4",  "5",  "6", "7", "8", "9", "0", "-", "=", "q", "w", "e",
+                                 "r", "t", "y", "u", "i",  "o",  "p", "[", "]", "a", "s", "d", "f", "g", "h", "j",
+                                 "k", "l", "m", "'", "\\", "\\", "z", "x", "c", "v", "b", "n", "",  ",", ".", "/"}};
+
 ZyrWebLayout layoutOf(const LayoutData& data) {
     EXPECT_EQ(data.labels.size(), kPrintingCount) << data.name;
     ZyrWebLayout layout = {};
     for (size_t i = 0; i < kPrintingCount && i < data.labels.size(); i++) {
-        zyrWebLayoutSet(&layout, kPrintingPlaces[i], data.labels[i]);
+        if (data.labels[i][0] != 0) {
+            zyrWebLayoutSet(&layout, kPrintingPlaces[i], data.labels[i]);
+        }
     }
     return layout;
 }
@@ -73,7 +81,7 @@ std::string labelOf(const LayoutData& data, const char* code) {
 int other(const char* code) { return ZYR_KEY_OTHER + zyrWebPlaceNumber(code); }
 
 const LayoutData* layoutNamed(const std::string& name) {
-    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
+    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish, &kMovedMData}) {
         if (name == data->name) {
             return data;
         }
@@ -99,7 +107,7 @@ TEST(WebKeysTest, TheSharedKeyTableThroughTheBrowserAdapter) {
 
 // Every letter of the US rows comes from exactly one key on each layout with a map.
 TEST(WebKeysTest, NoLetterComesFromTwoKeys) {
-    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
+    for (const LayoutData* data : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish, &kMovedMData}) {
         ZyrWebLayout layout = layoutOf(*data);
         int keysOf[26] = {};
         for (size_t i = 0; i < kPrintingCount; i++) {
@@ -114,6 +122,49 @@ TEST(WebKeysTest, NoLetterComesFromTwoKeys) {
     }
 }
 
+// The page reads the layout map again when the layout changes: the entries that arrive replace the
+// old labels, and the next key is decided by the new map.
+TEST(WebKeysTest, ANewLayoutMapIsFollowed) {
+    ZyrWebLayout layout = layoutOf(kUs);
+    EXPECT_EQ(zyrWebKeyCode("KeyQ", "q", &layout), 'Q');
+    EXPECT_EQ(zyrWebKeyCode("Semicolon", ";", &layout), other("Semicolon"));
+    for (size_t i = 0; i < kPrintingCount; i++) {
+        zyrWebLayoutSet(&layout, kPrintingPlaces[i], kFrench.labels[i]);
+    }
+    EXPECT_EQ(zyrWebKeyCode("KeyQ", "a", &layout), 'A');
+    EXPECT_EQ(zyrWebKeyCode("Semicolon", "m", &layout), 'M');
+    EXPECT_EQ(zyrWebKeyCode("KeyM", ",", &layout), other("KeyM"));
+}
+
+// A key pressed with nothing held prints the layout's unshifted label; where that is not the map's,
+// the page must read the map again.
+TEST(WebKeysTest, AnUnmodifiedKeyPrintingOtherThanTheMapTellsOfANewLayout) {
+    ZyrWebLayout us = layoutOf(kUs);
+    ZyrWebLayout none = {};
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* key;
+        const ZyrWebLayout* layout;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the map's own label", "KeyQ", "q", &us, 0},
+        {"Caps Lock changes the case only", "KeyQ", "Q", &us, 0},
+        {"French a on the US Q place", "KeyQ", "a", &us, 1},
+        {"Russian short i on the US Q place", "KeyQ", "\xD0\xB9", &us, 1},
+        {"French & on the number row's 1", "Digit1", "&", &us, 1},
+        {"a dead key prints no one character", "BracketLeft", "Dead", &us, 0},
+        {"a place the map leaves out", "Numpad1", "1", &us, 0},
+        {"an unknown place", "Lang1", "a", &us, 0},
+        {"no map to be out of date", "KeyQ", "a", &none, 0},
+        {"no layout at all", "KeyQ", "a", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zyrWebKeyTellsOfNewLayout(c.code, c.key, c.layout), c.expected) << c.what;
+    }
+}
+
 struct KeyCase {
     const char* what;
     const char* code;
@@ -124,7 +175,7 @@ struct KeyCase {
 // Without a layout map (Firefox, Safari) the key's own label decides, and a letter place whose
 // label is no letter is its letter.
 TEST(WebKeysTest, WithoutALayoutMapTheKeysLabelDecides) {
-    const ZyrWebLayout none = {};
+    ZyrWebLayout none = {};
     const KeyCase cases[] = {
         {"French A", "KeyQ", "a", 'A'},
         {"with Shift", "KeyQ", "A", 'A'},

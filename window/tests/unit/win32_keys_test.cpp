@@ -11,12 +11,17 @@
 #include "win32/win32_keys.h"
 #include "zyr.h"
 #include "core/zyr_internal.h"
+#include "core/zyr_keys.h"
 
 namespace {
 
 // Windows' own layouts, written out by hand from them (nothing here can generate them): for each
 // key of the main block its scan code, its virtual key and what ToUnicodeEx gives for it with no
-// modifier held. Rows of keys go by scan code; a row's labels are UTF-8, one character a key.
+// modifier held. Rows of keys go by scan code; a row's labels are UTF-8, one character a key, with
+// kNothing for a key that prints nothing.
+#define NOTHING "\x18"
+const uint32_t kNothing = 0x18;
+
 struct KeyRowOfLayout {
     unsigned firstScanCode;
     const char* labels;
@@ -93,6 +98,13 @@ const Win32Layout kWin32Layouts[] = {
       {0x2B, ",", {0xBC}},
       {0x2C, "zxcvbnmöç.", {'Z', 'X', 'C', 'V', 'B', 'N', 'M', 0xBF, 0xDC, 0xBE}},
       {0x56, "<", {0xE2}}}},
+    {"us-moved-m", // KBDUS with the M and semicolon keys' virtual keys swapped, M printing nothing
+     {{0x02, "1234567890-=", US_NUMBER_ROW},
+      {0x10, "qwertyuiop[]", US_Q_ROW},
+      {0x1E, "asdfghjklm'`", {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', 'M', 0xDE, 0xC0}},
+      {0x2B, "\\", {0xDC}},
+      {0x2C, "zxcvbn" NOTHING ",./", {'Z', 'X', 'C', 'V', 'B', 'N', 0xBA, 0xBC, 0xBE, 0xBF}},
+      {0x56, "\\", {0xE2}}}},
 };
 
 // The rows of the A row go on to the grave's key, which has scan code 0x29 after 0x28.
@@ -122,7 +134,7 @@ std::map<unsigned, Win32Key> keysOf(const Win32Layout& layout) {
     for (const KeyRowOfLayout& row : layout.rows) {
         std::vector<uint32_t> labels = decode(row.labels);
         for (unsigned i = 0; i < labels.size(); i++) {
-            keys[scanCodeAt(row, i)] = {row.virtualKeys[i], labels[i]};
+            keys[scanCodeAt(row, i)] = {row.virtualKeys[i], labels[i] == kNothing ? 0 : labels[i]};
         }
     }
     return keys;
@@ -138,10 +150,19 @@ const Win32Layout* layoutNamed(const std::string& name) {
 }
 
 std::map<unsigned, Win32Key> keysInUse;
+ZyrKeyTable table;
 
-uint32_t labelInUse(unsigned scanCode) {
+// What MapVirtualKeyEx and ToUnicodeEx give for a scan code on the layout in use.
+ZyrWin32LayoutKey keyInUse(unsigned scanCode) {
     auto key = keysInUse.find(scanCode);
-    return key == keysInUse.end() ? 0 : key->second.label;
+    return key == keysInUse.end() ? ZyrWin32LayoutKey{0, 0}
+                                  : ZyrWin32LayoutKey{key->second.virtualKey, key->second.label};
+}
+
+// The layout as the platform takes it up: its keys, and the table built from them.
+void useLayout(const Win32Layout& layout) {
+    keysInUse = keysOf(layout);
+    zyrWin32KeyTableBuild(&table, keyInUse);
 }
 
 // The keys whose virtual keys and scan codes are the same on every layout. The keypad digits are
@@ -234,14 +255,16 @@ bool messageOf(const std::string& place, FixedKey* key) {
     return false;
 }
 
-int codeOf(const FixedKey& key) { return zyrWin32KeyCode(key.virtualKey, key.scanCode, key.extended, labelInUse); }
+int codeOf(const FixedKey& key) {
+    return zyrWin32KeyCode(&table, key.virtualKey, key.scanCode, key.extended, keyInUse);
+}
 
 TEST(Win32KeyCodes, TheKeyTableOnWindowsLayouts) {
     for (size_t i = 0; i < kKeyRowCount; i++) {
         const KeyRow& row = kKeyRows[i];
         const Win32Layout* layout = layoutNamed(row.layout);
         ASSERT_NE(layout, nullptr) << row.layout;
-        keysInUse = keysOf(*layout);
+        useLayout(*layout);
         FixedKey key = {};
         ASSERT_TRUE(messageOf(row.place, &key)) << row.place;
         int expected = row.expected == kPlatformOther ? ZYR_KEY_OTHER + (int)key.virtualKey : row.expected;
@@ -252,7 +275,7 @@ TEST(Win32KeyCodes, TheKeyTableOnWindowsLayouts) {
 // Each code comes from one key at most on every layout, and every letter from one.
 TEST(Win32KeyCodes, NoCodeFromTwoKeysAndEveryLetterFromOne) {
     for (const Win32Layout& layout : kWin32Layouts) {
-        keysInUse = keysOf(layout);
+        useLayout(layout);
         std::map<int, std::string> placeOf;
         std::vector<FixedKey> keys(std::begin(kFixedKeys), std::end(kFixedKeys));
         for (const MainPlace& main : kMainPlaces) {
@@ -269,10 +292,26 @@ TEST(Win32KeyCodes, NoCodeFromTwoKeysAndEveryLetterFromOne) {
     }
 }
 
+// Wine follows a change of the X layout without WM_INPUTLANGCHANGE: a key whose virtual key or
+// label is not the table's builds the table again, and the keys not pressed yet follow.
+TEST(Win32KeyCodes, ALayoutChangedWithoutAMessageIsFollowed) {
+    useLayout(*layoutNamed("us"));
+    FixedKey key = {};
+    ASSERT_TRUE(messageOf("KeyM", &key));
+    EXPECT_EQ(codeOf(key), 'M');
+    keysInUse = keysOf(*layoutNamed("fr")); // no table built
+    ASSERT_TRUE(messageOf("KeyQ", &key));
+    EXPECT_EQ(codeOf(key), 'A') << "French A on the US Q place";
+    ASSERT_TRUE(messageOf("KeyM", &key));
+    EXPECT_EQ(codeOf(key), ZYR_KEY_OTHER + 0xBC) << "the comma on the US M place: M is on the semicolon place";
+    ASSERT_TRUE(messageOf("Semicolon", &key));
+    EXPECT_EQ(codeOf(key), 'M');
+}
+
 // With NumLock off the keypad's keys send the navigation keys' virtual keys, without the extended
 // bit that the dedicated navigation keys carry: they stay keypad keys.
 TEST(Win32KeyCodes, NumLockOffKeepsTheKeypadDigits) {
-    keysInUse = keysOf(kWin32Layouts[0]);
+    useLayout(kWin32Layouts[0]);
     struct Case {
         unsigned virtualKey;
         unsigned scanCode;
@@ -285,12 +324,12 @@ TEST(Win32KeyCodes, NumLockOffKeepsTheKeypadDigits) {
         {0x21, 0x49, ZYR_KEY_KP_9}, {0x2E, 0x53, ZYR_KEY_KP_DECIMAL},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zyrWin32KeyCode(c.virtualKey, c.scanCode, 0, labelInUse), c.expected) << "VK " << c.virtualKey;
+        EXPECT_EQ(zyrWin32KeyCode(&table, c.virtualKey, c.scanCode, 0, keyInUse), c.expected) << "VK " << c.virtualKey;
     }
 }
 
 TEST(Win32KeyCodes, KeysWithoutAPlaceOrAVirtualKey) {
-    keysInUse = keysOf(kWin32Layouts[0]);
+    useLayout(kWin32Layouts[0]);
     struct Case {
         const char* what;
         unsigned virtualKey;
@@ -310,7 +349,7 @@ TEST(Win32KeyCodes, KeysWithoutAPlaceOrAVirtualKey) {
         {"a letter key on another letter's place: the place counts", 'Q', 0x1E, 0, 'A'},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zyrWin32KeyCode(c.virtualKey, c.scanCode, c.extended, labelInUse), c.expected) << c.what;
+        EXPECT_EQ(zyrWin32KeyCode(&table, c.virtualKey, c.scanCode, c.extended, keyInUse), c.expected) << c.what;
     }
 }
 

@@ -183,6 +183,74 @@ TEST(KeyRule, NamedPlaceThenLabelThenDigitPlaceThenLetterPlaceThenOther) {
     }
 }
 
+// A layout of three keys, which the fixture's walk gathers and counts the walks of.
+struct ThreeKeys {
+    uint32_t semicolonLabel; // slot 0: no place
+    uint32_t mLabel;         // slot 1: the M place
+    uint32_t qLabel;         // slot 2: the Q place
+    int walks;
+};
+
+void gatherThreeKeys(ZyrKeyTable* table, void* context) {
+    ThreeKeys* keys = (ThreeKeys*)context;
+    keys->walks++;
+    const ZyrKeyFacts facts[] = {
+        {0, keys->semicolonLabel, 0, 39}, {'M', keys->mLabel, 0, 50}, {'Q', keys->qLabel, 0, 16}};
+    for (int slot = 0; slot < 3; slot++) {
+        zyrKeyTablePut(table, slot, &facts[slot]);
+    }
+}
+
+int press(ZyrKeyTable* table, ThreeKeys* keys, int slot) {
+    const uint32_t labels[] = {keys->semicolonLabel, keys->mLabel, keys->qLabel};
+    const ZyrKeyFacts facts[] = {{0, labels[0], 0, 39}, {'M', labels[1], 0, 50}, {'Q', labels[2], 0, 16}};
+    return zyrKeyTablePress(table, slot, &facts[slot], gatherThreeKeys, keys);
+}
+
+// The table decides every key once per layout: a press is a lookup, and a press whose label is
+// not the table's walks the layout once, after which every key follows the new layout.
+TEST(KeyCodeTable, BuiltOncePerLayoutAndAgainWhenAPressedLabelChanges) {
+    static ZyrKeyTable table;
+    ThreeKeys keys = {';', 'm', 'q', 0};
+    zyrKeyTableBuild(&table, gatherThreeKeys, &keys);
+    EXPECT_EQ(keys.walks, 1);
+    EXPECT_EQ(press(&table, &keys, 1), 'M');
+    EXPECT_EQ(press(&table, &keys, 2), 'Q');
+    EXPECT_EQ(press(&table, &keys, 0), ZYR_KEY_OTHER + 39);
+    EXPECT_EQ(keys.walks, 1) << "presses of an unchanged layout walk nothing";
+
+    // m moves to the semicolon place and the M place prints nothing, with no signal.
+    keys.semicolonLabel = 'm';
+    keys.mLabel = 0;
+    EXPECT_EQ(press(&table, &keys, 2), 'Q') << "Q's label is unchanged: a lookup";
+    EXPECT_EQ(keys.walks, 1);
+    EXPECT_EQ(press(&table, &keys, 0), 'M') << "m on the semicolon place";
+    EXPECT_EQ(keys.walks, 2);
+    EXPECT_EQ(press(&table, &keys, 1), ZYR_KEY_OTHER + 50) << "M has a key of its own: no M from two keys";
+    EXPECT_EQ(keys.walks, 2) << "the one walk settled every key";
+
+    // A key out of the table is decided by what its press tells alone.
+    const ZyrKeyFacts outside = {'X', 0, 0, 600};
+    EXPECT_EQ(zyrKeyTablePress(&table, ZYR_KEY_TABLE_SLOTS, &outside, gatherThreeKeys, &keys), 'X');
+    EXPECT_EQ(zyrKeyTablePress(&table, -1, &outside, gatherThreeKeys, &keys), 'X');
+    EXPECT_EQ(keys.walks, 2);
+}
+
+// A table never built is built by the first press; a press whose label the walk reads otherwise
+// keeps its own in the table, so pressing it again walks nothing.
+TEST(KeyCodeTable, TheFirstPressBuildsAndAPressKeepsItsOwnLabel) {
+    static ZyrKeyTable table;
+    table = ZyrKeyTable{};
+    ThreeKeys keys = {';', 'm', 'q', 0};
+    EXPECT_EQ(press(&table, &keys, 2), 'Q');
+    EXPECT_EQ(keys.walks, 1);
+    const ZyrKeyFacts qAsA = {'Q', 'a', 0, 16};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(zyrKeyTablePress(&table, 2, &qAsA, gatherThreeKeys, &keys), 'A');
+    }
+    EXPECT_EQ(keys.walks, 2);
+}
+
 // Keyboard layouts for the key codes: the labels that differ from the US ones, and the label of
 // every other letter position where that is not its Latin letter.
 struct Layout {
@@ -204,6 +272,7 @@ const Layout kTurkish = {"Turkish", nullptr, {{GLFW_KEY_I, "\xC4\xB1"}, {GLFW_KE
 const Layout kHebrew = {"Hebrew", "\xD7\xA9", {{GLFW_KEY_Q, "/"}, {GLFW_KEY_W, "'"}, {GLFW_KEY_SLASH, "."}}};
 
 const Layout* layoutInUse = &kUs;
+ZyrKeyTable x11Table;
 
 const char* layoutLabel(int key) {
     for (const auto& change : layoutInUse->changed) {
@@ -273,7 +342,8 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
     };
     for (const Case& c : cases) {
         layoutInUse = c.layout;
-        EXPECT_EQ(zyrX11KeyCode(c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
+        zyrX11KeyTableBuild(&x11Table, layoutLabel);
+        EXPECT_EQ(zyrX11KeyCode(&x11Table, c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
     }
     layoutInUse = &kUs;
 }
@@ -282,9 +352,10 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
 TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
     for (const Layout* layout : {&kUs, &kFrench, &kGerman, &kRussian, &kGreek, &kHebrew, &kTurkish}) {
         layoutInUse = layout;
+        zyrX11KeyTableBuild(&x11Table, layoutLabel);
         int keysOf[128] = {};
         for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-            int code = zyrX11KeyCode(key, layoutLabel(key), layoutLabel);
+            int code = zyrX11KeyCode(&x11Table, key, layoutLabel(key), layoutLabel);
             if (code >= 'A' && code <= 'Z') {
                 keysOf[code]++;
             }
@@ -296,12 +367,28 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
     layoutInUse = &kUs;
 }
 
+// GLFW tells of no new keymap, but its names follow one at once: a press whose name is not the
+// table's builds the table again, and the keys not pressed yet follow too.
+TEST(KeyCodes, APressedNameOfANewLayoutBuildsTheTableAgain) {
+    layoutInUse = &kUs;
+    zyrX11KeyTableBuild(&x11Table, layoutLabel);
+    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_M, "m", layoutLabel), 'M');
+    layoutInUse = &kFrench;
+    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_Q, "a", layoutLabel), 'A') << "French A on the US Q place";
+    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_M, ",", layoutLabel), ZYR_KEY_OTHER + GLFW_KEY_M)
+        << "the comma on the US M place: M is on the semicolon place";
+    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_SEMICOLON, "m", layoutLabel), 'M');
+    layoutInUse = &kUs;
+    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_Q, "q", layoutLabel), 'Q') << "back to US";
+    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_SEMICOLON, ";", layoutLabel), ZYR_KEY_OTHER + GLFW_KEY_SEMICOLON);
+}
+
 // Without labels every GLFW key gives a code of its own, a letter or digit only from a letter or
 // digit place, and every code stays positive in 16 bits.
 TEST(KeyCodes, EveryKeyHasItsOwnCodeAndOnlyLetterAndDigitPlacesGiveTheirs) {
     std::map<int, int> keyOf;
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        int code = zyrX11KeyCode(key, nullptr, layoutLabel);
+        int code = zyrX11KeyCode(&x11Table, key, nullptr, layoutLabel);
         bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
         bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
         bool codeIsLetterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
