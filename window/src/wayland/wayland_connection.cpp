@@ -55,12 +55,10 @@ void drainWake() {
     }
 }
 
-bool isSet(const char* value) { return value != nullptr && value[0] != '\0'; }
-
 // The socket libwayland connects to, for the messages.
 const char* socketName() {
     const char* name = getenv("WAYLAND_DISPLAY");
-    return isSet(name) ? name : "wayland-0";
+    return zyrIsSet(name) ? name : "wayland-0";
 }
 
 void roundTripDone(void* done, wl_callback* callback, uint32_t) {
@@ -132,7 +130,7 @@ bool zyrWaylandConnect() {
     const char* name = socketName();
     // libwayland finds a relative name in XDG_RUNTIME_DIR and, without it, prints a line of its
     // own: the same failure, told here instead.
-    if (!isSet(getenv("WAYLAND_SOCKET")) && !isSet(getenv("XDG_RUNTIME_DIR")) && name[0] != '/') {
+    if (!zyrIsSet(getenv("WAYLAND_SOCKET")) && !zyrIsSet(getenv("XDG_RUNTIME_DIR")) && name[0] != '/') {
         zyrWaylandFailOpen("cannot connect to the Wayland compositor %s: XDG_RUNTIME_DIR is not set", name);
         return false;
     }
