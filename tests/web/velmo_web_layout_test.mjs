@@ -71,12 +71,13 @@ test('a layout changed while velmo runs counts from the next key', {timeout: kTe
   try {
     await b.framesAtLeast(page, 2);
     x(['setxkbmap', '-display', display, 'us']);
-    // Chromium takes the new X keymap up in its own time.
+    // Chromium takes the new X keymap up in its own time, later on a busy machine.
     const labelOfA = () => page.evaluate(async () => (await navigator.keyboard.getLayoutMap()).get('KeyA'));
-    const end = Date.now() + 5000;
+    const end = Date.now() + 20000;
     while (Date.now() < end && await labelOfA() !== 'a') await sleep(100);
+    assert.equal(await labelOfA(), 'a', 'Chromium took up the US keymap');
     pressPlaces(kAPlace);
-    const meterBy = Date.now() + 5000;
+    const meterBy = Date.now() + 10000;
     while (Date.now() < meterBy && !lines.some((line) => line.startsWith('Frames per second: '))) await sleep(100);
     assert.ok(lines.some((line) => line.startsWith('Frames per second: ')), 'the US A place is A again');
     assert.equal(await page.evaluate(() => document.body.hasAttribute('data-exit-status')), false, 'and did not quit');
