@@ -8,11 +8,20 @@
 #include <unistd.h>
 
 #include "wayland_keys.h"
+#include "wayland_pointer.h"
 #include "wayland_state.h"
 
 namespace {
 
 const uint64_t kMostRepeatsAtOnce = 8;
+
+// The horizontal wheel's motion in the pointer frame under way.
+struct HorizontalWheel {
+    bool hasSteps = false;
+    int steps = 0;
+    double distance = 0.0;
+};
+HorizontalWheel horizontalWheel;
 
 bool modifierActive(const char* name) {
     return zyrWayland.keyState != nullptr &&
@@ -21,7 +30,8 @@ bool modifierActive(const char* name) {
 
 int heldFlags() {
     return zyrWaylandFlags(zyrWayland.heldButtons, modifierActive(XKB_MOD_NAME_SHIFT),
-                           modifierActive(XKB_MOD_NAME_CTRL), modifierActive(XKB_MOD_NAME_ALT));
+                           modifierActive(XKB_MOD_NAME_CTRL), modifierActive(XKB_MOD_NAME_ALT)) |
+           (zyrWayland.heldButtons & (ZYR_MOD_BACK | ZYR_MOD_FORWARD));
 }
 
 // ---- Key repeat, from a timer of our own: the compositor sends one press and one release.
@@ -188,6 +198,7 @@ void buttonChanged(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint
     }
     int pressed = buttonState == WL_POINTER_BUTTON_STATE_PRESSED;
     zyrWayland.heldButtons = zyrWaylandHeldAfter(zyrWayland.heldButtons, button, pressed);
+    zyrWayland.heldButtons = zyrWaylandSideHeldAfter(zyrWayland.heldButtons, button, pressed);
     zyrInputButton(zyrWayland.pointerX, zyrWayland.pointerY, pressed ? ZYR_EVENT_DOWN : ZYR_EVENT_UP, heldFlags());
 }
 
@@ -201,13 +212,21 @@ void deliverWheel() {
     zyrWayland.wheelHasSteps = false;
     zyrWayland.wheelSteps = 0;
     zyrWayland.wheelDistance = 0.0;
+    // Wayland's right is positive already: the vertical rule's sign undone.
+    HorizontalWheel& sideways = horizontalWheel;
+    if ((sideways.hasSteps || sideways.distance != 0.0) && zyrWayland.pointerInside) {
+        double offset = -zyrWaylandWheelOffset(sideways.hasSteps, sideways.steps, sideways.distance);
+        zyrInputHScroll(zyrWayland.pointerX, zyrWayland.pointerY, offset, heldFlags());
+    }
+    sideways = {};
 }
 
 void axisMoved(void*, wl_pointer* pointer, uint32_t, uint32_t axis, wl_fixed_t value) {
-    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) {
-        return;
+    if (axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL) {
+        horizontalWheel.distance += wl_fixed_to_double(value);
+    } else {
+        zyrWayland.wheelDistance += wl_fixed_to_double(value);
     }
-    zyrWayland.wheelDistance += wl_fixed_to_double(value);
     // Before version 5 no frame event gathers an axis event with its steps.
     if (wl_pointer_get_version(pointer) < WL_POINTER_FRAME_SINCE_VERSION) {
         deliverWheel();
@@ -222,6 +241,9 @@ void axisStepped(void*, wl_pointer*, uint32_t axis, int32_t steps) {
     if (axis == WL_POINTER_AXIS_VERTICAL_SCROLL) {
         zyrWayland.wheelHasSteps = true;
         zyrWayland.wheelSteps += steps;
+    } else if (axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL) {
+        horizontalWheel.hasSteps = true;
+        horizontalWheel.steps += steps;
     }
 }
 
