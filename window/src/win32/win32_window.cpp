@@ -140,9 +140,11 @@ void pointerMoved(WPARAM wParam, LPARAM lParam) {
 }
 
 // A wheel message carries the pointer in screen coordinates. WM_MOUSEHWHEEL counts right as
-// positive, in the vertical wheel's deltas.
+// positive, in the vertical wheel's deltas; Wine 8 gives it the pointer off by the frame's
+// thickness, so its place is where the message found the pointer, as Windows gives both.
 void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam, bool horizontal) {
-    POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    LPARAM place = horizontal ? (LPARAM)GetMessagePos() : lParam;
+    POINT point = {GET_X_LPARAM(place), GET_Y_LPARAM(place)};
     ScreenToClient(window, &point);
     double offset = zyrWin32WheelOffset(GET_WHEEL_DELTA_WPARAM(wParam));
     if (horizontal) {
