@@ -37,10 +37,10 @@ extern "C" {
 #define ZYR_EVENT_UP 0x101   /* a key or button was released */
 
 /* Flags passed to the pointer, wheel and button handlers: what is held once the event has happened. */
-#define ZYR_MOD_LEFT 0x01   /* left mouse button */
-#define ZYR_MOD_RIGHT 0x02  /* right mouse button */
-#define ZYR_MOD_SHIFT 0x04  /* either Shift key */
-#define ZYR_MOD_CTRL 0x08   /* either Ctrl key */
+#define ZYR_MOD_LEFT 0x01    /* left mouse button */
+#define ZYR_MOD_RIGHT 0x02   /* right mouse button */
+#define ZYR_MOD_SHIFT 0x04   /* either Shift key */
+#define ZYR_MOD_CTRL 0x08    /* either Ctrl key */
 #define ZYR_MOD_MIDDLE 0x10  /* middle mouse button */
 #define ZYR_MOD_BACK 0x20    /* the mouse's back side button (X11's button 8, Windows' XBUTTON1) */
 #define ZYR_MOD_FORWARD 0x40 /* the mouse's forward side button (X11's button 9, Windows' XBUTTON2) */
@@ -107,15 +107,15 @@ extern "C" {
 #define ZYR_KEY_OTHER 0x1000
 
 /* Handlers. The drawable is in device pixels, pointer positions in window units (see zyrGetScale). */
-typedef void (*ZyrInitFunc)(void);                                      /* once, context current */
-typedef void (*ZyrUpdateFunc)(void);                                    /* one frame, before the swap */
-typedef void (*ZyrResizeFunc)(int width, int height);                   /* drawable size in device pixels */
-typedef void (*ZyrKeyboardFunc)(int key, int event);                    /* key code and event kind */
-typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);       /* button press or release */
-typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);              /* pointer moved in the window */
-typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags); /* whole wheel steps, up positive */
+typedef void (*ZyrInitFunc)(void);                                       /* once, context current */
+typedef void (*ZyrUpdateFunc)(void);                                     /* one frame, before the swap */
+typedef void (*ZyrResizeFunc)(int width, int height);                    /* drawable size in device pixels */
+typedef void (*ZyrKeyboardFunc)(int key, int event);                     /* key code and event kind */
+typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);        /* button press or release */
+typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);               /* pointer moved in the window */
+typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags);  /* whole wheel steps, up positive */
 typedef void (*ZyrMouseHWheelFunc)(int x, int y, int amount, int flags); /* whole steps, right positive */
-typedef void (*ZyrEndFunc)(void);                                       /* once at a normal end, context current */
+typedef void (*ZyrEndFunc)(void);                                        /* once at a normal end, context current */
 
 /* Each setter stores one handler; null removes it. Each takes effect with its next event. */
 /* Sets the handler run once per loop, after the window opens. */

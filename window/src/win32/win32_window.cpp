@@ -661,5 +661,5 @@ int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 } // namespace
 
 const ZyrPlatform zyrWin32Platform = {
-    "win32",    suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
-    waitEvents, wake,  swapBuffers, toggleFullscreen, scale,    seconds};
+    "win32",    suits,      openWindow, closeWindow, setTitle,         setSwapInterval, framebufferSize,
+    pollEvents, waitEvents, wake,       swapBuffers, toggleFullscreen, scale,           seconds};

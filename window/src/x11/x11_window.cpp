@@ -331,6 +331,6 @@ int suits(const ZyrPlatformEnvironment* environment, int fallback) {
 
 } // namespace
 
-const ZyrPlatform zyrX11Platform = {
-    "x11",      suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
-    waitEvents, wake,  swapBuffers, toggleFullscreen, scale,    seconds};
+const ZyrPlatform zyrX11Platform = {"x11",           suits,      openWindow, closeWindow, setTitle,    setSwapInterval,
+                                    framebufferSize, pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen,
+                                    scale,           seconds};

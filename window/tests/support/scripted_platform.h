@@ -48,7 +48,7 @@ Step keyUp(int key);
 Step buttonDown(int x, int y, int flags);
 Step buttonUp(int x, int y, int flags);
 Step moveTo(int x, int y, int flags);
-Step wheel(int x, int y, double offset, int flags); // offset a fraction of a wheel step
+Step wheel(int x, int y, double offset, int flags);  // offset a fraction of a wheel step
 Step hwheel(int x, int y, double offset, int flags); // the horizontal wheel, right positive
 Step clockTo(double seconds);                        // the system's counter now reads seconds
 // The platform draws a frame itself through zyrFrameStep, as a system loop that holds the thread

@@ -164,8 +164,8 @@ Act at(int x, int y) { return placeAct(ActKind::pointerAt, x, y); }
 Act to(int x, int y) { return placeAct(ActKind::pointerTo, x, y); }
 
 std::ostream& operator<<(std::ostream& out, const Act& act) {
-    const char* const names[] = {"key",       "keyDown",    "keyUp", "buttonDown", "buttonUp", "click", "wheelUp",
-                                 "wheelDown", "wheelLeft", "wheelRight", "at",         "to"};
+    const char* const names[] = {"key",     "keyDown",   "keyUp",     "buttonDown", "buttonUp", "click",
+                                 "wheelUp", "wheelDown", "wheelLeft", "wheelRight", "at",       "to"};
     out << names[(int)act.kind];
     if (!act.key.empty()) {
         out << " " << act.key;

@@ -20,8 +20,8 @@ TEST(SideButtons, EachPlatformsBackAndForwardGiveTheSameFlags) {
     };
     const Case cases[] = {
         {"none", 0x00, 0},
-        {"back", 0x20, 8},       // MK_XBUTTON1
-        {"forward", 0x40, 16},   // MK_XBUTTON2
+        {"back", 0x20, 8},     // MK_XBUTTON1
+        {"forward", 0x40, 16}, // MK_XBUTTON2
         {"both", 0x60, 8 | 16},
     };
     const int expected[] = {0, ZYR_MOD_BACK, ZYR_MOD_FORWARD, kSides};

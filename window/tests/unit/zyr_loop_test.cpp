@@ -318,13 +318,18 @@ ScriptOptions withoutHWheel() {
 TEST(ZyrLoop, TheHorizontalWheelAddsUpOnItsOwnAndReachesOnlyItsOwnHandler) {
     checkTable(
         {
-            {"whole steps either way", {hwheel(5, 6, 1, 0), hwheel(5, 6, -2, 4)}, {"hwheel 5 6 1 0", "hwheel 5 6 -2 4"}},
+            {"whole steps either way",
+             {hwheel(5, 6, 1, 0), hwheel(5, 6, -2, 4)},
+             {"hwheel 5 6 1 0", "hwheel 5 6 -2 4"}},
             {"halves of each wheel never make a step together",
              {hwheel(0, 0, 0.5, 0), wheel(0, 0, 0.5, 0), nextBatch(), hwheel(0, 0, 0.5, 0)},
              {"hwheel 0 0 1 0"}},
-            {"reversal drops the remainder", {hwheel(0, 0, 0.75, 0), hwheel(0, 0, -0.5, 0), hwheel(0, 0, -0.5, 0)},
+            {"reversal drops the remainder",
+             {hwheel(0, 0, 0.75, 0), hwheel(0, 0, -0.5, 0), hwheel(0, 0, -0.5, 0)},
              {"hwheel 0 0 -1 0"}},
-            {"no handler: neither wheel hears of it", {hwheel(0, 0, 3, 0), wheel(0, 0, 1, 0)}, {"wheel 0 0 1 0"},
+            {"no handler: neither wheel hears of it",
+             {hwheel(0, 0, 3, 0), wheel(0, 0, 1, 0)},
+             {"wheel 0 0 1 0"},
              withoutHWheel()},
         },
         {"wheel", "hwheel"});
