@@ -139,9 +139,9 @@ void pointerMoved(WPARAM wParam, LPARAM lParam) {
     zyrInputMove(x, y, messageFlags(wParam));
 }
 
-// A wheel message carries the pointer in screen coordinates. WM_MOUSEHWHEEL counts right as
-// positive, in the vertical wheel's deltas; Wine 8 gives it the pointer off by the frame's
-// thickness, so its place is where the message found the pointer, as Windows gives both.
+// A wheel message carries the pointer in screen coordinates; WM_MOUSEHWHEEL counts right as
+// positive, in the vertical wheel's deltas. Wine 8 puts its pointer off by the frame's size, so
+// that one is placed where the message found the pointer (GetMessagePos), the same on Windows.
 void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam, bool horizontal) {
     LPARAM place = horizontal ? (LPARAM)GetMessagePos() : lParam;
     POINT point = {GET_X_LPARAM(place), GET_Y_LPARAM(place)};
