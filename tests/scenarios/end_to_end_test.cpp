@@ -98,6 +98,20 @@ TEST_P(VelmoEndToEnd, ButtonPressAndReleaseWithCtrlAreEchoed) {
     quitWith("Escape");
 }
 
+// The mouse's side buttons are buttons velmo names no part of: their echo shows none held.
+TEST_P(VelmoEndToEnd, SideButtonsAreEchoedWithNoButtonNamed) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    act({at(100, 100), click(8), click(9)});
+    std::string line;
+    ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, waitMs));
+    ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, waitMs));
+    ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, waitMs));
+    const std::string press = "Event: mouse key down\nModifiers: \nButtons: \n";
+    const std::string release = "Event: mouse key up\nModifiers: \nButtons: \n";
+    EXPECT_EQ(velmo.out, lines(press + release + press + release));
+    quitWith("Escape");
+}
+
 // In the event mode a key alone draws nothing: a wheel step with no modifier asks for the frame
 // and changes nothing.
 const Acts kKeyXThenAFrame = {key("x"), at(320, 240), wheelUp()};
