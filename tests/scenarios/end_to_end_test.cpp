@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -93,6 +95,20 @@ TEST_P(VelmoEndToEnd, ButtonPressAndReleaseWithCtrlAreEchoed) {
     ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, waitMs));
     EXPECT_EQ(velmo.out, lines("Event: mouse key down\nModifiers: ctrl \nButtons: left \n"
                                "Event: mouse key up\nModifiers: ctrl \nButtons: \n"));
+    quitWith("Escape");
+}
+
+// The mouse's side buttons are buttons velmo names no part of: their echo shows none held.
+TEST_P(VelmoEndToEnd, SideButtonsAreEchoedWithNoButtonNamed) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    act({at(100, 100), click(8), click(9)});
+    std::string line;
+    ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, waitMs));
+    ASSERT_TRUE(waitForLine(&velmo, "Event: mouse key up", &line, waitMs));
+    ASSERT_TRUE(waitForLine(&velmo, "Buttons: ", &line, waitMs));
+    const std::string press = "Event: mouse key down\nModifiers: \nButtons: \n";
+    const std::string release = "Event: mouse key up\nModifiers: \nButtons: \n";
+    EXPECT_EQ(velmo.out, lines(press + release + press + release));
     quitWith("Escape");
 }
 
@@ -319,6 +335,64 @@ TEST_P(ProbeEndToEnd, PointerButtonAndWheelPositionsAndFlags) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(findWindow());
     checkPointerButtonAndWheelFlags();
+    quit();
+}
+
+// A drag that leaves the window goes on outside it, with its button held, and ends where the
+// button is let go; the pointer then comes back with nothing held. The desktop's window systems
+// keep a pressed pointer with the window; the browser captures it.
+TEST_P(ProbeEndToEnd, ADragLeavingTheWindowGoesOnAndIsReleasedOutside) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(findWindow());
+    pointerTo(600, 240);
+    expectLine("move 600 240 0");
+    input(buttonDown(1));
+    expectLine("button 600 240 256 1");
+    pointerTo(700, 250);
+    expectLine("move 700 250 1");
+    input(buttonUp(1));
+    expectLine("button 700 250 257 0");
+    pointerAt(300, 240);
+    // The entry may come as a move of its own: every move after the release has nothing held,
+    // and the last one, before the key that follows, is where the pointer came in.
+    input(key("shift"));
+    std::vector<std::string> moves;
+    for (std::string line = nextEvent(); line != keyLine(ZYR_KEY_LEFT_SHIFT, kDown); line = nextEvent()) {
+        ASSERT_EQ(line.rfind("move ", 0), 0u) << line;
+        moves.push_back(line);
+    }
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), "move 300 240 0");
+    for (const std::string& move : moves) {
+        EXPECT_EQ(move.substr(move.rfind(' ') + 1), "0") << move;
+    }
+    expectLine(keyLine(ZYR_KEY_LEFT_SHIFT, kUp));
+    quit();
+}
+
+// The clock moves on with the test's own, in seconds: at least the pause between two readings,
+// at most the time from the first key sent to the second reading seen.
+TEST_P(ProbeEndToEnd, TheClockMovesOnInSecondsAsTheTestsOwnDoes) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    struct timespec sent = {};
+    clock_gettime(CLOCK_MONOTONIC, &sent);
+    input(key("k"));
+    expectLine(keyLine('K', kDown));
+    const std::string first = nextEvent();
+    expectLine(keyLine('K', kUp));
+    usleep(500 * 1000);
+    input(key("k"));
+    expectLine(keyLine('K', kDown));
+    const std::string second = nextEvent();
+    struct timespec seen = {};
+    clock_gettime(CLOCK_MONOTONIC, &seen);
+    long betweenMs = (seen.tv_sec - sent.tv_sec) * 1000 + (seen.tv_nsec - sent.tv_nsec) / 1000000;
+    ASSERT_EQ(first.rfind("clock ", 0), 0u) << first;
+    ASSERT_EQ(second.rfind("clock ", 0), 0u) << second;
+    long movedMs = atol(second.c_str() + 6) - atol(first.c_str() + 6);
+    EXPECT_GE(movedMs, 499) << first << ", then " << second;
+    EXPECT_LE(movedMs, betweenMs + 5) << first << ", then " << second;
+    expectLine(keyLine('K', kUp));
     quit();
 }
 

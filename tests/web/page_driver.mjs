@@ -13,8 +13,8 @@
 //   act ACT        one of the tests' neutral acts (tests/support/target.h), as Chromium's own
 //                  keyboard, mouse and wheel: key NAME, keyDown NAME, keyUp NAME (a key by the
 //                  tests' name: a letter, a digit, space, Escape, shift, ctrl, alt), buttonDown N,
-//                  buttonUp N, click N (1 left, 2 middle, 3 right), wheelUp, wheelDown, to X Y (the
-//                  pointer to (X, Y) of the canvas)
+//                  buttonUp N, click N (1 left, 2 middle, 3 right, 8 back, 9 forward), wheelUp,
+//                  wheelDown, wheelLeft, wheelRight, to X Y (the pointer to (X, Y) of the canvas)
 //   park           the pointer to the page's corner, off the canvas
 //   capture PATH   the canvas's drawing buffer as a PNG file at PATH
 //   title          the page's title
@@ -113,7 +113,7 @@ const input = {
   held: new Map(), // key name to its auto-repeat timer
 };
 
-const kButtons = {1: ['left', 1], 2: ['middle', 4], 3: ['right', 2]};
+const kButtons = {1: ['left', 1], 2: ['middle', 4], 3: ['right', 2], 8: ['back', 8], 9: ['forward', 16]};
 // A wheel notch: Chromium's 120 pixels on Linux.
 const kWheelStep = 120;
 // The keyboard repeats a held key as X's does by default: after 660 ms, 25 times a second.
@@ -184,6 +184,8 @@ function heldButton() {
   if (input.buttons & 1) return 'left';
   if (input.buttons & 4) return 'middle';
   if (input.buttons & 2) return 'right';
+  if (input.buttons & 8) return 'back';
+  if (input.buttons & 16) return 'forward';
   return 'none';
 }
 
@@ -198,6 +200,8 @@ async function perform(page, act) {
   if (kind === 'buttonDown' || kind === 'buttonUp' || kind === 'click') return;
   if (kind === 'wheelUp' || kind === 'wheelDown') {
     await mouse('mouseWheel', {deltaX: 0, deltaY: kind === 'wheelUp' ? -kWheelStep : kWheelStep});
+  } else if (kind === 'wheelLeft' || kind === 'wheelRight') {
+    await mouse('mouseWheel', {deltaX: kind === 'wheelLeft' ? -kWheelStep : kWheelStep, deltaY: 0});
   } else if (kind === 'to') {
     const rect = await canvasRect(page);
     const x = rect.left + Number(args[0]), y = rect.top + Number(args[1]);

@@ -342,6 +342,35 @@ test('an address part that is no text, or holds a NUL, ends with status 2 and on
        }
      });
 
+// Over the canvas the mouse's back and forward buttons are velmo's (it echoes them as buttons it
+// does not name), and the browser does not go back to the page before.
+test('the mouse\'s back and forward buttons over the canvas leave velmo\'s page where it is', {timeout: kTestMs}, async () => {
+  const page = await browser.newPage();
+  await page.setViewport({width: 800, height: 600});
+  const lines = [];
+  b.collectLines(page, lines);
+  await page.goto(server.url('velmo.html')); // from the new tab's blank page, which back would show
+  await b.framesAtLeast(page, 2);
+  const address = page.url();
+  const box = await canvasBox(page);
+  const session = await page.createCDPSession();
+  const at = {x: box.left + 100, y: box.top + 100};
+  for (const [button, bit] of [['back', 8], ['forward', 16]]) {
+    await session.send('Input.dispatchMouseEvent', {type: 'mousePressed', ...at, button, buttons: bit, clickCount: 1});
+    await session.send('Input.dispatchMouseEvent', {type: 'mouseReleased', ...at, button, buttons: 0, clickCount: 1});
+  }
+  await sleep(1000);
+  assert.equal(page.url(), address);
+  const before = await frames(page);
+  await b.framesAtLeast(page, before + 2);
+  const echoed = lines.join('\n').split('\n').filter((l) => /^(Event|Modifiers|Buttons):/.test(l));
+  const echo = (kind) => [`Event: mouse key ${kind}`, 'Modifiers: ', 'Buttons: '];
+  assert.deepEqual(echoed, [...echo('down'), ...echo('up'), ...echo('down'), ...echo('up')]);
+  await page.keyboard.press('Escape');
+  assert.equal(await b.exitStatus(page), 0);
+  await page.close();
+});
+
 // The probe prints each button and motion as zyr gives it: x, y, the event (0x100 down, 0x101 up)
 // and the flags (1 left, 2 right).
 test('a finger and a pen reach the program as the mouse, at their places in window units', {timeout: kTestMs}, async () => {

@@ -37,12 +37,14 @@ extern "C" {
 #define ZYR_EVENT_UP 0x101   /* a key or button was released */
 
 /* Flags passed to the pointer, wheel and button handlers: what is held once the event has happened. */
-#define ZYR_MOD_LEFT 0x01   /* left mouse button */
-#define ZYR_MOD_RIGHT 0x02  /* right mouse button */
-#define ZYR_MOD_SHIFT 0x04  /* either Shift key */
-#define ZYR_MOD_CTRL 0x08   /* either Ctrl key */
-#define ZYR_MOD_MIDDLE 0x10 /* middle mouse button */
-#define ZYR_MOD_ALT 0x80    /* either Alt key */
+#define ZYR_MOD_LEFT 0x01    /* left mouse button */
+#define ZYR_MOD_RIGHT 0x02   /* right mouse button */
+#define ZYR_MOD_SHIFT 0x04   /* either Shift key */
+#define ZYR_MOD_CTRL 0x08    /* either Ctrl key */
+#define ZYR_MOD_MIDDLE 0x10  /* middle mouse button */
+#define ZYR_MOD_BACK 0x20    /* the mouse's back side button (X11's button 8, Windows' XBUTTON1) */
+#define ZYR_MOD_FORWARD 0x40 /* the mouse's forward side button (X11's button 9, Windows' XBUTTON2) */
+#define ZYR_MOD_ALT 0x80     /* either Alt key */
 
 /* Update modes for zyrSetUpdateMode. */
 #define ZYR_UPDATE_EVENT 0x1000      /* update only when asked by zyrRedisplay, a repaint or a resize */
@@ -105,14 +107,15 @@ extern "C" {
 #define ZYR_KEY_OTHER 0x1000
 
 /* Handlers. The drawable is in device pixels, pointer positions in window units (see zyrGetScale). */
-typedef void (*ZyrInitFunc)(void);                                      /* once, context current */
-typedef void (*ZyrUpdateFunc)(void);                                    /* one frame, before the swap */
-typedef void (*ZyrResizeFunc)(int width, int height);                   /* drawable size in device pixels */
-typedef void (*ZyrKeyboardFunc)(int key, int event);                    /* key code and event kind */
-typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);       /* button press or release */
-typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);              /* pointer moved in the window */
-typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags); /* whole wheel steps, up positive */
-typedef void (*ZyrEndFunc)(void);                                       /* once at a normal end, context current */
+typedef void (*ZyrInitFunc)(void);                                       /* once, context current */
+typedef void (*ZyrUpdateFunc)(void);                                     /* one frame, before the swap */
+typedef void (*ZyrResizeFunc)(int width, int height);                    /* drawable size in device pixels */
+typedef void (*ZyrKeyboardFunc)(int key, int event);                     /* key code and event kind */
+typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);        /* button press or release */
+typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);               /* pointer moved in the window */
+typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags);  /* whole wheel steps, up positive */
+typedef void (*ZyrMouseHWheelFunc)(int x, int y, int amount, int flags); /* whole steps, right positive */
+typedef void (*ZyrEndFunc)(void);                                        /* once at a normal end, context current */
 
 /* Each setter stores one handler; null removes it. Each takes effect with its next event. */
 /* Sets the handler run once per loop, after the window opens. */
@@ -129,6 +132,8 @@ ZYR_API void zyrSetMouseFunc(ZyrMouseFunc handler);
 ZYR_API void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);
 /* Sets the handler of whole wheel steps, up positive; fractions add up to steps. */
 ZYR_API void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler);
+/* Sets the handler of whole horizontal wheel steps, right positive, in the vertical wheel's units. */
+ZYR_API void zyrSetMouseHWheelFunc(ZyrMouseHWheelFunc handler);
 /* Sets the handler run once at a normal end, after the last swap (to read a frame, draw it again). */
 ZYR_API void zyrSetEndFunc(ZyrEndFunc handler);
 /* Sets the update mode: ZYR_UPDATE_CONTINUOUS (the default) or ZYR_UPDATE_EVENT; others are ignored. */
@@ -147,6 +152,8 @@ ZYR_API void zyrToggleFullscreen(void);
 ZYR_API void zyrSetVSync(int interval);
 /* The window's device pixels per window unit: 1 outside the loop and on X11. */
 ZYR_API double zyrGetScale(void);
+/* Seconds on the system's monotonic counter, from any fixed start, at any time; not paced by frames. */
+ZYR_API double zyrGetTime(void);
 
 #ifdef __cplusplus
 }

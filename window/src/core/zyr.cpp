@@ -12,7 +12,7 @@ const int kStartWidth = 640;
 const int kStartHeight = 480;
 
 // A window-system event that reaches a handler, kept while another handler runs.
-enum class QueuedKind { key, button, move, wheel, size };
+enum class QueuedKind { key, button, move, wheel, hwheel, size };
 
 struct QueuedEvent {
     QueuedKind kind = QueuedKind::key;
@@ -50,6 +50,7 @@ struct ZyrRun {
     int width = 0;
     int height = 0;
     ZyrWheel wheel = {};
+    ZyrWheel hwheel = {};
     int inHandler = 0;  // a handler of the program is running
     int endHandled = 0; // the end handler has run, or will not
     EventQueue queue;
@@ -63,6 +64,7 @@ struct ZyrState {
     ZyrMouseFunc onButton = nullptr;
     ZyrMouseMoveFunc onMove = nullptr;
     ZyrMouseWheelFunc onWheel = nullptr;
+    ZyrMouseHWheelFunc onHWheel = nullptr;
     ZyrEndFunc onEnd = nullptr;
     int updateMode = ZYR_UPDATE_CONTINUOUS;
     int swapInterval = 1;
@@ -104,6 +106,11 @@ void deliver(const QueuedEvent& event) {
     case QueuedKind::wheel:
         if (state.onWheel) {
             state.onWheel(event.x, event.y, event.amount, event.flags);
+        }
+        break;
+    case QueuedKind::hwheel:
+        if (state.onHWheel) {
+            state.onHWheel(event.x, event.y, event.amount, event.flags);
         }
         break;
     case QueuedKind::size:
@@ -244,6 +251,7 @@ void zyrSetKeyboardFunc(ZyrKeyboardFunc handler) { state.onKey = handler; }
 void zyrSetMouseFunc(ZyrMouseFunc handler) { state.onButton = handler; }
 void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler) { state.onMove = handler; }
 void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler) { state.onWheel = handler; }
+void zyrSetMouseHWheelFunc(ZyrMouseHWheelFunc handler) { state.onHWheel = handler; }
 void zyrSetEndFunc(ZyrEndFunc handler) { state.onEnd = handler; }
 
 void zyrSetUpdateMode(int mode) {
@@ -291,6 +299,16 @@ double zyrGetScale(void) {
     }
     double scale = platform().scale();
     return scale > 0.0 ? scale : 1.0;
+}
+
+// The running platform's counter, else the one a loop would try first: every platform of a build
+// runs on the same system, whose counter they share.
+double zyrGetTime(void) {
+    const ZyrPlatform* clock = state.active != nullptr ? state.active : state.platform;
+    if (clock == nullptr) {
+        clock = zyrPlatforms[0];
+    }
+    return clock != nullptr ? clock->seconds() : 0.0;
 }
 
 void zyrUsePlatform(const ZyrPlatform* replacement) { state.platform = replacement; }
@@ -401,16 +419,29 @@ void zyrInputMove(int x, int y, int flags) {
     report(queued);
 }
 
-void zyrInputScroll(int x, int y, double offset, int flags) {
+namespace {
+
+// Both wheels by one rule, each adding up its own fractions.
+void scroll(QueuedKind kind, ZyrWheel* wheel, int x, int y, double offset, int flags) {
     QueuedEvent queued;
-    queued.kind = QueuedKind::wheel;
+    queued.kind = kind;
     queued.x = x;
     queued.y = y;
-    queued.amount = zyrWheelAdd(&state.run.wheel, offset);
+    queued.amount = zyrWheelAdd(wheel, offset);
     queued.flags = flags;
     if (queued.amount != 0) {
         report(queued);
     }
+}
+
+} // namespace
+
+void zyrInputScroll(int x, int y, double offset, int flags) {
+    scroll(QueuedKind::wheel, &state.run.wheel, x, y, offset, flags);
+}
+
+void zyrInputHScroll(int x, int y, double offset, int flags) {
+    scroll(QueuedKind::hwheel, &state.run.hwheel, x, y, offset, flags);
 }
 
 void zyrInputFramebufferSize(int width, int height) {

@@ -64,6 +64,9 @@ struct ZyrPlatform {
     void (*swapBuffers)(void);
     void (*toggleFullscreen)(void);
     double (*scale)(void); // device pixels per window unit of the window; 1.0 where there is no scale
+    // The system's monotonic counter in seconds, from any fixed start; asked before opening and
+    // after closing too.
+    double (*seconds)(void);
 };
 
 // The platforms of this build, each in its own files, in the order a session tries them; the
@@ -94,6 +97,8 @@ void zyrInputKey(int key, int event);
 void zyrInputButton(int x, int y, int event, int flags);
 void zyrInputMove(int x, int y, int flags);
 void zyrInputScroll(int x, int y, double offset, int flags);
+// The horizontal wheel, right positive, in the vertical wheel's steps.
+void zyrInputHScroll(int x, int y, double offset, int flags);
 void zyrInputFramebufferSize(int width, int height);
 void zyrInputIconified(int iconified);
 void zyrInputRefresh(void);

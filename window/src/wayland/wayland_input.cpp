@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "wayland_keys.h"
+#include "wayland_pointer.h"
 #include "wayland_state.h"
 #include "core/zyr_keys.h"
 
@@ -26,7 +27,8 @@ bool modifierActive(const ZyrWaylandSeat* from, const char* name) {
 
 int heldFlags(const ZyrWaylandSeat* from) {
     return zyrWaylandFlags(from->heldButtons, modifierActive(from, XKB_MOD_NAME_SHIFT),
-                           modifierActive(from, XKB_MOD_NAME_CTRL), modifierActive(from, XKB_MOD_NAME_ALT));
+                           modifierActive(from, XKB_MOD_NAME_CTRL), modifierActive(from, XKB_MOD_NAME_ALT)) |
+           (from->heldButtons & (ZYR_MOD_BACK | ZYR_MOD_FORWARD));
 }
 
 // ---- Key repeat, from a timer of our own.
@@ -184,6 +186,7 @@ void buttonChanged(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button,
     }
     int pressed = buttonState == WL_POINTER_BUTTON_STATE_PRESSED;
     of->heldButtons = zyrWaylandHeldAfter(of->heldButtons, button, pressed);
+    of->heldButtons = zyrWaylandSideHeldAfter(of->heldButtons, button, pressed);
     zyrInputButton(of->pointerX, of->pointerY, pressed ? ZYR_EVENT_DOWN : ZYR_EVENT_UP, heldFlags(of));
 }
 
@@ -196,14 +199,23 @@ void deliverWheel(ZyrWaylandSeat* of) {
     of->wheelHasSteps = false;
     of->wheelSteps = 0;
     of->wheelDistance = 0.0;
+    // Wayland's right is positive already: the vertical rule's sign undone.
+    if ((of->hwheelHasSteps || of->hwheelDistance != 0.0) && of->pointerInside) {
+        double offset = -zyrWaylandWheelOffset(of->hwheelHasSteps, of->hwheelSteps, of->hwheelDistance);
+        zyrInputHScroll(of->pointerX, of->pointerY, offset, heldFlags(of));
+    }
+    of->hwheelHasSteps = false;
+    of->hwheelSteps = 0;
+    of->hwheelDistance = 0.0;
 }
 
 void axisMoved(void* data, wl_pointer* pointer, uint32_t, uint32_t axis, wl_fixed_t value) {
     ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
-    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) {
-        return;
+    if (axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL) {
+        of->hwheelDistance += wl_fixed_to_double(value);
+    } else {
+        of->wheelDistance += wl_fixed_to_double(value);
     }
-    of->wheelDistance += wl_fixed_to_double(value);
     // Before version 5 no frame event gathers an axis event with its steps.
     if (wl_pointer_get_version(pointer) < WL_POINTER_FRAME_SINCE_VERSION) {
         deliverWheel(of);
@@ -219,6 +231,9 @@ void axisStepped(void* data, wl_pointer*, uint32_t axis, int32_t steps) {
     if (axis == WL_POINTER_AXIS_VERTICAL_SCROLL) {
         of->wheelHasSteps = true;
         of->wheelSteps += steps;
+    } else if (axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL) {
+        of->hwheelHasSteps = true;
+        of->hwheelSteps += steps;
     }
 }
 

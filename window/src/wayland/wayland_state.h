@@ -63,6 +63,10 @@ struct ZyrWaylandSeat {
     bool wheelHasSteps = false;
     int wheelSteps = 0;
     double wheelDistance = 0.0;
+    // The horizontal wheel's motion in the pointer frame under way.
+    bool hwheelHasSteps = false;
+    int hwheelSteps = 0;
+    double hwheelDistance = 0.0;
 };
 
 // An output the compositor offers, and whether our surface is on it.

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "wayland_clock.h"
 #include "wayland_state.h"
 
 namespace {
@@ -287,4 +288,5 @@ const ZyrPlatform zyrWaylandPlatform = {"wayland",
                                         zyrWaylandWake,
                                         zyrWaylandSwapBuffers,
                                         toggleFullscreen,
-                                        scale};
+                                        scale,
+                                        zyrWaylandSeconds};

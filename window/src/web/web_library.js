@@ -261,6 +261,18 @@ mergeInto(LibraryManager.library, {
       pressed &= ~buttonBit(e);
       mouseEvent(ZyrWebKind.BUTTON_UP, e);
     });
+    // The mouse's back and forward buttons over the canvas are the program's: the page stays.
+    var sideButton = function(e) {
+      if (e.button === 3 || e.button === 4) e.preventDefault();
+    };
+    listen(canvas, 'mouseup', sideButton);
+    listen(canvas, 'pointerup', sideButton);
+    listen(canvas, 'auxclick', sideButton);
+    // A drag started on the canvas goes on outside it, as on the desktop: the mouse's events stay
+    // the canvas's from the first button pressed there until the last one is let go.
+    listen(canvas, 'pointerdown', function(e) {
+      if (e.pointerType === 'mouse' && canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+    });
     listen(canvas, 'mousemove', function(e) { mouseEvent(ZyrWebKind.MOVE, e); });
     // A pen or a finger: only the first pointer of its kind, kept on the canvas while it touches
     // it. The browser makes no mouse events of it then. The mouse keeps its own events above.
@@ -285,10 +297,12 @@ mergeInto(LibraryManager.library, {
       if (!ZyrWeb.hasFocus()) return;
       e.preventDefault();
       var at = ZyrWeb.position(e);
-      // With Shift, Chromium turns the vertical wheel into a horizontal one.
-      var delta = e.deltaY !== 0 ? e.deltaY : (e.shiftKey ? e.deltaX : 0);
-      if (delta !== 0) ZyrWeb.push({kind: ZyrWebKind.WHEEL, x: at[0], y: at[1], buttons: e.buttons,
-                                    modifiers: ZyrWeb.modifiers(e), delta: delta, mode: e.deltaMode});
+      // Both axes: the C++ half tells Shift's vertical wheel (which Chromium turns into deltaX)
+      // from the horizontal one.
+      if (e.deltaY !== 0 || e.deltaX !== 0) {
+        ZyrWeb.push({kind: ZyrWebKind.WHEEL, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e),
+                     delta: e.deltaY, deltaX: e.deltaX, mode: e.deltaMode});
+      }
     }, {passive: false});
     listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
     listen(document, 'visibilitychange', function() {
@@ -364,7 +378,7 @@ mergeInto(LibraryManager.library, {
 
   // Fills in the next queued event through one pointer a field; 0 when none is queued.
   zyr_web_next_event__deps: ['$ZyrWeb'],
-  zyr_web_next_event: function(kind, x, y, buttons, modifiers, mode, delta, code, codeSize, key, keySize) {
+  zyr_web_next_event: function(kind, x, y, buttons, modifiers, mode, delta, deltaX, code, codeSize, key, keySize) {
     var e = ZyrWeb.queue.shift();
     if (!e) return 0;
     HEAP32[kind >> 2] = e.kind;
@@ -374,6 +388,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[modifiers >> 2] = e.modifiers || 0;
     HEAP32[mode >> 2] = e.mode || 0;
     HEAPF64[delta >> 3] = e.delta || 0;
+    HEAPF64[deltaX >> 3] = e.deltaX || 0;
     stringToUTF8(e.code || '', code, codeSize);
     stringToUTF8(e.key || '', key, keySize);
     return 1;

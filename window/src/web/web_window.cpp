@@ -7,11 +7,13 @@
 // waitEvents yields until something is queued.
 #include <stdio.h>
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5_webgl.h>
 
 #include "gl11/gl11.h"
 #include "web_events.h"
 #include "web_keys.h"
+#include "web_pointer.h"
 #include "core/zyr_internal.h"
 
 // What the JavaScript half fills in for one queued event, field by field (zyr_web_next_event).
@@ -22,7 +24,8 @@ struct ZyrWebEvent {
     int buttons;   // MouseEvent.buttons: held after the event
     int modifiers; // 1 Shift, 2 Ctrl, 4 Alt; 8 AltGr, for a key
     int mode;      // WheelEvent.deltaMode
-    double delta;
+    double delta;  // WheelEvent.deltaY
+    double deltaX;
     char code[32]; // KeyboardEvent.code, or a layout map's place
     char key[32];  // KeyboardEvent.key, or a layout map's label
 };
@@ -41,8 +44,8 @@ void zyr_web_close(void);
 void zyr_web_set_title(const char* title);
 void zyr_web_drawable_size(int* width, int* height);
 double zyr_web_scale(void);
-int zyr_web_next_event(int* kind, int* x, int* y, int* buttons, int* modifiers, int* mode, double* delta, char* code,
-                       int codeSize, char* key, int keySize);
+int zyr_web_next_event(int* kind, int* x, int* y, int* buttons, int* modifiers, int* mode, double* delta,
+                       double* deltaX, char* code, int codeSize, char* key, int keySize);
 void zyr_web_wait_event(void);
 void zyr_web_wake(void);
 void zyr_web_swap(int interval);
@@ -61,7 +64,21 @@ struct WebState {
 WebState web = {};
 
 int flagsOf(const ZyrWebEvent& event) {
-    return zyrWebFlags(event.buttons, event.modifiers & 1, event.modifiers & 2, event.modifiers & 4);
+    return zyrWebFlags(event.buttons, event.modifiers & 1, event.modifiers & 2, event.modifiers & 4) |
+           zyrWebSideButtonFlags(event.buttons);
+}
+
+// zyrWebWheelOffset turns the browser's down into zyr's up; right is positive in both.
+void wheelTurned(const ZyrWebEvent& event) {
+    double down = 0.0;
+    double right = 0.0;
+    zyrWebWheelAxes(event.deltaX, event.delta, event.modifiers & 1, &down, &right);
+    if (down != 0.0) {
+        zyrInputScroll(event.x, event.y, zyrWebWheelOffset(down, event.mode), flagsOf(event));
+    }
+    if (right != 0.0) {
+        zyrInputHScroll(event.x, event.y, zyrWebWheelOffset(-right, event.mode), flagsOf(event));
+    }
 }
 
 void deliver(const ZyrWebEvent& event) {
@@ -87,7 +104,7 @@ void deliver(const ZyrWebEvent& event) {
         zyrInputMove(event.x, event.y, flagsOf(event));
         break;
     case ZYR_WEB_WHEEL:
-        zyrInputScroll(event.x, event.y, zyrWebWheelOffset(event.delta, event.mode), flagsOf(event));
+        wheelTurned(event);
         break;
     case ZYR_WEB_SIZE:
         zyrInputFramebufferSize(event.x, event.y);
@@ -156,7 +173,8 @@ void framebufferSize(int* width, int* height) { zyr_web_drawable_size(width, hei
 void pollEvents() {
     ZyrWebEvent event;
     while (zyr_web_next_event(&event.kind, &event.x, &event.y, &event.buttons, &event.modifiers, &event.mode,
-                              &event.delta, event.code, (int)sizeof event.code, event.key, (int)sizeof event.key)) {
+                              &event.delta, &event.deltaX, event.code, (int)sizeof event.code, event.key,
+                              (int)sizeof event.key)) {
         deliver(event);
     }
 }
@@ -170,6 +188,9 @@ void wake() { zyr_web_wake(); }
 void swapBuffers() { zyr_web_swap(web.interval); }
 void toggleFullscreen() { zyr_web_toggle_fullscreen(); }
 
+// performance.now(), in milliseconds: monotonic, and the page's own clock.
+double seconds() { return emscripten_get_now() / 1000.0; }
+
 // The page is the browser platform's only session.
 int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 
@@ -177,4 +198,4 @@ int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 const ZyrPlatform zyrWebPlatform = {"web",           suits,      webOpen,    webClose, setTitle,    setSwapInterval,
                                     framebufferSize, pollEvents, waitEvents, wake,     swapBuffers, toggleFullscreen,
-                                    zyr_web_scale};
+                                    zyr_web_scale,   seconds};

@@ -9,6 +9,7 @@
 #include "win32_key_input.h"
 #include "win32_keys.h"
 #include "win32_pixel_format.h"
+#include "win32_pointer.h"
 #include "core/zyr_internal.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide strings are UTF-16");
@@ -104,7 +105,10 @@ int toUnits(int devicePixels) {
     return (int)units;
 }
 
-int messageFlags(WPARAM wParam) { return zyrWin32Flags(GET_KEYSTATE_WPARAM(wParam), altHeld()); }
+int messageFlags(WPARAM wParam) {
+    unsigned keyState = GET_KEYSTATE_WPARAM(wParam);
+    return zyrWin32Flags(keyState, altHeld()) | zyrWin32SideButtonFlags(keyState);
+}
 
 // A drag that leaves the window keeps its button: the pointer stays ours while any is held.
 void followCapture(HWND window, WPARAM wParam) {
@@ -135,12 +139,19 @@ void pointerMoved(WPARAM wParam, LPARAM lParam) {
     zyrInputMove(x, y, messageFlags(wParam));
 }
 
-// A wheel message carries the pointer in screen coordinates.
-void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam) {
-    POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+// A wheel message carries the pointer in screen coordinates; WM_MOUSEHWHEEL counts right as
+// positive, in the vertical wheel's deltas. Wine 8 puts its pointer off by the frame's size, so
+// that one is placed where the message found the pointer (GetMessagePos), the same on Windows.
+void wheelTurned(HWND window, WPARAM wParam, LPARAM lParam, bool horizontal) {
+    LPARAM place = horizontal ? (LPARAM)GetMessagePos() : lParam;
+    POINT point = {GET_X_LPARAM(place), GET_Y_LPARAM(place)};
     ScreenToClient(window, &point);
-    zyrInputScroll(toUnits(point.x), toUnits(point.y), zyrWin32WheelOffset(GET_WHEEL_DELTA_WPARAM(wParam)),
-                   messageFlags(wParam));
+    double offset = zyrWin32WheelOffset(GET_WHEEL_DELTA_WPARAM(wParam));
+    if (horizontal) {
+        zyrInputHScroll(toUnits(point.x), toUnits(point.y), offset, messageFlags(wParam));
+    } else {
+        zyrInputScroll(toUnits(point.x), toUnits(point.y), offset, messageFlags(wParam));
+    }
 }
 
 // The loop was asked to end while the system's modal move or size loop has the thread: that loop
@@ -351,7 +362,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         pointerMoved(wParam, lParam);
         return 0;
     case WM_MOUSEWHEEL:
-        wheelTurned(window, wParam, lParam);
+        wheelTurned(window, wParam, lParam, false);
+        return 0;
+    case WM_MOUSEHWHEEL:
+        wheelTurned(window, wParam, lParam, true);
         return 0;
     case WM_SIZE:
         sizeChanged(window, wParam, lParam);
@@ -575,6 +589,15 @@ void setSwapInterval(int interval) {
 // Device pixels per window unit: the window's DPI over 96.
 double scale() { return (double)w32.dpi / kBaseDpi; }
 
+// The performance counter, which never goes back and needs no window.
+double seconds() {
+    LARGE_INTEGER frequency = {};
+    LARGE_INTEGER count = {};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&count);
+    return (double)count.QuadPart / (double)frequency.QuadPart;
+}
+
 void framebufferSize(int* width, int* height) {
     RECT client = {0, 0, 0, 0};
     GetClientRect(w32.window, &client);
@@ -642,5 +665,5 @@ int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 } // namespace
 
 const ZyrPlatform zyrWin32Platform = {
-    "win32",    suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
-    waitEvents, wake,  swapBuffers, toggleFullscreen, scale};
+    "win32",    suits,      openWindow, closeWindow, setTitle,         setSwapInterval, framebufferSize,
+    pollEvents, waitEvents, wake,       swapBuffers, toggleFullscreen, scale,           seconds};

@@ -1,6 +1,7 @@
 // The X11 platform of zyr: the window, its context, input and full screen. It runs on GLFW.
 #include <math.h>
 #include <stdio.h>
+#include <time.h>
 
 #include <GLFW/glfw3.h>
 
@@ -62,6 +63,13 @@ int heldFlags(GLFWwindow* window) {
     if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_MIDDLE) == GLFW_PRESS) {
         flags |= ZYR_MOD_MIDDLE;
     }
+    // X's buttons 8 and 9, after the wheel's four.
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_4) == GLFW_PRESS) {
+        flags |= ZYR_MOD_BACK;
+    }
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_5) == GLFW_PRESS) {
+        flags |= ZYR_MOD_FORWARD;
+    }
     // The system's key state also knows keys pressed before the window had the focus, which GLFW
     // never saw go down; GLFW's own state covers systems that cannot tell.
     int modifiers = zyrX11HeldModifiers();
@@ -101,11 +109,17 @@ void pointerMoved(GLFWwindow* window, double x, double y) {
     zyrInputMove((int)floor(x), (int)floor(y), heldFlags(window));
 }
 
-void wheelTurned(GLFWwindow* window, double, double offset) {
+// GLFW's horizontal offset is positive to the left (X's button 6).
+void wheelTurned(GLFWwindow* window, double leftOffset, double upOffset) {
     int x;
     int y;
     pointerPosition(window, &x, &y);
-    zyrInputScroll(x, y, offset, heldFlags(window));
+    if (upOffset != 0.0) {
+        zyrInputScroll(x, y, upOffset, heldFlags(window));
+    }
+    if (leftOffset != 0.0) {
+        zyrInputHScroll(x, y, -leftOffset, heldFlags(window));
+    }
 }
 
 void framebufferResized(GLFWwindow*, int width, int height) { zyrInputFramebufferSize(width, height); }
@@ -305,6 +319,13 @@ void toggleFullscreen() {
 // X11 gives a window no scale of its own: drawable and pointer are both in the screen's pixels.
 double scale() { return 1.0; }
 
+// The counter GLFW's own timer reads, which needs no open window.
+double seconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
 // After another platform only with an X display to fall back to: without one, the other's reason
 // is the line. Tried first, or alone, it gives its own.
 int suits(const ZyrPlatformEnvironment* environment, int fallback) {
@@ -313,6 +334,6 @@ int suits(const ZyrPlatformEnvironment* environment, int fallback) {
 
 } // namespace
 
-const ZyrPlatform zyrX11Platform = {
-    "x11",      suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
-    waitEvents, wake,  swapBuffers, toggleFullscreen, scale};
+const ZyrPlatform zyrX11Platform = {"x11",           suits,      openWindow, closeWindow, setTitle,    setSwapInterval,
+                                    framebufferSize, pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen,
+                                    scale,           seconds};

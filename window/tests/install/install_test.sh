@@ -136,6 +136,7 @@ export DISPLAY
 expected="init
 resize 640 480
 pixel 51 102 153
+clock rises
 updates 3"
 # Runs one program at once (a shared zyr is found where its libdir is) and checks what it printed.
 ran=

@@ -3,7 +3,8 @@
 // toggle"), R asks for three redisplays, T retitles the window, L calls zyrMainLoop from inside the
 // loop and prints "reentry N" with what it returned. M and S start the system's modal move and
 // size loops on Windows, as the window menu's Move and Size do, and nothing elsewhere.
-// The digits 0 to 3 set vertical sync to that interval.
+// The digits 0 to 3 set vertical sync to that interval. K prints "clock N" with the milliseconds
+// zyrGetTime() has moved on since the probe started.
 // W starts the move loop too and ends the loop 50 updates later, while the move loop still runs.
 // D (Windows) tells the window that its DPI became 192, as Windows does when it reaches a monitor of
 // that DPI, suggesting the size that keeps 640 x 480 window units, and prints "scale N" with
@@ -26,6 +27,7 @@ struct ProbeState {
     int exitAfter = 0;           // zyrExit on this update, 0 for never
     const char* running[8] = {}; // the handlers now running, outermost first
     int depth = 0;
+    double startTime = 0.0; // zyrGetTime() as the probe starts
 };
 
 ProbeState probe;
@@ -130,6 +132,9 @@ void keyPressed(int key) {
         changeDpiTo192();
         report("scale %d", (int)(zyrGetScale() * 100.0 + 0.5));
         break;
+    case 'K':
+        report("clock %d", (int)((zyrGetTime() - probe.startTime) * 1000.0));
+        break;
     case 'R':
         zyrRedisplay();
         zyrRedisplay();
@@ -182,9 +187,16 @@ void probeWheel(int x, int y, int amount, int flags) {
     leave();
 }
 
+void probeHWheel(int x, int y, int amount, int flags) {
+    enter("hwheel");
+    report("hwheel %d %d %d %d", x, y, amount, flags);
+    leave();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    probe.startTime = zyrGetTime();
     zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--event") == 0) {
@@ -202,6 +214,7 @@ int main(int argc, char** argv) {
     zyrSetMouseFunc(probeButton);
     zyrSetMouseMoveFunc(probeMove);
     zyrSetMouseWheelFunc(probeWheel);
+    zyrSetMouseHWheelFunc(probeHWheel);
     zyrSetWindowTitle(u"zyr probe");
     int status = zyrMainLoop();
     report("end %d", status);

@@ -149,7 +149,10 @@ void ProbeWindowTest::checkPointerButtonAndWheelFlags() {
         int flag;
     };
     const Modifier modifiers[] = {{nullptr, 0}, {"shift", ZYR_MOD_SHIFT}, {"ctrl", ZYR_MOD_CTRL}, {"alt", ZYR_MOD_ALT}};
-    const Button buttons[] = {{1, ZYR_MOD_LEFT}, {2, ZYR_MOD_MIDDLE}, {3, ZYR_MOD_RIGHT}};
+    const Button buttons[] = {
+        {1, ZYR_MOD_LEFT}, {2, ZYR_MOD_MIDDLE}, {3, ZYR_MOD_RIGHT}, {8, ZYR_MOD_BACK}, {9, ZYR_MOD_FORWARD}};
+    // The browser keeps Chromium's Shift and wheel, which is a horizontal wheel, the vertical one.
+    const bool shiftMakesItVertical = std::string(target().display.kind) == "browser-page";
     const std::string down = std::to_string(ZYR_EVENT_DOWN) + " ";
     const std::string up = std::to_string(ZYR_EVENT_UP) + " ";
     int x = 100;
@@ -178,6 +181,13 @@ void ProbeWindowTest::checkPointerButtonAndWheelFlags() {
         expectLine("wheel " + at + "1 " + std::to_string(modifier.flag));
         input(wheelDown());
         expectLine("wheel " + at + "-1 " + std::to_string(modifier.flag));
+        // Left is negative: the vertical wheel's up (a step left in the browser with Shift) positive.
+        const bool vertical = shiftMakesItVertical && modifier.flag == ZYR_MOD_SHIFT;
+        const std::string flag = std::to_string(modifier.flag);
+        input(wheelLeft());
+        expectLine(vertical ? "wheel " + at + "1 " + flag : "hwheel " + at + "-1 " + flag);
+        input(wheelRight());
+        expectLine(vertical ? "wheel " + at + "-1 " + flag : "hwheel " + at + "1 " + flag);
         if (modifier.key) {
             input(keyUp(modifier.key));
             nextEvent();

@@ -18,6 +18,7 @@ struct Script {
     int width = 0;
     int height = 0;
     double scale = 1.0;
+    double seconds = 0.0;
     int updates = 0;
     std::vector<const char*> running; // the handlers now running, outermost first
     // The reactions of the presses played and not yet delivered: zyr delivers a press reported
@@ -104,6 +105,12 @@ void play(const Step& step) {
     case StepKind::wheel:
         zyrInputScroll(step.a, step.b, step.fraction, step.d);
         break;
+    case StepKind::hwheel:
+        zyrInputHScroll(step.a, step.b, step.fraction, step.d);
+        break;
+    case StepKind::clock:
+        script.seconds = step.fraction;
+        break;
     case StepKind::frame:
         note("stepped " + std::to_string(zyrFrameStep()));
         if (zyrExitRequested()) {
@@ -171,6 +178,7 @@ void platformFullscreen() {
     playAll(script.options.duringFullscreen);
 }
 double platformScale() { return script.scale; }
+double platformSeconds() { return script.seconds; }
 int platformSuits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 const ZyrPlatform scriptedPlatform = {"scripted",
@@ -185,7 +193,8 @@ const ZyrPlatform scriptedPlatform = {"scripted",
                                       platformWake,
                                       platformSwap,
                                       platformFullscreen,
-                                      platformScale};
+                                      platformScale,
+                                      platformSeconds};
 
 // Each handler starts with enter and ends with leave: one that starts while another runs says so.
 void enter(const char* name) {
@@ -260,6 +269,12 @@ void onWheel(int x, int y, int amount, int flags) {
     leave();
 }
 
+void onHWheel(int x, int y, int amount, int flags) {
+    enter("hwheel");
+    note("hwheel " + numbers(x, y, amount, flags));
+    leave();
+}
+
 } // namespace
 
 ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options) {
@@ -276,6 +291,7 @@ ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options
     script.width = options.startWidth;
     script.height = options.startHeight;
     script.scale = options.scale;
+    script.seconds = options.seconds;
     script.options = options;
     script.log = &run.log;
     zyrSetInitFunc(onInit);
@@ -285,6 +301,7 @@ ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options
     zyrSetMouseFunc(onButton);
     zyrSetMouseMoveFunc(onMove);
     zyrSetMouseWheelFunc(onWheel);
+    zyrSetMouseHWheelFunc(options.noHWheel ? nullptr : onHWheel);
     zyrSetVSync(1);
     zyrSetUpdateMode(options.eventMode ? ZYR_UPDATE_EVENT : ZYR_UPDATE_CONTINUOUS);
     zyrSetWindowTitle(options.title);
@@ -316,6 +333,8 @@ Step buttonDown(int x, int y, int flags) { return step(StepKind::button, x, y, Z
 Step buttonUp(int x, int y, int flags) { return step(StepKind::button, x, y, ZYR_EVENT_UP, flags); }
 Step moveTo(int x, int y, int flags) { return step(StepKind::move, x, y, flags); }
 Step wheel(int x, int y, double offset, int flags) { return step(StepKind::wheel, x, y, 0, flags, offset); }
+Step hwheel(int x, int y, double offset, int flags) { return step(StepKind::hwheel, x, y, 0, flags, offset); }
+Step clockTo(double seconds) { return step(StepKind::clock, 0, 0, 0, 0, seconds); }
 Step platformFrame() { return step(StepKind::frame); }
 Step nextBatch() { return step(StepKind::nextBatch); }
 

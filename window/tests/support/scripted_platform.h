@@ -23,13 +23,15 @@ enum class StepKind {
     button,
     move,
     wheel,
+    hwheel,
+    clock,
     frame
 };
 
 struct Step {
     StepKind kind = StepKind::nextBatch;
     int a = 0, b = 0, c = 0, d = 0; // the numbers the funnel takes, in its order
-    double fraction = 0.0;          // the scale, or the wheel's offset
+    double fraction = 0.0;          // the scale, the wheel's offset, or the clock's seconds
     KeyReaction reaction = nullptr;
 };
 
@@ -46,7 +48,9 @@ Step keyUp(int key);
 Step buttonDown(int x, int y, int flags);
 Step buttonUp(int x, int y, int flags);
 Step moveTo(int x, int y, int flags);
-Step wheel(int x, int y, double offset, int flags); // offset a fraction of a wheel step
+Step wheel(int x, int y, double offset, int flags);  // offset a fraction of a wheel step
+Step hwheel(int x, int y, double offset, int flags); // the horizontal wheel, right positive
+Step clockTo(double seconds);                        // the system's counter now reads seconds
 // The platform draws a frame itself through zyrFrameStep, as a system loop that holds the thread
 // does, and logs "stepped N" with what it returned, then "exit seen" when zyrExitRequested says
 // the loop is ending.
@@ -56,7 +60,7 @@ Step platformFrame();
 Step nextBatch();
 
 // The handlers it installs log "init", "resize W H", "update N", "key K E", "button X Y E F",
-// "move X Y F" and "wheel X Y N F", with every number in decimal. A handler entered while another
+// "move X Y F", "wheel X Y N F" and "hwheel X Y N F", with every number in decimal. A handler entered while another
 // one runs logs "nested INNER inside OUTER" first.
 // The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
 // "poll", "wait", "wake", "swap" and "fullscreen".
@@ -74,6 +78,8 @@ struct ScriptOptions {
     int exitOnUpdate = 0; // the update handler calls zyrExit(9) on this update (1 = the first)
     int loopOnUpdate = 0; // the update handler calls zyrMainLoop on this update (runInnerLoop)
     int loopOnInit = 0;   // the init handler calls zyrMainLoop (runInnerLoop)
+    int noHWheel = 0;     // the program sets no horizontal wheel handler
+    double seconds = 0.0; // what the platform's counter reads at the start
     const char16_t* title = u"scripted";
     // Steps the platform reports at once, from inside its full-screen, title and swap-interval
     // operations, as some window systems do (a batch end there fails the test).

@@ -158,12 +158,14 @@ Act buttonUp(int button) { return buttonAct(ActKind::buttonUp, button); }
 Act click(int button) { return buttonAct(ActKind::click, button); }
 Act wheelUp() { return buttonAct(ActKind::wheelUp, 0); }
 Act wheelDown() { return buttonAct(ActKind::wheelDown, 0); }
+Act wheelLeft() { return buttonAct(ActKind::wheelLeft, 0); }
+Act wheelRight() { return buttonAct(ActKind::wheelRight, 0); }
 Act at(int x, int y) { return placeAct(ActKind::pointerAt, x, y); }
 Act to(int x, int y) { return placeAct(ActKind::pointerTo, x, y); }
 
 std::ostream& operator<<(std::ostream& out, const Act& act) {
-    const char* const names[] = {"key",   "keyDown", "keyUp",     "buttonDown", "buttonUp",
-                                 "click", "wheelUp", "wheelDown", "at",         "to"};
+    const char* const names[] = {"key",     "keyDown",   "keyUp",     "buttonDown", "buttonUp", "click",
+                                 "wheelUp", "wheelDown", "wheelLeft", "wheelRight", "at",       "to"};
     out << names[(int)act.kind];
     if (!act.key.empty()) {
         out << " " << act.key;
@@ -176,7 +178,7 @@ std::ostream& operator<<(std::ostream& out, const Act& act) {
 }
 
 // xdotool names the keys by their keysyms, and takes shift, ctrl and alt for the left ones; X's
-// buttons 4 and 5 are the wheel's steps up and down.
+// buttons 4 and 5 are the wheel's steps up and down, 6 and 7 the horizontal wheel's left and right.
 std::string xdotoolCommandFor(const std::string& window, const Act& act) {
     switch (act.kind) {
     case ActKind::key:
@@ -195,6 +197,10 @@ std::string xdotoolCommandFor(const std::string& window, const Act& act) {
         return "click 4";
     case ActKind::wheelDown:
         return "click 5";
+    case ActKind::wheelLeft:
+        return "click 6";
+    case ActKind::wheelRight:
+        return "click 7";
     case ActKind::pointerAt:
     case ActKind::pointerTo:
         break;

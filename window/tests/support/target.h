@@ -55,7 +55,8 @@ struct Origin {
 
 // One act of the user, which every display carries out its own way. The keys are named as the tests
 // name them: a letter or digit by its label on the US layout ("a", "0"), or space, Escape, shift,
-// ctrl, alt. The buttons are 1 (left), 2 (middle) and 3 (right).
+// ctrl, alt. The buttons are 1 (left), 2 (middle), 3 (right), and X's numbers of the side buttons:
+// 8 (back) and 9 (forward).
 enum class ActKind {
     key,        // a key pressed and let go
     keyDown,    // pressed and held
@@ -65,6 +66,8 @@ enum class ActKind {
     click,     // a button pressed and let go
     wheelUp,   // one step of the wheel away from the user
     wheelDown, // one step towards the user
+    wheelLeft, // one step of the horizontal wheel (or a tilt of the wheel) to the left
+    wheelRight,
     pointerAt, // the pointer put at (x, y), coming from outside the window
     pointerTo, // the pointer moved to (x, y) without leaving the window (in a drag)
 };
@@ -85,6 +88,8 @@ Act buttonUp(int button);
 Act click(int button);
 Act wheelUp();
 Act wheelDown();
+Act wheelLeft();
+Act wheelRight();
 Act at(int x, int y);
 Act to(int x, int y);
 

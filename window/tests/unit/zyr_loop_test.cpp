@@ -48,6 +48,11 @@ void logScale() {
     snprintf(scale, sizeof scale, "scale %g", zyrGetScale());
     noteInLog(scale);
 }
+void logTime() {
+    char time[48];
+    snprintf(time, sizeof time, "time %.9f", zyrGetTime());
+    noteInLog(time);
+}
 
 struct Row {
     const char* what;
@@ -300,6 +305,52 @@ TEST(ZyrLoop, WheelOffsetsAddUpToWholeStepsAcrossEventsAndResetOnReversal) {
             {"tiny steps never complete one way", {wheel(0, 0, 0.4, 0), wheel(0, 0, -0.4, 0), wheel(0, 0, 0.4, 0)}, {}},
         },
         {"wheel"});
+}
+
+ScriptOptions withoutHWheel() {
+    ScriptOptions options;
+    options.noHWheel = 1;
+    return options;
+}
+
+// The horizontal wheel follows the vertical wheel's rule with fractions of its own, and reaches
+// only its own handler: a program without one (velmo) sees nothing of it.
+TEST(ZyrLoop, TheHorizontalWheelAddsUpOnItsOwnAndReachesOnlyItsOwnHandler) {
+    checkTable(
+        {
+            {"whole steps either way",
+             {hwheel(5, 6, 1, 0), hwheel(5, 6, -2, 4)},
+             {"hwheel 5 6 1 0", "hwheel 5 6 -2 4"}},
+            {"halves of each wheel never make a step together",
+             {hwheel(0, 0, 0.5, 0), wheel(0, 0, 0.5, 0), nextBatch(), hwheel(0, 0, 0.5, 0)},
+             {"hwheel 0 0 1 0"}},
+            {"reversal drops the remainder",
+             {hwheel(0, 0, 0.75, 0), hwheel(0, 0, -0.5, 0), hwheel(0, 0, -0.5, 0)},
+             {"hwheel 0 0 -1 0"}},
+            {"no handler: neither wheel hears of it",
+             {hwheel(0, 0, 3, 0), wheel(0, 0, 1, 0)},
+             {"wheel 0 0 1 0"},
+             withoutHWheel()},
+        },
+        {"wheel", "hwheel"});
+}
+
+ScriptOptions clockAt(double seconds) {
+    ScriptOptions options;
+    options.seconds = seconds;
+    return options;
+}
+
+// The clock is the platform's counter as it reads at the call, whole and unrounded.
+TEST(ZyrLoop, TheClockIsThePlatformsCounterAsItReads) {
+    checkTable(
+        {
+            {"at the start, then later",
+             {keyDown('T', logTime), nextBatch(), clockTo(12345.000000125), keyDown('T', logTime)},
+             {"time 7.500000000", "time 12345.000000125"},
+             clockAt(7.5)},
+        },
+        {"time"});
 }
 
 TEST(ZyrLoop, TheTitleGoesToTheWindowBeforeAndDuringTheLoop) {

@@ -3,6 +3,7 @@
 
 #include <GLFW/glfw3.h>
 #include <string.h>
+#include <time.h>
 
 #include <map>
 #include <string>
@@ -155,6 +156,38 @@ TEST(WheelSteps, AddsFractionsUpToWholeStepsAndDropsThemOnReversal) {
 }
 
 // The shared rule alone, in the order it weighs the facts.
+double monotonicSeconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+// Outside any loop, with no window open, the clock is this build's platforms' counter: the
+// system's monotonic clock, in seconds, at full resolution.
+TEST(Clock, ReadsTheSystemsMonotonicCounterInSecondsWithoutAWindow) {
+    zyrUsePlatform(nullptr);
+    double before = monotonicSeconds();
+    double first = zyrGetTime();
+    double after = monotonicSeconds();
+    EXPECT_GE(first, before);
+    EXPECT_LE(first, after);
+    timespec pause = {0, 30 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+    double second = zyrGetTime();
+    EXPECT_GE(second - first, 0.030);
+    EXPECT_LT(second - first, 5.0);
+    double readings[64];
+    for (double& reading : readings) {
+        reading = zyrGetTime();
+    }
+    bool fractions = false;
+    for (int i = 1; i < 64; i++) {
+        EXPECT_GE(readings[i], readings[i - 1]) << "reading " << i;
+        fractions = fractions || readings[i] != readings[i - 1];
+    }
+    EXPECT_TRUE(fractions) << "64 readings in a row were all the same: the clock is coarse";
+}
+
 TEST(KeyRule, NamedPlaceThenLabelThenDigitPlaceThenLetterPlaceThenOther) {
     struct Case {
         const char* what;

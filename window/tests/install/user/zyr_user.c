@@ -1,12 +1,24 @@
-/* A C program on the installed zyr: three frames of one clear colour, read back and printed. */
+/* A C program on the installed zyr: three frames of one clear colour, read back and printed, and
+ * the clock read across them. The pointer's handlers only print. */
 #include <stdio.h>
 
 #include <GL/gl.h>
 #include <zyr.h>
 
 static int updates;
+static double startTime;
 
-static void onInit(void) { puts("init"); }
+static void onInit(void) {
+    startTime = zyrGetTime();
+    puts("init");
+}
+
+static void onButton(int x, int y, int event, int flags) {
+    printf("button %d %d %d%s%s\n", x, y, event, (flags & ZYR_MOD_BACK) ? " back" : "",
+           (flags & ZYR_MOD_FORWARD) ? " forward" : "");
+}
+
+static void onHWheel(int x, int y, int amount, int flags) { printf("hwheel %d %d %d %d\n", x, y, amount, flags); }
 
 static void onResize(int width, int height) { printf("resize %d %d\n", width, height); }
 
@@ -18,6 +30,7 @@ static void onUpdate(void) {
     glReadPixels(10, 10, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
     if (++updates == 3) {
         printf("pixel %d %d %d\n", pixel[0], pixel[1], pixel[2]);
+        printf("clock %s\n", zyrGetTime() > startTime ? "rises" : "stands still");
         zyrExit(0);
     }
 }
@@ -27,6 +40,8 @@ int main(void) {
     zyrSetInitFunc(onInit);
     zyrSetResizeFunc(onResize);
     zyrSetUpdateFunc(onUpdate);
+    zyrSetMouseFunc(onButton);
+    zyrSetMouseHWheelFunc(onHWheel);
     zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
     zyrSetWindowTitle(u"zyr from C");
     status = zyrMainLoop();
