@@ -61,7 +61,8 @@ async function callsPerFrame(url, ready) {
 test('velmo makes no more WebGL calls a frame than the bare loop', async () => {
   const velmo = await callsPerFrame('velmo.html?100000', () => Module.zyrFrames > 20);
   const bare = await callsPerFrame('web_bare.html?100000', () => true);
-  console.log(`WebGL calls per frame: velmo ${velmo.join(' ')}; bare loop ${bare.join(' ')}`);
+  const seen = (counts) => [...new Set(counts)].join(', ');
+  console.log(`WebGL calls per frame, frames 21 to 61: velmo ${seen(velmo)}; bare loop ${seen(bare)}`);
   // Every frame of the scene is the same work: a frame that differs is one the count split.
   assert.equal(new Set(bare).size, 1, `the bare loop's frames differ: ${bare}`);
   assert.ok(bare[0] > 0, 'the bare loop made no calls');
