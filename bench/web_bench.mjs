@@ -1,10 +1,12 @@
 // velmo in headless Chromium against the bench's bare WebGL loop of the same scene
-// (bench/web_bare.html), interleaved round by round, as frames per second and their ratio.
+// (bench/web_bare.html), interleaved round by round, as frames per second and their ratio, with
+// each loop's WebGL calls per frame (counted in the page, in runs of their own).
 // Both swap at the animation frame (velmo's default vertical sync), with Chromium's 60 Hz cap
 // lifted, so each frame is drawn and presented as fast as the software renderer allows.
 //   node bench/web_bench.mjs WEB_BUILD_DIR [ROUNDS] [FRAMES]
 import * as b from '../tests/web/browser.mjs';
 import {canvasPixels, differingShare} from '../tests/web/image.mjs';
+import {callsPerFrame} from '../tests/web/webgl_calls.mjs';
 
 const [webDir, roundsArg, framesArg] = process.argv.slice(2);
 const rounds = Number(roundsArg) || 5, frames = Number(framesArg) || 2000;
@@ -42,6 +44,10 @@ try {
   await bare10.page.close();
   console.log(`The bare loop's tenth frame differs from velmo's in ${(differingShare(velmoFrame, bareFrame, 8) * 307200).toFixed(0)} ` +
               'of 307200 pixels (by more than 8 in a channel)');
+  // The calls a frame: the median of frames 21 to 61 of each, away from the timed rounds.
+  const velmoCalls = median((await callsPerFrame(browser, server, 'velmo.html?100000')).perFrame);
+  const bareCalls = median((await callsPerFrame(browser, server, 'web_bare.html?100000')).perFrame);
+  console.log(`WebGL calls per frame: velmo ${velmoCalls}, bare WebGL loop ${bareCalls}`);
   console.log(`${rounds} rounds of ${frames} frames at 640 x 480 in headless Chromium (SwiftShader WebGL)`);
   const ratios = [], velmo = [], bare = [];
   for (let round = 0; round < rounds; round++) {
@@ -61,7 +67,8 @@ try {
     console.log(`round ${round + 1} of ${rounds}: velmo ${v.toFixed(0)}, bare WebGL loop ${w.toFixed(0)} frames per second`);
   }
   console.log(`velmo ${median(velmo).toFixed(0)}, bare WebGL loop ${median(bare).toFixed(0)} frames per second (medians)`);
-  console.log(`velmo / bare WebGL loop in the browser: ${median(ratios).toFixed(3)} (median of the per-round ratios)`);
+  console.log(`velmo / bare WebGL loop in the browser: ${median(ratios).toFixed(3)} (median of the per-round ratios); ` +
+              `WebGL calls per frame: velmo ${velmoCalls}, bare WebGL loop ${bareCalls}`);
 } finally {
   await browser.close();
   server.close();

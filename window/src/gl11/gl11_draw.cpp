@@ -309,6 +309,11 @@ struct Drawing {
     Program programs[8]; // by texturing (1), fog (2) and clipping (4)
     int current;         // the program in use, or -1
     GLuint streamBuffer;
+    GLuint listBuffer; // every list's corners, so that drawing one list after another re-points nothing
+    int listCapacity;  // in corners
+    int listUsed;      // corners put in since the buffer was last emptied
+    int listFreed;     // of those, the corners of lists deleted or made again since
+    int listFilling;   // names that emptying, or 0 before the first
     GLuint boundBuffer;
     int arrayEnabled[A_COUNT];
     float constant[A_COUNT][4]; // the value of an attribute whose array is off
@@ -322,6 +327,8 @@ struct Drawing {
 };
 
 Drawing drawing = {};
+int fillings = 0; // counts the lists' buffer's fillings in every context, so no stale one matches
+const int kMinListCorners = 4096;
 
 #define ZYR_GL11_UNIFORM(slot, name, kind, count) {name, kind, count, -1, 0, {}},
 const Uniform kUniforms[S_COUNT] = {ZYR_GL11_UNIFORMS(ZYR_GL11_UNIFORM)};
@@ -820,7 +827,42 @@ void drawVertices(GLenum mode, const Vertex* vertices, int count) {
 
 namespace {
 
-// A list's corners, both shade models of every primitive, in one buffer of its own.
+int listCornersCurrent(const List& list) { return list.cornersIn != 0 && list.cornersIn == drawing.listFilling; }
+
+// Room for corners more in the lists' buffer. When they do not fit, the buffer is emptied and
+// every list puts its corners in again when next drawn, which drops those of deleted lists; it
+// grows to twice what the living lists need, so that emptying cannot repeat frame after frame.
+int listCornerRoom(int corners) {
+    if (drawing.listFilling != 0 && drawing.listUsed + corners <= drawing.listCapacity) {
+        return 1;
+    }
+    long needed = (long)drawing.listUsed - drawing.listFreed + corners;
+    long capacity = drawing.listCapacity;
+    if (capacity < 2 * needed) {
+        capacity = 2 * needed > kMinListCorners ? 2 * needed : kMinListCorners;
+    }
+    if (capacity > 0x7fffffff / (kCornerFloats * (long)sizeof(float))) {
+        setError(GL_OUT_OF_MEMORY);
+        return 0;
+    }
+    if (drawing.listBuffer == 0) {
+        emscripten_glGenBuffers(1, &drawing.listBuffer);
+    }
+    emscripten_glBindBuffer(kArrayBuffer, drawing.listBuffer);
+    drawing.boundBuffer = drawing.listBuffer;
+    drawing.attributesFor = 0;
+    if (capacity != drawing.listCapacity || drawing.listFilling == 0) {
+        emscripten_glBufferData(kArrayBuffer, (ZyrGlesSize)capacity * kCornerFloats * (ZyrGlesSize)sizeof(float),
+                                nullptr, kStaticDraw);
+    }
+    drawing.listCapacity = (int)capacity;
+    drawing.listUsed = 0;
+    drawing.listFreed = 0;
+    drawing.listFilling = ++fillings;
+    return 1;
+}
+
+// A list's corners, both shade models of every primitive, put in the lists' buffer.
 void buildListBuffer(List& list) {
     int total = 0;
     for (int i = 0; i < list.opCount; i++) {
@@ -846,15 +888,26 @@ void buildListBuffer(List& list) {
             }
         }
     }
-    if (list.bufferContext != gl.context || list.buffer == 0) {
-        emscripten_glGenBuffers(1, &list.buffer);
+    if (!listCornerRoom(made)) {
+        return;
     }
-    list.bufferContext = gl.context;
-    emscripten_glBindBuffer(kArrayBuffer, list.buffer);
-    drawing.boundBuffer = list.buffer;
-    drawing.attributesFor = 0;
-    emscripten_glBufferData(kArrayBuffer, (ZyrGlesSize)made * kCornerFloats * (ZyrGlesSize)sizeof(float), corners,
-                            kStaticDraw);
+    int base = drawing.listUsed;
+    for (int i = 0; i < list.opCount; i++) {
+        Op& op = list.ops[i];
+        if (op.code == OP_PRIMITIVE) {
+            op.corners[0][0] += base;
+            op.corners[1][0] += base;
+        }
+    }
+    bindCorners(drawing.listBuffer);
+    if (made > 0) {
+        emscripten_glBufferSubData(kArrayBuffer, (ZyrGlesSize)base * kCornerFloats * (ZyrGlesSize)sizeof(float),
+                                   (ZyrGlesSize)made * kCornerFloats * (ZyrGlesSize)sizeof(float), corners);
+    }
+    list.firstCorner = base;
+    list.cornerCount = made;
+    list.cornersIn = drawing.listFilling;
+    drawing.listUsed += made;
 }
 
 int inheritsAll(const Op& op, int k) { return op.inherit[k] == op.count; }
@@ -887,8 +940,11 @@ void drawSubstituted(const List& list, const Op& op) {
 // The primitive at *index of a list and those right after it that can go in the same draw call;
 // *index is left on the last one drawn.
 void drawListPrimitives(List& list, int* index) {
-    if (list.bufferContext != gl.context || list.buffer == 0) {
+    if (!listCornersCurrent(list)) {
         buildListBuffer(list);
+        if (!listCornersCurrent(list)) {
+            return;
+        }
     }
     const Op& op = list.ops[*index];
     if (inheritsSome(op, 0) || inheritsSome(op, 1) || inheritsSome(op, 2)) {
@@ -911,10 +967,15 @@ void drawListPrimitives(List& list, int* index) {
             break;
         }
         const Op& after = list.ops[skipped];
-        int between = skipped > next;
+        int normalBetween = 0, texCoordBetween = 0;
+        for (int i = next; i < skipped; i++) {
+            normalBetween = normalBetween || list.ops[i].code == OP_NORMAL;
+            texCoordBetween = texCoordBetween || list.ops[i].code == OP_TEX_COORD;
+        }
         if (after.code != OP_PRIMITIVE || after.drawMode[flat] != op.drawMode[flat] ||
             after.corners[flat][0] != first + count || inheritsSome(after, 0) || inheritsSome(after, 1) ||
-            inheritsSome(after, 2) || (between && (after.inherit[1] > 0 || after.inherit[2] > 0))) {
+            inheritsSome(after, 2) || (normalBetween && after.inherit[1] > 0) ||
+            (texCoordBetween && after.inherit[2] > 0)) {
             break;
         }
         int same = 1;
@@ -940,7 +1001,7 @@ void drawListPrimitives(List& list, int* index) {
         return;
     }
     sendState(op.drawMode[flat]);
-    bindCorners(list.buffer);
+    bindCorners(drawing.listBuffer);
     attributeFrom(A_POSITION, nullptr);
     attributeFrom(A_COLOUR, inheritsAll(op, 0) ? gl.colour : nullptr);
     float normal[4] = {gl.normal[0], gl.normal[1], gl.normal[2], 0.0f};
@@ -948,6 +1009,14 @@ void drawListPrimitives(List& list, int* index) {
     attributeFrom(A_TEX_COORD, inheritsAll(op, 2) ? gl.texCoord : nullptr);
     attributeFrom(A_LIGHT_POSITION, nullptr);
     emscripten_glDrawArrays(op.drawMode[flat], first, count);
+}
+
+// A list's corners no longer needed: room the next emptying of the buffer gives back.
+void listCornersFreed(List& list) {
+    if (listCornersCurrent(list)) {
+        drawing.listFreed += list.cornerCount;
+    }
+    list.cornersIn = 0;
 }
 
 } // namespace gl11

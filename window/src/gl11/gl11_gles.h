@@ -17,6 +17,8 @@ typedef long ZyrGlesSize; // GLsizeiptr and GLintptr, which GL 1.1's header does
     X(void, BlendFunc, (GLenum source, GLenum destination), (source, destination))                                     \
     X(void, BufferData, (GLenum target, ZyrGlesSize size, const void* data, GLenum usage),                             \
       (target, size, data, usage))                                                                                     \
+    X(void, BufferSubData, (GLenum target, ZyrGlesSize offset, ZyrGlesSize size, const void* data),                    \
+      (target, offset, size, data))                                                                                    \
     X(void, Clear, (GLbitfield mask), (mask))                                                                          \
     X(void, ClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                                    \
     X(void, ClearDepthf, (GLfloat depth), (depth))                                                                     \

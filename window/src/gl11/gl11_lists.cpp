@@ -1,7 +1,7 @@
 // Display lists: every recordable call kept in the list being compiled, in storage that grows,
 // and run again by glCallList with the state in force then (the shade model, the material and
 // the matrices of the moment). A glBegin-glEnd pair inside a list keeps its vertices, so that
-// the list's corners are made once, into a buffer of its own; vertices before the list sets a
+// the list's corners are made once, into the buffer all lists share; vertices before the list sets a
 // colour, normal or texture coordinate of its own take the current one when the list runs.
 #include <stdlib.h>
 #include <string.h>
@@ -78,9 +78,7 @@ List* findList(GLuint name) {
 }
 
 void freeList(List& list) {
-    if (list.buffer != 0 && list.bufferContext == gl.context) {
-        emscripten_glDeleteBuffers(1, &list.buffer);
-    }
+    listCornersFreed(list);
     free(list.ops);
     free(list.vertices);
     free(list.data);

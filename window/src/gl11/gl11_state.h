@@ -53,7 +53,7 @@ struct Material {
 // One recorded call of a display list. A primitive (glBegin to glEnd inside the list) keeps its
 // vertices in the list's own store: first and count there; which leading vertices take the
 // colour, normal and texture coordinates current when the list runs (the list set none before
-// them); and where its corners are in the list's buffer for each shade model.
+// them); and where its corners are in the lists' shared buffer for each shade model.
 struct Op {
     int code;
     GLenum e[3];
@@ -74,8 +74,8 @@ struct List {
     int vertexCount, vertexCapacity;
     unsigned char* data;
     int dataSize, dataCapacity;
-    GLuint buffer;     // the corners of its primitives, made when it is first drawn
-    int bufferContext; // the context the buffer belongs to
+    int firstCorner, cornerCount; // its corners' place in the lists' shared buffer
+    int cornersIn;                // the filling of that buffer they were put in, or 0 for none
 };
 
 const int kTextureLevels = 16;
@@ -238,6 +238,7 @@ int cornersFor(GLenum mode, int vertexCount);
 int expand(GLenum mode, const Vertex* vertices, int count, int flat, float* corners, GLenum* drawMode);
 void drawVertices(GLenum mode, const Vertex* vertices, int count);
 void drawListPrimitives(List& list, int* index);
+void listCornersFreed(List& list);
 
 // The attribute stacks (gl11_attributes.cpp).
 const int kAttribStackDepth = 16;

@@ -525,6 +525,65 @@ void largeList() {
     diffNoteError();
 }
 
+// A grid of one-pixel quads, more corners than lists first have room for together.
+void quadGrid(int size, float blue) {
+    glBegin(GL_QUADS);
+    for (int y = 0; y < size; y++) {
+        for (int x = 0; x < size; x++) {
+            glColor3f((float)x / (float)size, (float)y / (float)size, blue);
+            glVertex2i(x, y);
+            glVertex2i(x + 1, y);
+            glVertex2i(x + 1, y + 1);
+            glVertex2i(x, y + 1);
+        }
+    }
+    glEnd();
+}
+
+// Lists made, remade, deleted and drawn in turn while their corners outgrow the room they
+// share and are gathered again: each draws its own corners, a list that runs another which
+// moves them included.
+void listsOutgrowTheirRoom() {
+    pixels();
+    GLuint small = glGenLists(3), grid = small + 1, around = small + 2;
+    glNewList(small, GL_COMPILE);
+    glColor3f(0.9f, 0.3f, 0.1f);
+    glRecti(0, 0, 6, 6);
+    glEndList();
+    glCallList(small);
+    glNewList(around, GL_COMPILE);
+    glCallList(small);
+    glTranslatef(8.0f, 0.0f, 0.0f);
+    glCallList(grid); // made after this list, larger than all before it
+    glTranslatef(0.0f, 50.0f, 0.0f);
+    glCallList(small);
+    glEndList();
+    glNewList(grid, GL_COMPILE);
+    quadGrid(40, 0.5f);
+    glEndList();
+    glTranslatef(0.0f, 8.0f, 0.0f);
+    glCallList(around);
+    for (int i = 0; i < 3; i++) {
+        glNewList(grid, GL_COMPILE); // the old corners given up each time
+        quadGrid(20 + 10 * i, 0.3f * (float)i);
+        glEndList();
+        glLoadIdentity();
+        glTranslatef(20.0f + 4.0f * (float)i, 4.0f * (float)i, 0.0f);
+        glCallList(grid);
+        glTranslatef(-12.0f, 0.0f, 0.0f);
+        glCallList(small);
+    }
+    glDeleteLists(grid, 1);
+    glNewList(small, GL_COMPILE);
+    glColor3f(0.2f, 0.9f, 0.9f);
+    glRecti(0, 0, 4, 4);
+    glEndList();
+    glLoadIdentity();
+    glTranslatef(58.0f, 58.0f, 0.0f);
+    glCallList(around); // the grid gone: the small list twice
+    diffNoteError();
+}
+
 // Vertices before a list's own glColor take the colour current when it runs.
 void listColours() {
     pixels();
@@ -1735,6 +1794,7 @@ const DiffCase cases[] = {
     {"list_compile_and_execute", 64, 64, compileAndExecute, 0, 0, kExact, 0},
     {"list_names", 64, 64, listNames, 0, 0, kExact, 0},
     {"list_large", 64, 64, largeList, 0, 0, "300 materials, none cut short: exact", 0},
+    {"lists_outgrow_their_room", 64, 64, listsOutgrowTheirRoom, 0, 0, kExact, 0},
     {"list_colours", 64, 64, listColours, 0, 0, "inherited and own colours: exact", 0},
     {"list_split_primitive", 64, 64, listSplitPrimitive, 0, 0, kExact, 0},
     {"list_errors", 16, 16, listErrors, 0, 0, "errors only", 1},
