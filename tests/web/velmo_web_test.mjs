@@ -3,7 +3,8 @@
 // status and what it draws. One browser for the file, a fresh page for each test. The scenarios of
 // every target run on the page too (web_display_tests, tests/support/web_target.cpp); these are
 // what only the browser has: the address as the command line, the page's own output and context
-// menu, exact frame counts, the hidden tab, the lost context and full screen refused.
+// menu, exact frame counts, the hidden tab and full screen refused (a lost context has a file of
+// its own, velmo_web_restore_test.mjs).
 //   node velmo_web_test.mjs WEB_BUILD_DIR [REFERENCE_PNG]
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
@@ -302,15 +303,6 @@ test('a hidden tab gets no updates, and they resume when it is shown again', {ti
   await b.framesAtLeast(page, hiddenAt + 10, 10000);
   await page.keyboard.press('Escape');
   assert.equal(await b.exitStatus(page), 0);
-  await page.close();
-});
-
-test('a lost WebGL context is a lost window: one line, status 1', {timeout: kTestMs}, async () => {
-  const {page, lines} = await start();
-  await page.evaluate(() => document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context').loseContext());
-  assert.equal(await b.exitStatus(page), 1);
-  assert.deepEqual(printed(lines), ['zyr: the WebGL context was lost']);
-  assert.match(await page.$eval('#status', (e) => e.textContent), /status 1/);
   await page.close();
 });
 

@@ -1167,13 +1167,17 @@ void zyrGl11Forget(void) {
 }
 
 void zyrWebGlContextReady(void) {
+    attributesForget();
+    setDefaults();
+    zyrWebGlContextRestored();
+}
+
+void zyrWebGlContextRestored(void) {
     // Everything WebGL held is gone with the old context; the lists keep what they recorded and
     // make their buffers again when next drawn.
     gl.context++;
     gl.ready = 1;
     texturesReset();
-    attributesForget();
-    setDefaults();
     drawReady();
     emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // the subset packs what it uploads itself
     emscripten_glPixelStorei(GL_PACK_ALIGNMENT, 4);

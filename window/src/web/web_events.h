@@ -16,6 +16,7 @@
     KIND(HIDDEN)                                                                                                       \
     KIND(SHOWN)                                                                                                        \
     KIND(LOST)                                                                                                         \
+    KIND(RESTORED)                                                                                                     \
     KIND(LAYOUT)                                                                                                       \
     KIND(REFUSED)                                                                                                      \
     KIND(CLOSE)

@@ -28,6 +28,10 @@ mergeInto(LibraryManager.library, {
     sleeper: null, // ends the loop's current yield to the browser
     hidden: false,
     lost: false,
+    giveUp: null, // the timer that ends the wait for a lost context to come back
+    context: null, // the WebGLRenderingContext, once made
+    kept: null, // what the program set straight on WebGL, for a restored context: key -> [name, args]
+    setters: null, // WebGL's own state setters, by name
     exitHooked: false,
     ratioQuery: null,
     resizeObserver: null,
@@ -61,7 +65,46 @@ mergeInto(LibraryManager.library, {
     push: function(event, endsSwap) {
       ZyrWeb.queue.push(event);
       var sleeper = ZyrWeb.sleeper;
-      if (sleeper && (sleeper.onEvent || endsSwap)) sleeper.wake();
+      if (sleeper && ((sleeper.onEvent && !ZyrWeb.lost) || endsSwap)) sleeper.wake();
+    },
+
+    // Ends a yield unless the context is lost: the loop then stays asleep, drawing nothing, until
+    // the context is given back or given up (both end any yield).
+    wakeDrawable: function(sleeper) {
+      if (!ZyrWeb.lost) sleeper.wake();
+    },
+
+    // WebGL's context state that the program sets itself (its depth test, viewport, clear colour)
+    // is gone from a restored context; the subset's own state is not. Each setter's last call is
+    // kept, one per piece of state, in the order of those last calls, so that setting them again
+    // in that order gives the state the context had.
+    keepState: function(context) {
+      var byFirst = {enable: 'able', disable: 'able', hint: 'hint', pixelStorei: 'pixelStorei'};
+      var names = ['blendColor', 'blendEquation', 'blendEquationSeparate', 'blendFunc', 'blendFuncSeparate',
+                   'clearColor', 'clearDepth', 'clearStencil', 'colorMask', 'cullFace', 'depthFunc', 'depthMask',
+                   'depthRange', 'disable', 'enable', 'frontFace', 'hint', 'lineWidth', 'pixelStorei',
+                   'polygonOffset', 'sampleCoverage', 'scissor', 'stencilFunc', 'stencilFuncSeparate',
+                   'stencilMask', 'stencilMaskSeparate', 'stencilOp', 'stencilOpSeparate', 'viewport'];
+      ZyrWeb.context = context;
+      ZyrWeb.kept = new Map();
+      ZyrWeb.setters = {};
+      names.forEach(function(name) {
+        var set = context[name];
+        ZyrWeb.setters[name] = set;
+        context[name] = function() {
+          var args = Array.prototype.slice.call(arguments);
+          var key = byFirst[name] ? byFirst[name] + ':' + args[0] : name;
+          ZyrWeb.kept.delete(key);
+          ZyrWeb.kept.set(key, [name, args]);
+          return set.apply(context, args);
+        };
+      });
+    },
+
+    setStateAgain: function() {
+      if (!ZyrWeb.kept) return;
+      var context = ZyrWeb.context;
+      ZyrWeb.kept.forEach(function(call) { ZyrWeb.setters[call[0]].apply(context, call[1]); });
     },
 
     position: function(e) {
@@ -187,6 +230,7 @@ mergeInto(LibraryManager.library, {
     },
 
     tick: null, // a MessageChannel for zero-delay yields
+    kRestoreMs: 5000, // how long a lost context may take to come back
   },
 
   zyr_web_open__deps: ['$ZyrWeb'],
@@ -311,9 +355,25 @@ mergeInto(LibraryManager.library, {
       ZyrWeb.hidden = hidden;
       ZyrWeb.push({kind: hidden ? ZyrWebKind.HIDDEN : ZyrWebKind.SHOWN}, hidden);
     });
-    listen(canvas, 'webglcontextlost', function() {
+    // A lost context may come back: the browser gives it back (webglcontextrestored) only to a
+    // page that asks for it by preventing the loss's default. The loop sleeps meanwhile; the
+    // context not back within kRestoreMs is a lost window.
+    listen(canvas, 'webglcontextlost', function(e) {
+      e.preventDefault();
+      if (ZyrWeb.lost) return;
       ZyrWeb.lost = true;
-      ZyrWeb.push({kind: ZyrWebKind.LOST}, true);
+      ZyrWeb.giveUp = setTimeout(function() {
+        ZyrWeb.giveUp = null;
+        ZyrWeb.push({kind: ZyrWebKind.LOST}, true);
+      }, ZyrWeb.kRestoreMs);
+    });
+    listen(canvas, 'webglcontextrestored', function(e) {
+      if (!ZyrWeb.lost || !ZyrWeb.giveUp) return; // given up already: the window is lost
+      clearTimeout(ZyrWeb.giveUp);
+      ZyrWeb.giveUp = null;
+      ZyrWeb.lost = false;
+      ZyrWeb.setStateAgain();
+      ZyrWeb.push({kind: ZyrWebKind.RESTORED}, true);
     });
     // The page going away (its tab closed, another address, a reload) is the window's close
     // request, and the browser asks the user nothing: the loop wakes at once and ends inside this
@@ -361,9 +421,18 @@ mergeInto(LibraryManager.library, {
     if (document.fullscreenElement === ZyrWeb.canvas && document.exitFullscreen) {
       document.exitFullscreen().catch(function() {});
     }
+    if (ZyrWeb.giveUp) clearTimeout(ZyrWeb.giveUp);
+    ZyrWeb.giveUp = null;
+    ZyrWeb.context = null;
+    ZyrWeb.kept = null;
+    ZyrWeb.setters = null;
     ZyrWeb.queue = [];
     ZyrWeb.canvas = null;
   },
+
+  // The context is made and current: its state setters are watched from now on (keepState).
+  zyr_web_context_made__deps: ['$ZyrWeb', '$GL'],
+  zyr_web_context_made: function(handle) { ZyrWeb.keepState(GL.getContext(handle).GLctx); },
 
   zyr_web_set_title__deps: ['$ZyrWeb'],
   zyr_web_set_title: function(title) { document.title = UTF8ToString(title); },
@@ -397,7 +466,7 @@ mergeInto(LibraryManager.library, {
   zyr_web_wait_event__deps: ['$ZyrWeb'],
   zyr_web_wait_event: function() {
     return ZyrWeb.sleep(function(sleeper) {
-      if (ZyrWeb.queue.length > 0 || ZyrWeb.wakePending) {
+      if (!ZyrWeb.lost && (ZyrWeb.queue.length > 0 || ZyrWeb.wakePending)) {
         ZyrWeb.wakePending = false;
         sleeper.wake();
       }
@@ -407,7 +476,7 @@ mergeInto(LibraryManager.library, {
   zyr_web_wake__deps: ['$ZyrWeb'],
   zyr_web_wake: function() {
     ZyrWeb.wakePending = true;
-    if (ZyrWeb.sleeper && ZyrWeb.sleeper.onEvent) ZyrWeb.sleeper.wake();
+    if (ZyrWeb.sleeper && ZyrWeb.sleeper.onEvent && !ZyrWeb.lost) ZyrWeb.sleeper.wake();
   },
 
   // With the sync on a swap waits for interval animation frames; off, for a zero-delay task, or
@@ -417,20 +486,22 @@ mergeInto(LibraryManager.library, {
     return ZyrWeb.sleep(function(sleeper) {
       Module['zyrFrames']++; // here, since a rewind calls the import a second time
       if (ZyrWeb.ratioQuery && ZyrWeb.ratioQuery.ratio !== (window.devicePixelRatio || 1)) ZyrWeb.fit();
-      if (ZyrWeb.hidden || ZyrWeb.lost) {
+      if (ZyrWeb.lost) {
+        ZyrWeb.lastFrame = -1; // the restore or giving up ends this yield
+      } else if (ZyrWeb.hidden) {
         ZyrWeb.lastFrame = -1;
         sleeper.wake();
       } else if (interval > 0 || ZyrWeb.freeSwapWaitsForFrame()) {
         var left = Math.max(1, interval);
         var frame = function() {
           ZyrWeb.frameWaited();
-          if (--left <= 0) sleeper.wake();
+          if (--left <= 0) ZyrWeb.wakeDrawable(sleeper);
           else requestAnimationFrame(frame);
         };
         requestAnimationFrame(frame);
       } else {
         if (!ZyrWeb.tick) ZyrWeb.tick = new MessageChannel();
-        ZyrWeb.tick.port1.onmessage = function() { sleeper.wake(); };
+        ZyrWeb.tick.port1.onmessage = function() { ZyrWeb.wakeDrawable(sleeper); };
         ZyrWeb.tick.port2.postMessage(0);
       }
     }, false);

@@ -41,6 +41,7 @@ extern "C" {
 // web_library.js
 int zyr_web_open(int width, int height, const char* title, char* reason, int reasonSize);
 void zyr_web_close(void);
+void zyr_web_context_made(int handle);
 void zyr_web_set_title(const char* title);
 void zyr_web_drawable_size(int* width, int* height);
 double zyr_web_scale(void);
@@ -117,7 +118,13 @@ void deliver(const ZyrWebEvent& event) {
         zyrInputIconified(0);
         break;
     case ZYR_WEB_LOST:
-        zyrInputWindowLost("the WebGL context was lost");
+        zyrInputWindowLost("the WebGL context was lost and did not come back");
+        break;
+    case ZYR_WEB_RESTORED:
+        // The same context, empty: the subset makes again what it drew with, the program's state
+        // stays as it set it, and the program draws its picture again.
+        zyrWebGlContextRestored();
+        zyrInputRefresh();
         break;
     case ZYR_WEB_LAYOUT:
         zyrWebLayoutSet(&web.layout, event.code, event.key);
@@ -154,6 +161,7 @@ int webOpen(int width, int height, ZyrTitle title, char* reason, size_t reasonSi
         return 0;
     }
     zyrWebGlContextReady();
+    zyr_web_context_made((int)web.context);
     return 1;
 }
 
