@@ -8,18 +8,7 @@ cmake_args=$2
 jobs=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-logged() {
-    what=$1
-    shift
-    "$@" >"$work/step.log" 2>&1 || {
-        tail -n 60 "$work/step.log" >&2
-        fail "$what"
-    }
-}
+. "$(dirname "$0")/../../window/tests/install/steps.sh"
 # shellcheck disable=SC2086 # the arguments are words
 logged "configuring zyr alone" cmake -S "$source" -B "$work/build" $cmake_args -DBUILD_TESTING=ON
 grep -q velmo "$work/build/CMakeCache.txt" && grep -q '^CMAKE_PROJECT_NAME:STATIC=velmo' "$work/build/CMakeCache.txt" &&

@@ -10,18 +10,7 @@ source=$1
 cmake_args=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-logged() {
-    what=$1
-    shift
-    "$@" >"$work/step.log" 2>&1 || {
-        cat "$work/step.log" >&2
-        fail "$what"
-    }
-}
+. "$(dirname "$0")/steps.sh"
 files_in() { # PREFIX: its files and links, one a line, relative and sorted
     (cd "$1" && find . ! -type d | sed 's|^\./||' | sort)
 }

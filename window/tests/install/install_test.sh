@@ -24,19 +24,7 @@ ldflags=${7:-}
 work=$(mktemp -d)
 server=
 trap '[ -n "$server" ] && kill $server 2>/dev/null; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# Runs a command with its output in a log that is shown only when it fails.
-logged() {
-    what=$1
-    shift
-    "$@" >"$work/step.log" 2>&1 || {
-        cat "$work/step.log" >&2
-        fail "$what"
-    }
-}
+. "$(dirname "$0")/steps.sh"
 
 # This build, installed whole.
 prefix=$work/prefix

@@ -10,18 +10,7 @@ user=$2
 emcmake=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-logged() {
-    what=$1
-    shift
-    "$@" >"$work/step.log" 2>&1 || {
-        tail -n 40 "$work/step.log" >&2
-        fail "$what"
-    }
-}
+. "$(dirname "$0")/steps.sh"
 # Debian's emscripten finds its optimiser's modules only through NODE_PATH.
 NODE_PATH=/usr/share/nodejs
 export NODE_PATH
