@@ -6,24 +6,16 @@
 //   node velmo_web_page_test.mjs WEB_BUILD_DIR
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as b from './browser.mjs';
+import {pageSession} from './session.mjs';
 import {canvasPixels, centroidOf} from './image.mjs';
 
 const [webDir] = process.argv.slice(2);
 b.skipWithoutWebBuild(webDir);
 const kTestMs = 90000;
-let server, browser;
-
-before(async () => {
-  server = await b.serve(webDir);
-  browser = await b.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const shared = pageSession(webDir);
 
 const {sleep, frames} = b;
 
@@ -55,7 +47,7 @@ async function waitFor(lines, prefix, ms) {
 
 // A phone: 360 x 560 CSS pixels at ratio 2, touch only, laid out by the page's viewport.
 async function openOnPhone(args = []) {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   await page.emulate({viewport: {width: 360, height: 560, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
                       userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
   const session = await page.createCDPSession();
@@ -63,7 +55,7 @@ async function openOnPhone(args = []) {
   const lines = [];
   b.collectLines(page, lines);
   const query = args.map((a) => encodeURIComponent(a)).join('&');
-  await b.within(30000, 'loading the page', page.goto(server.url('velmo.html') + (query ? '?' + query : '')));
+  await b.within(30000, 'loading the page', page.goto(shared.server.url('velmo.html') + (query ? '?' + query : '')));
   await b.framesAtLeast(page, 2);
   return {page, session, lines};
 }
@@ -183,11 +175,11 @@ test('on a phone a swipe on the canvas is velmo\'s, and one on the text below it
 // The probe prints each size its resize handler gets.
 test('the canvas is 640 x 480 where there is room, fits a 320 x 240 window, and each size reaches the resize handler',
      {timeout: kTestMs}, async () => {
-       const page = await browser.newPage();
+       const page = await shared.browser.newPage();
        await page.setViewport({width: 1600, height: 1200});
        const lines = [];
        b.collectLines(page, lines);
-       await page.goto(server.url('zyr_probe.html'));
+       await page.goto(shared.server.url('zyr_probe.html'));
        await b.framesAtLeast(page, 2);
        let box = await canvasBox(page);
        assert.deepEqual([box.width, box.height, ...box.drawable], [640, 480, 640, 480]);
@@ -209,11 +201,11 @@ test('the canvas is 640 x 480 where there is room, fits a 320 x 240 window, and 
 
 test('keys and the wheel go to velmo while the canvas has the focus, and scroll the page when it has not',
      {timeout: kTestMs}, async () => {
-       const page = await browser.newPage();
+       const page = await shared.browser.newPage();
        await page.setViewport({width: 800, height: 300});
        const lines = [];
        b.collectLines(page, lines);
-       await page.goto(server.url('velmo.html'));
+       await page.goto(shared.server.url('velmo.html'));
        await b.framesAtLeast(page, 2);
        const focused = () => page.evaluate(() => document.activeElement === document.getElementById('canvas'));
        assert.equal(await focused(), true, 'the canvas has the focus when the page opens');
@@ -252,7 +244,7 @@ test('keys and the wheel go to velmo while the canvas has the focus, and scroll 
 
 test('opened as a file the page says to serve it over http, and without WebGL what the user can do',
      {timeout: kTestMs}, async () => {
-       let page = await browser.newPage();
+       let page = await shared.browser.newPage();
        let lines = [];
        b.collectLines(page, lines);
        await page.goto('file://' + path.resolve(webDir, 'velmo.html'));
@@ -262,7 +254,7 @@ test('opened as a file the page says to serve it over http, and without WebGL wh
        assert.match(fileNotice, /make web/);
        assert.deepEqual(lines, [], 'no failed load of the program');
        await page.close();
-       page = await browser.newPage();
+       page = await shared.browser.newPage();
        lines = [];
        b.collectLines(page, lines);
        await page.evaluateOnNewDocument(() => {
@@ -271,7 +263,7 @@ test('opened as a file the page says to serve it over http, and without WebGL wh
            return /webgl/.test(type) ? null : own.call(this, type, ...rest);
          };
        });
-       await page.goto(server.url('velmo.html'));
+       await page.goto(shared.server.url('velmo.html'));
        assert.equal(await b.exitStatus(page), 1);
        assert.deepEqual(lines, ['zyr: this browser gives the canvas no WebGL context']);
        assert.match(await page.$eval('#notice', (e) => e.textContent), /hardware acceleration/);
@@ -280,7 +272,7 @@ test('opened as a file the page says to serve it over http, and without WebGL wh
 
 test('the accessibility tree has the canvas as a labelled image, the output as a log and the status as a live region',
      {timeout: kTestMs}, async () => {
-       const {page} = await b.openVelmo(browser, server, ['5']);
+       const {page} = await b.openVelmo(shared.browser, shared.server, ['5']);
        assert.equal(await b.exitStatus(page), 0);
        const session = await page.createCDPSession();
        const {nodes} = await session.send('Accessibility.getFullAXTree');
@@ -300,7 +292,7 @@ test('the accessibility tree has the canvas as a labelled image, the output as a
      });
 
 test('the output keeps its last 1000 lines however many are printed', {timeout: kTestMs}, async () => {
-  const {page} = await b.openVelmo(browser, server, []);
+  const {page} = await b.openVelmo(shared.browser, shared.server, []);
   await b.framesAtLeast(page, 2);
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
@@ -333,7 +325,7 @@ test('an address part that is no text, or holds a NUL, ends with status 2 and on
          ['5&%00', "velmo: the address's part '%00' holds a NUL (%00), which no argument can"],
        ];
        for (const [query, line] of cases) {
-         const {page, lines} = await b.openVelmoQuery(browser, server, query);
+         const {page, lines} = await b.openVelmoQuery(shared.browser, shared.server, query);
          assert.equal(await b.exitStatus(page), 2, query);
          await sleep(300);
          assert.deepEqual(lines, [line], `${query}: one line and no page error`);
@@ -345,11 +337,11 @@ test('an address part that is no text, or holds a NUL, ends with status 2 and on
 // Over the canvas the mouse's back and forward buttons are velmo's (it echoes them as buttons it
 // does not name), and the browser does not go back to the page before.
 test('the mouse\'s back and forward buttons over the canvas leave velmo\'s page where it is', {timeout: kTestMs}, async () => {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   await page.setViewport({width: 800, height: 600});
   const lines = [];
   b.collectLines(page, lines);
-  await page.goto(server.url('velmo.html')); // from the new tab's blank page, which back would show
+  await page.goto(shared.server.url('velmo.html')); // from the new tab's blank page, which back would show
   await b.framesAtLeast(page, 2);
   const address = page.url();
   const box = await canvasBox(page);
@@ -374,14 +366,14 @@ test('the mouse\'s back and forward buttons over the canvas leave velmo\'s page 
 // The probe prints each button and motion as zyr gives it: x, y, the event (0x100 down, 0x101 up)
 // and the flags (1 left, 2 right).
 test('a finger and a pen reach the program as the mouse, at their places in window units', {timeout: kTestMs}, async () => {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   await page.emulate({viewport: {width: 360, height: 560, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
                       userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
   const session = await page.createCDPSession();
   await session.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
   const lines = [];
   b.collectLines(page, lines);
-  await page.goto(server.url('zyr_probe.html'));
+  await page.goto(shared.server.url('zyr_probe.html'));
   await b.framesAtLeast(page, 2);
   const canvas = await canvasBox(page);
   // Half a pixel in, so that no rounding on the way moves a point to the next unit.

@@ -4,24 +4,16 @@
 // included, and the loop goes on; never given back, velmo ends with one line and status 1.
 //   node velmo_web_restore_test.mjs WEB_BUILD_DIR
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as b from './browser.mjs';
+import {pageSession} from './session.mjs';
 import {canvasPixels, differingShare} from './image.mjs';
 
 const [webDir] = process.argv.slice(2);
 b.skipWithoutWebBuild(webDir);
 const kTestMs = 90000;
-let server, browser;
-
-before(async () => {
-  server = await b.serve(webDir);
-  browser = await b.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const shared = pageSession(webDir);
 
 const {sleep, frames} = b;
 
@@ -52,7 +44,7 @@ async function settled(page, quiet = 300, ms = 10000) {
 
 test('a context given back: no frames while lost, then the same picture and the loop goes on', {timeout: kTestMs},
      async () => {
-       const {page, lines} = await b.openVelmo(browser, server);
+       const {page, lines} = await b.openVelmo(shared.browser, shared.server);
        await b.framesAtLeast(page, 2);
 
        // Drawing continuously: the loop sleeps while the context is lost, and goes on after.
@@ -75,7 +67,7 @@ test('a context given back: no frames while lost, then the same picture and the 
        const drawn = await settled(page);
        assert.equal(drawn, drawnBefore + 1, 'one frame for the new context');
        const restored = await canvasPixels(page);
-       const never = await b.openVelmo(browser, server, [String(drawn)]);
+       const never = await b.openVelmo(shared.browser, shared.server, [String(drawn)]);
        assert.equal(await b.exitStatus(never.page), 0);
        const reference = await canvasPixels(never.page);
        await never.page.close();
@@ -90,7 +82,7 @@ test('a context given back: no frames while lost, then the same picture and the 
      });
 
 test('a context never given back ends velmo: one line, status 1', {timeout: kTestMs}, async () => {
-  const {page, lines} = await b.openVelmo(browser, server);
+  const {page, lines} = await b.openVelmo(shared.browser, shared.server);
   await b.framesAtLeast(page, 2);
   const started = Date.now();
   await lose(page);

@@ -3,24 +3,16 @@
 // the drawable its new size and a new frame.
 //   node velmo_web_scale_test.mjs WEB_BUILD_DIR REFERENCE_PNG
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as b from './browser.mjs';
+import {pageSession} from './session.mjs';
 import {canvasPixels, centroidOf, pngPixels} from './image.mjs';
 
 const [webDir, referencePng] = process.argv.slice(2);
 b.skipWithoutWebBuild(webDir);
 const kTestMs = 90000;
-let server, browser;
-
-before(async () => {
-  server = await b.serve(webDir);
-  browser = await b.launch({args: ['--force-device-scale-factor=2', '--window-size=900,800'], viewport: null});
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const shared = pageSession(webDir, {args: ['--force-device-scale-factor=2', '--window-size=900,800'], viewport: null});
 
 const {sleep, frames} = b;
 const sizes = (page) => page.evaluate(() => {
@@ -57,7 +49,7 @@ async function canvasPoint(page, x, y) {
 
 test('the tenth frame at ratio 2 has twice the size and the gears where the reference has them, twice as far',
      {timeout: kTestMs}, async () => {
-       const {page} = await b.openVelmo(browser, server, ['10']);
+       const {page} = await b.openVelmo(shared.browser, shared.server, ['10']);
        assert.equal(await b.exitStatus(page), 0);
        assert.deepEqual(await sizes(page), [2, 640, 480, 1280, 960]);
        const drawn = await canvasPixels(page);
@@ -76,7 +68,7 @@ test('the tenth frame at ratio 2 has twice the size and the gears where the refe
 // A drag of 10 CSS pixels turns the view 10 degrees, as one Alt wheel step does: the units are
 // the window's, not the device's.
 test('a drag at ratio 2 turns as far per CSS pixel as at ratio 1', {timeout: kTestMs}, async () => {
-  const {page} = await b.openVelmo(browser, server, []);
+  const {page} = await b.openVelmo(shared.browser, shared.server, []);
   await b.framesAtLeast(page, 2);
   await page.keyboard.press('KeyE');
   await settled(page);
@@ -114,7 +106,7 @@ test('a drag at ratio 2 turns as far per CSS pixel as at ratio 1', {timeout: kTe
 });
 
 test('a change of the device pixel ratio resizes the drawable and draws it again', {timeout: kTestMs}, async () => {
-  const {page} = await b.openVelmo(browser, server, []);
+  const {page} = await b.openVelmo(shared.browser, shared.server, []);
   await b.framesAtLeast(page, 2);
   await page.keyboard.press('KeyE');
   await settled(page);

@@ -7,30 +7,22 @@
 // its own, velmo_web_restore_test.mjs).
 //   node velmo_web_test.mjs WEB_BUILD_DIR [REFERENCE_PNG]
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as b from './browser.mjs';
+import {pageSession} from './session.mjs';
 import {canvasPixels, centroidOf, differingShare} from './image.mjs';
 
 const [webDir] = process.argv.slice(2);
 b.skipWithoutWebBuild(webDir);
 const kTestMs = 90000;
-let server, browser;
-
-before(async () => {
-  server = await b.serve(webDir);
-  browser = await b.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const shared = pageSession(webDir);
 
 const {sleep, frames} = b;
 
 // Opens velmo and waits for its first frames.
 async function start(args = []) {
-  const opened = await b.openVelmo(browser, server, args);
+  const opened = await b.openVelmo(shared.browser, shared.server, args);
   await b.framesAtLeast(opened.page, 2);
   return opened;
 }
@@ -135,7 +127,7 @@ const printed = (lines) => lines;
 
 test('a frame count from the address ends the run after that many frames with status 0', {timeout: kTestMs},
      async () => {
-       const {page, lines} = await b.openVelmo(browser, server, ['25']);
+       const {page, lines} = await b.openVelmo(shared.browser, shared.server, ['25']);
        assert.equal(await b.exitStatus(page), 0);
        assert.equal(await frames(page), 25);
        assert.deepEqual(printed(lines), []);
@@ -145,7 +137,7 @@ test('a frame count from the address ends the run after that many frames with st
 
 test('the address is the command line: --stats prints its line, and a bad option ends with status 2',
      {timeout: kTestMs}, async () => {
-       let {page, lines} = await b.openVelmo(browser, server, ['--stats', '30']);
+       let {page, lines} = await b.openVelmo(shared.browser, shared.server, ['--stats', '30']);
        assert.equal(await b.exitStatus(page), 0);
        const stats = printed(lines);
        assert.equal(stats.length, 1, stats.join('\n'));
@@ -153,11 +145,11 @@ test('the address is the command line: --stats prints its line, and a bad option
        assert.match(await page.$eval('#output', (e) => e.textContent), /Drew 30 frames/);
        await page.close();
        // Each part is percent-decoded; a + stays a +.
-       ({page, lines} = await b.openVelmoQuery(browser, server, '%2D%2Dstats&1%32'));
+       ({page, lines} = await b.openVelmoQuery(shared.browser, shared.server, '%2D%2Dstats&1%32'));
        assert.equal(await b.exitStatus(page), 0);
        assert.match(printed(lines).join('\n'), /^Drew 12 frames/);
        await page.close();
-       ({page, lines} = await b.openVelmoQuery(browser, server, '--no+such%20option'));
+       ({page, lines} = await b.openVelmoQuery(shared.browser, shared.server, '--no+such%20option'));
        assert.equal(await b.exitStatus(page), 2);
        assert.ok(printed(lines).some((line) => line.includes("'--no+such option'")), lines.join('\n'));
        await page.close();
@@ -165,7 +157,7 @@ test('the address is the command line: --stats prints its line, and a bad option
 
 test('--screenshot is refused at once with status 2: the browser build saves no files', {timeout: kTestMs},
      async () => {
-       const {page, lines} = await b.openVelmo(browser, server, ['--screenshot', 'shot.png', '5']);
+       const {page, lines} = await b.openVelmo(shared.browser, shared.server, ['--screenshot', 'shot.png', '5']);
        assert.equal(await b.exitStatus(page), 2);
        assert.equal(await page.evaluate(() => Module.zyrFrames), undefined, 'no window was opened');
        assert.ok(printed(lines).some((line) => line.includes('cannot save screenshots')), lines.join('\n'));
@@ -292,7 +284,7 @@ test('F makes the canvas the full-screen element at the screen\'s size, and F ag
 
 test('a hidden tab gets no updates, and they resume when it is shown again', {timeout: kTestMs}, async () => {
   const {page} = await start();
-  const other = await browser.newPage();
+  const other = await shared.browser.newPage();
   await other.bringToFront();
   await b.within(10000, 'the page hidden', page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 9000}));
   const hiddenAt = await settled(page, 300, 5000);
