@@ -73,8 +73,8 @@ bool callbackOverdue(const ZyrWaylandEgl* of) {
 // other events stay queued for the loop's own pump.
 void waitOnFrameQueue(ZyrWaylandEgl* of, int timeoutMs) {
     wl_display* display = zyrWaylandConnection().display;
-    if (wl_display_prepare_read_queue(display, of->frameQueue) != 0) {
-        if (wl_display_dispatch_queue_pending(display, of->frameQueue) < 0) { // something was delivered
+    if (wl_display_prepare_read_queue(display, of->frameQueue) != 0) { // events already wait there
+        if (wl_display_dispatch_queue_pending(display, of->frameQueue) < 0) {
             zyrWaylandLoseConnection(0);
         }
         return;
