@@ -5,30 +5,17 @@
 #include <string.h>
 
 #include "core/zyr_internal.h"
+#include "core/zyr_text.h"
 
 namespace {
 
 // The length of the printable UTF-8 character at text, or 0 for a control character (C0, DEL or
 // C1) or a byte that does not start a well-formed character.
 size_t printableLength(const unsigned char* text) {
-    unsigned char lead = text[0];
-    if (lead < 0x80) {
-        return lead < 0x20 || lead == 0x7F ? 0 : 1;
-    }
-    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
-    for (size_t i = 1; i < length; i++) {
-        if ((text[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    unsigned char second = length > 0 ? text[1] : 0;
-    bool malformed = (lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90) ||
-                     (lead == 0xED && second >= 0xA0) || (lead == 0xF4 && second >= 0x90);
-    bool c1Control = lead == 0xC2 && second < 0xA0;
-    return malformed || c1Control ? 0 : length;
+    size_t taken = 0;
+    uint32_t code = zyrUtf8CodePoint((const char*)text, &taken);
+    bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+    return control ? 0 : taken;
 }
 
 const char* namedEscape(unsigned char byte) {

@@ -68,33 +68,40 @@ size_t zyrUtf16ToUtf8(const char16_t* text, char* out, size_t outSize) {
     return used;
 }
 
-uint32_t zyrUtf8SingleCodePoint(const char* text) {
-    if (text == nullptr || text[0] == '\0') {
-        return 0;
-    }
+uint32_t zyrUtf8CodePoint(const char* text, size_t* taken) {
     const unsigned char* bytes = (const unsigned char*)text;
-    uint32_t code;
-    int length;
-    if (bytes[0] < 0x80) {
-        code = bytes[0];
-        length = 1;
-    } else if ((bytes[0] & 0xE0) == 0xC0) {
-        code = bytes[0] & 0x1F;
-        length = 2;
-    } else if ((bytes[0] & 0xF0) == 0xE0) {
-        code = bytes[0] & 0x0F;
-        length = 3;
-    } else if ((bytes[0] & 0xF8) == 0xF0) {
-        code = bytes[0] & 0x07;
-        length = 4;
-    } else {
-        return 0;
+    unsigned char lead = bytes[0];
+    *taken = 0;
+    if (lead < 0x80) {
+        *taken = lead != 0 ? 1 : 0;
+        return lead;
     }
-    for (int i = 1; i < length; i++) {
+    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; i++) {
         if ((bytes[i] & 0xC0) != 0x80) {
             return 0;
         }
         code = (code << 6) | (bytes[i] & 0x3F);
     }
-    return bytes[length] == '\0' ? code : 0;
+    unsigned char second = length > 0 ? bytes[1] : 0;
+    bool malformed = length == 0 || (lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90) ||
+                     (lead == 0xED && second >= 0xA0) || (lead == 0xF4 && second >= 0x90);
+    if (malformed) {
+        return 0;
+    }
+    *taken = length;
+    return code;
+}
+
+uint32_t zyrUtf8SingleCodePoint(const char* text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    size_t taken = 0;
+    uint32_t code = zyrUtf8CodePoint(text, &taken);
+    return taken > 0 && text[taken] == '\0' ? code : 0;
 }

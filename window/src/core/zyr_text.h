@@ -14,6 +14,11 @@ size_t zyrUtf16ToUtf8(const char16_t* text, char* out, size_t outSize);
 // spans (1, or 2 for a surrogate pair); 0 for an unpaired surrogate.
 uint32_t zyrUtf16CodePoint(const char16_t* text, size_t count, size_t* taken);
 
+// The code point of the well-formed UTF-8 character text starts, and in taken its bytes; 0 with
+// taken 0 at the terminator or at bytes that start no well-formed character (overlong forms,
+// surrogates, past U+10FFFF, a cut sequence).
+uint32_t zyrUtf8CodePoint(const char* text, size_t* taken);
+
 // The code point of text when it is exactly one character of UTF-8, else 0 (null, empty, several
 // characters, or bytes that are no UTF-8).
 uint32_t zyrUtf8SingleCodePoint(const char* text);
