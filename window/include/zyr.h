@@ -104,6 +104,19 @@ extern "C" {
 #define ZYR_KEY_KP_SUBTRACT 0x13D
 #define ZYR_KEY_KP_MULTIPLY 0x13E
 #define ZYR_KEY_KP_DIVIDE 0x13F
+/* Places of the main block's punctuation keys, by their US characters: given as places only. */
+#define ZYR_KEY_GRAVE 0x140
+#define ZYR_KEY_MINUS 0x141
+#define ZYR_KEY_EQUAL 0x142
+#define ZYR_KEY_LEFT_BRACKET 0x143
+#define ZYR_KEY_RIGHT_BRACKET 0x144
+#define ZYR_KEY_BACKSLASH 0x145
+#define ZYR_KEY_SEMICOLON 0x146
+#define ZYR_KEY_APOSTROPHE 0x147
+#define ZYR_KEY_COMMA 0x148
+#define ZYR_KEY_PERIOD 0x149
+#define ZYR_KEY_SLASH 0x14A
+#define ZYR_KEY_NON_US_BACKSLASH 0x14B /* the ISO keyboard's extra key beside the left Shift */
 #define ZYR_KEY_OTHER 0x1000
 
 /* Handlers. The drawable is in device pixels, pointer positions in window units (see zyrGetScale). */
@@ -111,6 +124,7 @@ typedef void (*ZyrInitFunc)(void);                                       /* once
 typedef void (*ZyrUpdateFunc)(void);                                     /* one frame, before the swap */
 typedef void (*ZyrResizeFunc)(int width, int height);                    /* drawable size in device pixels */
 typedef void (*ZyrKeyboardFunc)(int key, int event);                     /* key code and event kind */
+typedef void (*ZyrKeyPlaceFunc)(int key, int place, int event);          /* code, US key of the place (or 0), kind */
 typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);        /* button press or release */
 typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);               /* pointer moved in the window */
 typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags);  /* whole wheel steps, up positive */
@@ -126,6 +140,8 @@ ZYR_API void zyrSetUpdateFunc(ZyrUpdateFunc handler);
 ZYR_API void zyrSetResizeFunc(ZyrResizeFunc handler);
 /* Sets the handler of key presses, repeats (as presses) and releases. */
 ZYR_API void zyrSetKeyboardFunc(ZyrKeyboardFunc handler);
+/* Sets a second key handler, given each key event's code and place (the US layout's code there). */
+ZYR_API void zyrSetKeyPlaceFunc(ZyrKeyPlaceFunc handler);
 /* Sets the handler of mouse-button presses and releases. */
 ZYR_API void zyrSetMouseFunc(ZyrMouseFunc handler);
 /* Sets the handler of pointer motion over the window. */

@@ -17,7 +17,8 @@ enum class QueuedKind { key, button, move, wheel, hwheel, size };
 struct QueuedEvent {
     QueuedKind kind = QueuedKind::key;
     int key = 0;
-    int x = 0; // the pointer's position, for a button, a move and the wheel
+    int place = 0; // the key's, or 0
+    int x = 0;     // the pointer's position, for a button, a move and the wheel
     int y = 0;
     int width = 0; // the drawable's size
     int height = 0;
@@ -61,6 +62,7 @@ struct ZyrState {
     ZyrUpdateFunc onUpdate = nullptr;
     ZyrResizeFunc onResize = nullptr;
     ZyrKeyboardFunc onKey = nullptr;
+    ZyrKeyPlaceFunc onKeyPlace = nullptr;
     ZyrMouseFunc onButton = nullptr;
     ZyrMouseMoveFunc onMove = nullptr;
     ZyrMouseWheelFunc onWheel = nullptr;
@@ -91,6 +93,10 @@ void deliver(const QueuedEvent& event) {
     case QueuedKind::key:
         if (state.onKey) {
             state.onKey(event.key, event.event);
+        }
+        // The same event, unless the first handler asked for the end.
+        if (state.onKeyPlace && !state.run.exitRequested) {
+            state.onKeyPlace(event.key, event.place, event.event);
         }
         break;
     case QueuedKind::button:
@@ -248,6 +254,7 @@ void zyrSetInitFunc(ZyrInitFunc handler) { state.onInit = handler; }
 void zyrSetUpdateFunc(ZyrUpdateFunc handler) { state.onUpdate = handler; }
 void zyrSetResizeFunc(ZyrResizeFunc handler) { state.onResize = handler; }
 void zyrSetKeyboardFunc(ZyrKeyboardFunc handler) { state.onKey = handler; }
+void zyrSetKeyPlaceFunc(ZyrKeyPlaceFunc handler) { state.onKeyPlace = handler; }
 void zyrSetMouseFunc(ZyrMouseFunc handler) { state.onButton = handler; }
 void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler) { state.onMove = handler; }
 void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler) { state.onWheel = handler; }
@@ -392,10 +399,11 @@ int zyrMainLoop(void) {
     return state.run.exitStatus;
 }
 
-void zyrInputKey(int key, int event) {
+void zyrInputKey(int key, int place, int event) {
     QueuedEvent queued;
     queued.kind = QueuedKind::key;
     queued.key = key;
+    queued.place = place;
     queued.event = event;
     report(queued);
 }

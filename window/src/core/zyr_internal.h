@@ -93,7 +93,8 @@ void zyrUsePlatform(const ZyrPlatform* platform);
 // the loop is running and no exit has been asked for. One reported while a handler runs (from
 // inside a platform call the handler made) waits until that handler has returned, and is then
 // delivered in order; an exit request drops what still waits.
-void zyrInputKey(int key, int event);
+// A key's code and its place (zyr_keys.h: 0 when it has no portable one).
+void zyrInputKey(int key, int place, int event);
 void zyrInputButton(int x, int y, int event, int flags);
 void zyrInputMove(int x, int y, int flags);
 void zyrInputScroll(int x, int y, double offset, int flags);

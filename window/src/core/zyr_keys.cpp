@@ -6,6 +6,7 @@ namespace {
 
 bool isPlaceLetter(int place) { return place >= 'A' && place <= 'Z'; }
 bool isPlaceDigit(int place) { return place >= '0' && place <= '9'; }
+bool isPunctuationPlace(int place) { return place >= ZYR_KEY_GRAVE && place <= ZYR_KEY_NON_US_BACKSLASH; }
 
 bool inTable(int slot) { return slot >= 0 && slot < ZYR_KEY_TABLE_SLOTS; }
 
@@ -50,7 +51,7 @@ int zyrKeyDecide(const ZyrKeyFacts* facts) {
     int place = facts->place;
     // Named keys are known by where they sit: a keypad digit stays one with NumLock off, and no
     // layout can move Space or the arrows.
-    if (place != 0 && !isPlaceLetter(place) && !isPlaceDigit(place)) {
+    if (place != 0 && !isPlaceLetter(place) && !isPlaceDigit(place) && !isPunctuationPlace(place)) {
         return place;
     }
     int letter = zyrKeyLabelLetter(facts->label);
@@ -98,11 +99,11 @@ void zyrKeyTableBuild(ZyrKeyTable* table, ZyrKeyGather gather, void* context) {
     decideAll(table);
 }
 
-int zyrKeyTablePress(ZyrKeyTable* table, int slot, const ZyrKeyFacts* press, ZyrKeyGather gather, void* context) {
+ZyrKey zyrKeyTablePress(ZyrKeyTable* table, int slot, const ZyrKeyFacts* press, ZyrKeyGather gather, void* context) {
     if (!inTable(slot)) {
         ZyrKeyFacts alone = *press;
         alone.letterElsewhere = 0;
-        return zyrKeyDecide(&alone);
+        return ZyrKey{zyrKeyDecide(&alone), press->place};
     }
     if (!table->built || !sameRecord(table->keys[slot], *press)) {
         // The press's own record stays in the table, so the next press of this key is a lookup
@@ -111,7 +112,7 @@ int zyrKeyTablePress(ZyrKeyTable* table, int slot, const ZyrKeyFacts* press, Zyr
         zyrKeyTablePut(table, slot, press);
         decideAll(table);
     }
-    return table->codes[slot];
+    return ZyrKey{table->codes[slot], table->keys[slot].place};
 }
 
 int zyrModifierFlags(int shift, int ctrl, int alt) {

@@ -15,7 +15,8 @@ typedef struct ZyrKeyFacts {
     // What the key's place is, whatever the layout prints there: 'A'..'Z' for a key of the three
     // letter rows (its US letter), '0'..'9' for the number row, a named portable code
     // (ZYR_KEY_SPACE, ZYR_KEY_KP_1, ZYR_KEY_LEFT_SHIFT, ZYR_KEY_ESCAPE, ...) for a key known by
-    // place, or 0 for any other key.
+    // place, a punctuation place of the main block (ZYR_KEY_GRAVE..ZYR_KEY_NON_US_BACKSLASH), or
+    // 0 for any other key.
     int place;
     // The code point the active layout prints on the key with no modifier held (Shift, AltGr and
     // Caps Lock all up), or 0 when it prints nothing or the platform cannot tell.
@@ -30,7 +31,8 @@ typedef struct ZyrKeyFacts {
 
 // The zyr code of a key:
 // - a named portable code of its place, whatever the layout prints (so the keypad digits are
-//   ZYR_KEY_KP_0..9 with NumLock on or off);
+//   ZYR_KEY_KP_0..9 with NumLock on or off); a punctuation place is no such code, since layouts
+//   put letters there;
 // - else the letter or digit of its unshifted label (a or A gives 'A');
 // - else the digit of its number-row place;
 // - else the letter of its letter place, unless another key prints that letter;
@@ -60,12 +62,18 @@ void zyrKeyTablePut(ZyrKeyTable* table, int slot, const ZyrKeyFacts* key);
 // Empties the table, lets gather record the layout's keys, and decides every slot's code.
 void zyrKeyTableBuild(ZyrKeyTable* table, ZyrKeyGather gather, void* context);
 
-// The code of a pressed key, by a lookup of its slot. press holds what the event itself tells of
+// What a key event gives the program: its code, and its place (ZyrKeyFacts.place).
+typedef struct ZyrKey {
+    int code;
+    int place;
+} ZyrKey;
+
+// The code and place of a pressed key, by a lookup of its slot. press holds what the event itself tells of
 // the key; where that differs from the table's record (the layout changed with no signal of its
 // own) or the table was never built, the table is built again by gather, with the press's record
 // in its slot, first. A key outside the table (slot out of range) is decided by what the press
 // tells alone.
-int zyrKeyTablePress(ZyrKeyTable* table, int slot, const ZyrKeyFacts* press, ZyrKeyGather gather, void* context);
+ZyrKey zyrKeyTablePress(ZyrKeyTable* table, int slot, const ZyrKeyFacts* press, ZyrKeyGather gather, void* context);
 
 // ZYR_MOD_SHIFT, ZYR_MOD_CTRL and ZYR_MOD_ALT for those held (each nonzero when either of its keys
 // is down), which every platform rebuilds from its own key state.

@@ -49,7 +49,7 @@ void stopRepeat(ZyrWaylandSeat* of) {
     }
 }
 
-void startRepeat(ZyrWaylandSeat* of, uint32_t key, int code) {
+void startRepeat(ZyrWaylandSeat* of, uint32_t key, ZyrKey code) {
     stopRepeat(of);
     if (of->repeatRate <= 0 || !xkb_keymap_key_repeats(of->keymap, key + 8)) {
         return;
@@ -95,9 +95,9 @@ void keyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) { stopRepeat(
 
 void keyChanged(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t keyState) {
     ZyrWaylandSeat* from = (ZyrWaylandSeat*)data;
-    int code = zyrWaylandKeyCode(&from->keyTable, from->keymap, from->keyState, key);
+    ZyrKey code = zyrWaylandKey(&from->keyTable, from->keymap, from->keyState, key);
     if (keyState == WL_KEYBOARD_KEY_STATE_PRESSED) {
-        zyrInputKey(code, ZYR_EVENT_DOWN);
+        zyrInputKey(code.code, code.place, ZYR_EVENT_DOWN);
         if (from->keymap != nullptr) {
             startRepeat(from, key, code);
         }
@@ -106,7 +106,7 @@ void keyChanged(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint
     if (from->repeating && key == from->repeatKey) {
         stopRepeat(from);
     }
-    zyrInputKey(code, ZYR_EVENT_UP);
+    zyrInputKey(code.code, code.place, ZYR_EVENT_UP);
 }
 
 void modifiersChanged(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
@@ -326,7 +326,7 @@ void zyrWaylandDeliverRepeats() {
     }
     // A loop that was busy for a while gets a few repeats, not a burst.
     for (uint64_t i = 0; i < expirations && i < kMostRepeatsAtOnce && seat.repeating; i++) {
-        zyrInputKey(seat.repeatCode, ZYR_EVENT_DOWN);
+        zyrInputKey(seat.repeatCode.code, seat.repeatCode.place, ZYR_EVENT_DOWN);
     }
 }
 

@@ -74,6 +74,18 @@ const NamedKey kNamedKeys[] = {
     {KEY_KPMINUS, ZYR_KEY_KP_SUBTRACT},
     {KEY_KPASTERISK, ZYR_KEY_KP_MULTIPLY},
     {KEY_KPSLASH, ZYR_KEY_KP_DIVIDE},
+    {KEY_GRAVE, ZYR_KEY_GRAVE},
+    {KEY_MINUS, ZYR_KEY_MINUS},
+    {KEY_EQUAL, ZYR_KEY_EQUAL},
+    {KEY_LEFTBRACE, ZYR_KEY_LEFT_BRACKET},
+    {KEY_RIGHTBRACE, ZYR_KEY_RIGHT_BRACKET},
+    {KEY_BACKSLASH, ZYR_KEY_BACKSLASH},
+    {KEY_SEMICOLON, ZYR_KEY_SEMICOLON},
+    {KEY_APOSTROPHE, ZYR_KEY_APOSTROPHE},
+    {KEY_COMMA, ZYR_KEY_COMMA},
+    {KEY_DOT, ZYR_KEY_PERIOD},
+    {KEY_SLASH, ZYR_KEY_SLASH},
+    {KEY_102ND, ZYR_KEY_NON_US_BACKSLASH},
 };
 
 int placeOf(uint32_t evdevKey) {
@@ -144,7 +156,7 @@ void zyrWaylandKeyTableBuild(ZyrKeyTable* table, xkb_keymap* keymap, xkb_state* 
     zyrKeyTableBuild(table, gatherKeys, &keys);
 }
 
-int zyrWaylandKeyCode(ZyrKeyTable* table, xkb_keymap* keymap, xkb_state* state, uint32_t evdevKey) {
+ZyrKey zyrWaylandKey(ZyrKeyTable* table, xkb_keymap* keymap, xkb_state* state, uint32_t evdevKey) {
     Keymap keys = {keymap, state};
     ZyrKeyFacts press = factsOf(keys, evdevKey);
     int slot = evdevKey < ZYR_KEY_TABLE_SLOTS ? (int)evdevKey : -1;

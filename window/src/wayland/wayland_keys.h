@@ -7,15 +7,17 @@
 struct xkb_keymap;
 struct xkb_state;
 struct ZyrKeyTable;
+struct ZyrKey;
 
 // Builds the code table (zyr_keys.h) from every evdev key's place and what the keymap prints on it
 // with no modifier, in the layout the state has active: when a keymap arrives. Without a keymap
 // yet, the places alone decide.
 void zyrWaylandKeyTableBuild(struct ZyrKeyTable* table, struct xkb_keymap* keymap, struct xkb_state* state);
 
-// The zyr code of a key (wl_keyboard.key's evdev code), a lookup in table. The key's label in the
+// The zyr code and place of a key (wl_keyboard.key's evdev code), a lookup in table. The key's label in the
 // active layout is read to compare: another active layout of the keymap builds the table again.
-int zyrWaylandKeyCode(struct ZyrKeyTable* table, struct xkb_keymap* keymap, struct xkb_state* state, uint32_t evdevKey);
+struct ZyrKey zyrWaylandKey(struct ZyrKeyTable* table, struct xkb_keymap* keymap, struct xkb_state* state,
+                            uint32_t evdevKey);
 
 // The held-button flags after a press or release of a wl_pointer button.
 int zyrWaylandHeldAfter(int heldButtons, uint32_t button, int pressed);

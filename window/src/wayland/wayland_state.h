@@ -53,7 +53,7 @@ struct ZyrWaylandSeat {
     int32_t repeatRate = 25;   // per second; 0 for no repeat
     int32_t repeatDelay = 600;
     uint32_t repeatKey = 0;
-    int repeatCode = 0;
+    ZyrKey repeatCode = {};
     bool repeating = false;
     // The pointer over our surface.
     bool pointerInside = false;

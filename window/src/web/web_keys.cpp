@@ -11,8 +11,8 @@ const double kWebWheelLinesPerStep = 3.0;    // Firefox's notch
 
 namespace {
 
-// A place and what it is: a letter or digit of the US layout, a portable named code, or 0 for a
-// key that only has its platform number.
+// A place and what it is: a letter or digit of the US layout, a portable named code, a
+// punctuation place, or 0 for a key that only has its platform number.
 struct Place {
     const char* code;
     int zyrCode;
@@ -109,19 +109,20 @@ const Place kPlaces[] = {
     {"NumpadSubtract", ZYR_KEY_KP_SUBTRACT},
     {"NumpadMultiply", ZYR_KEY_KP_MULTIPLY},
     {"NumpadDivide", ZYR_KEY_KP_DIVIDE},
-    // Keys without a portable code: ZYR_KEY_OTHER + their number.
-    {"Minus", 0},
-    {"Equal", 0},
-    {"BracketLeft", 0},
-    {"BracketRight", 0},
-    {"Backslash", 0},
-    {"Semicolon", 0},
-    {"Quote", 0},
-    {"Backquote", 0},
-    {"Comma", 0},
-    {"Period", 0},
-    {"Slash", 0},
-    {"IntlBackslash", 0},
+    // Punctuation places: their code follows the label, or is ZYR_KEY_OTHER + their number.
+    {"Minus", ZYR_KEY_MINUS},
+    {"Equal", ZYR_KEY_EQUAL},
+    {"BracketLeft", ZYR_KEY_LEFT_BRACKET},
+    {"BracketRight", ZYR_KEY_RIGHT_BRACKET},
+    {"Backslash", ZYR_KEY_BACKSLASH},
+    {"Semicolon", ZYR_KEY_SEMICOLON},
+    {"Quote", ZYR_KEY_APOSTROPHE},
+    {"Backquote", ZYR_KEY_GRAVE},
+    {"Comma", ZYR_KEY_COMMA},
+    {"Period", ZYR_KEY_PERIOD},
+    {"Slash", ZYR_KEY_SLASH},
+    {"IntlBackslash", ZYR_KEY_NON_US_BACKSLASH},
+    // Keys without a portable place: ZYR_KEY_OTHER + their number.
     {"IntlRo", 0},
     {"IntlYen", 0},
     {"NumLock", 0},
@@ -183,7 +184,7 @@ void zyrWebLayoutSet(ZyrWebLayout* layout, const char* code, const char* label) 
     layout->codes.built = 0;
 }
 
-int zyrWebKeyCode(const char* code, const char* key, ZyrWebLayout* layout) {
+ZyrKey zyrWebKey(const char* code, const char* key, ZyrWebLayout* layout) {
     int number = zyrWebPlaceNumber(code);
     ZyrKeyFacts press = {};
     press.place = number != 0 ? kPlaces[number - 1].zyrCode : 0;

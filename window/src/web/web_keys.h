@@ -26,10 +26,10 @@ struct ZyrWebLayout {
 // Records one entry of the layout map (the label as UTF-8, as the map gives it).
 void zyrWebLayoutSet(ZyrWebLayout* layout, const char* code, const char* label);
 
-// The zyr code of a key: code is KeyboardEvent.code, key is KeyboardEvent.key (UTF-8). With a
+// The zyr code and place of a key: code is KeyboardEvent.code, key is KeyboardEvent.key (UTF-8). With a
 // layout map, a known place is a lookup in the map's code table; without one key's single
 // character is the label, and no other key is known to print a letter.
-int zyrWebKeyCode(const char* code, const char* key, ZyrWebLayout* layout);
+ZyrKey zyrWebKey(const char* code, const char* key, ZyrWebLayout* layout);
 
 // Whether a key pressed with no modifier held printed other than the layout map says of its place
 // (KeyboardEvent.key one character, the map's label known; a letter's case aside, for Caps Lock):

@@ -93,9 +93,11 @@ void deliver(const ZyrWebEvent& event) {
             zyrWebLayoutSet(&web.layout, event.code, event.key);
             zyr_web_read_layout();
         }
-        zyrInputKey(zyrWebKeyCode(event.code, event.key, &web.layout),
-                    event.kind == ZYR_WEB_KEY_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP);
-        break;
+        {
+            ZyrKey pressed = zyrWebKey(event.code, event.key, &web.layout);
+            zyrInputKey(pressed.code, pressed.place, event.kind == ZYR_WEB_KEY_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP);
+            break;
+        }
     case ZYR_WEB_BUTTON_DOWN:
     case ZYR_WEB_BUTTON_UP:
         zyrInputButton(event.x, event.y, event.kind == ZYR_WEB_BUTTON_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP,

@@ -39,12 +39,20 @@ uint32_t labelOf(UINT virtualKey, unsigned scanCode, HKL layout) {
     return taken == (size_t)length ? code : 0;
 }
 
+// Whether the system names the key of a scan code as X names AltGr (Wine does, for the keys of
+// an X layout it does not know).
+int namedLevelThree(unsigned scanCode) {
+    WCHAR name[32] = {};
+    return GetKeyNameTextW((LONG)(scanCode << 16), name, 32) > 0 && lstrcmpW(name, L"ISO_Level3_Shift") == 0;
+}
+
 ZyrWin32LayoutKey layoutKey(unsigned scanCode) {
     HKL layout = GetKeyboardLayout(0);
     UINT virtualKey = MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK, layout);
-    ZyrWin32LayoutKey key = {virtualKey, 0};
+    ZyrWin32LayoutKey key = {virtualKey, 0, 0};
     if (virtualKey != 0) {
         key.label = labelOf(virtualKey, scanCode, layout);
+        key.levelThree = namedLevelThree(scanCode);
     }
     return key;
 }
@@ -53,7 +61,7 @@ ZyrWin32LayoutKey layoutKey(unsigned scanCode) {
 
 void zyrWin32LayoutChanged(void) { zyrWin32KeyTableBuild(&keyTable, layoutKey); }
 
-int zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam) {
+ZyrKey zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam) {
     unsigned virtualKey = (unsigned)wParam;
     ZyrWin32KeyMessage now = {message, virtualKey, (uint32_t)lParam, (int32_t)GetMessageTime()};
     // Input only: a sent message dispatched from inside the window procedure would run it again.
@@ -64,12 +72,12 @@ int zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam) {
         next = {queued.message, (unsigned)queued.wParam, (uint32_t)queued.lParam, (int32_t)queued.time};
     }
     if (zyrWin32IsAltGrCtrl(&now, haveNext ? &next : nullptr)) {
-        return -1;
+        return ZyrKey{-1, 0};
     }
     unsigned scanCode = ((uint32_t)lParam >> 16) & 0xFF;
     int extended = ((uint32_t)lParam >> 24) & 1;
     if (scanCode == 0) { // a message made up by a program, with the virtual key alone
         scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
     }
-    return zyrWin32KeyCode(&keyTable, virtualKey, scanCode, extended, layoutKey);
+    return zyrWin32Key(&keyTable, virtualKey, scanCode, extended, layoutKey);
 }

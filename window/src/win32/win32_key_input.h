@@ -4,11 +4,14 @@
 
 #include <stdint.h>
 
+struct ZyrKey;
+
 // Builds the key codes of the active layout: on opening and on WM_INPUTLANGCHANGE.
 void zyrWin32LayoutChanged(void);
 
-// The zyr code of a key message (WM_KEYDOWN, WM_SYSKEYUP, ...), or -1 for the left Ctrl message
-// that Windows makes up in front of AltGr, which zyr passes over so AltGr is the right Alt alone.
-int zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam);
+// The zyr code and place of a key message (WM_KEYDOWN, WM_SYSKEYUP, ...); the code is -1 for the
+// left Ctrl message that Windows makes up in front of AltGr, which zyr passes over so AltGr is
+// the right Alt alone.
+struct ZyrKey zyrWin32MessageKey(unsigned message, uintptr_t wParam, intptr_t lParam);
 
 #endif

@@ -1,7 +1,5 @@
 #include "win32_keys.h"
 
-#include <string.h>
-
 #include "zyr.h"
 #include "core/zyr_keys.h"
 
@@ -54,12 +52,75 @@ const uint32_t kExtendedBit = 1u << 24;
 const unsigned kMkButtonsAndKeys = 0x1F; // MK_LBUTTON, MK_RBUTTON, MK_SHIFT, MK_CONTROL, MK_MBUTTON
 const double kWheelDelta = 120.0;
 
-// The main block's places by set-1 scan code: the number row and the three letter rows.
-struct PlaceRow {
-    unsigned first;
-    const char* places;
+// The main block's places by set-1 scan code: the number row, the three letter rows and their
+// punctuation.
+struct BlockPlace {
+    unsigned scanCode;
+    int place;
 };
-const PlaceRow kPlaceRows[] = {{0x02, "1234567890"}, {0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}};
+const BlockPlace kBlockPlaces[] = {
+    {0x02, '1'},
+    {0x03, '2'},
+    {0x04, '3'},
+    {0x05, '4'},
+    {0x06, '5'},
+    {0x07, '6'},
+    {0x08, '7'},
+    {0x09, '8'},
+    {0x0A, '9'},
+    {0x0B, '0'},
+    {0x0C, ZYR_KEY_MINUS},
+    {0x0D, ZYR_KEY_EQUAL},
+    {0x10, 'Q'},
+    {0x11, 'W'},
+    {0x12, 'E'},
+    {0x13, 'R'},
+    {0x14, 'T'},
+    {0x15, 'Y'},
+    {0x16, 'U'},
+    {0x17, 'I'},
+    {0x18, 'O'},
+    {0x19, 'P'},
+    {0x1A, ZYR_KEY_LEFT_BRACKET},
+    {0x1B, ZYR_KEY_RIGHT_BRACKET},
+    {0x1E, 'A'},
+    {0x1F, 'S'},
+    {0x20, 'D'},
+    {0x21, 'F'},
+    {0x22, 'G'},
+    {0x23, 'H'},
+    {0x24, 'J'},
+    {0x25, 'K'},
+    {0x26, 'L'},
+    {0x27, ZYR_KEY_SEMICOLON},
+    {0x28, ZYR_KEY_APOSTROPHE},
+    {0x29, ZYR_KEY_GRAVE},
+    {0x2B, ZYR_KEY_BACKSLASH},
+    {0x2C, 'Z'},
+    {0x2D, 'X'},
+    {0x2E, 'C'},
+    {0x2F, 'V'},
+    {0x30, 'B'},
+    {0x31, 'N'},
+    {0x32, 'M'},
+    {0x33, ZYR_KEY_COMMA},
+    {0x34, ZYR_KEY_PERIOD},
+    {0x35, ZYR_KEY_SLASH},
+    {0x56, ZYR_KEY_NON_US_BACKSLASH},
+};
+
+// The order in which X numbers the main block's keys (the number row, the three letter rows, the
+// grave after the A row's apostrophe, the backslash before the Z row): Wine hands out its made-up
+// scan codes in that order. The ISO key is not among them: X numbers its level-three key before
+// it, which has a made-up code on every layout.
+const unsigned kXOrder[] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D,
+                            0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B,
+                            0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29,
+                            0x2B, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35};
+
+// Wine gives the keys of an X layout it cannot match to its own tables scan codes of its own,
+// one after another from this one, where Windows has none.
+const unsigned kFirstMadeUpScanCode = 0x60;
 
 // The keypad's scan codes, which its keys keep with NumLock off, when their virtual keys are the
 // navigation keys' (the dedicated navigation keys have the same scan codes, extended).
@@ -73,14 +134,14 @@ const KeypadKey kKeypad[] = {{0x47, ZYR_KEY_KP_7}, {0x48, ZYR_KEY_KP_8},      {0
                              {0x52, ZYR_KEY_KP_0}, {0x53, ZYR_KEY_KP_DECIMAL}};
 
 // The last scan code a layout labels: the main block and the keypad end at 0x58, and Wine gives
-// some keys of layouts it does not know codes after them (0x60 for the French 2 key).
-const unsigned kLastLabelledScanCode = 0x7F;
+// some keys of layouts it does not know codes after them (0x60 for the French 2 key, up to 0x80
+// for the Russian letters).
+const unsigned kLastLabelledScanCode = 0xFF;
 
 int mainBlockPlace(unsigned scanCode) {
-    for (const PlaceRow& row : kPlaceRows) {
-        unsigned length = (unsigned)strlen(row.places);
-        if (scanCode >= row.first && scanCode < row.first + length) {
-            return row.places[scanCode - row.first];
+    for (const BlockPlace& key : kBlockPlaces) {
+        if (key.scanCode == scanCode) {
+            return key.place;
         }
     }
     return 0;
@@ -192,13 +253,35 @@ int placeOf(unsigned virtualKey, unsigned scanCode, int extended) {
     return letterOrDigitKey ? (int)virtualKey : 0;
 }
 
-bool isNamed(int place) { return place != 0 && !(place >= 'A' && place <= 'Z') && !(place >= '0' && place <= '9'); }
+// A named key is known by place alone; letters, digits and punctuation are labelled by layouts.
+bool isNamed(int place) {
+    return place != 0 && !(place >= 'A' && place <= 'Z') && !(place >= '0' && place <= '9') &&
+           !(place >= ZYR_KEY_GRAVE && place <= ZYR_KEY_NON_US_BACKSLASH);
+}
 
 ZyrKeyFacts factsOf(unsigned virtualKey, unsigned scanCode, int extended) {
     ZyrKeyFacts facts = {};
     facts.place = placeOf(virtualKey, scanCode, extended);
     facts.platformNumber = virtualKey < kVkUnassigned ? (int)virtualKey : 0;
     return facts;
+}
+
+// Windows gives every key of the main block its scan code on every layout, so there each of
+// those keys has a virtual key. Under Wine the keys it left without one have the made-up codes
+// instead, in X's order: those codes, taken in turn from the first, are those places. A run of
+// made-up codes that does not start at the first one is none of Wine's, and changes nothing.
+void placeMadeUpScanCodes(ZyrKeyTable* table) {
+    unsigned madeUp = kFirstMadeUpScanCode;
+    for (unsigned scanCode : kXOrder) {
+        if (table->keys[scanCode].platformNumber != 0) {
+            continue;
+        }
+        if (madeUp > kLastLabelledScanCode || table->keys[madeUp].platformNumber == 0) {
+            return;
+        }
+        table->keys[madeUp].place = mainBlockPlace(scanCode);
+        madeUp++;
+    }
 }
 
 void gatherKeys(ZyrKeyTable* table, void* context) {
@@ -208,8 +291,12 @@ void gatherKeys(ZyrKeyTable* table, void* context) {
         ZyrWin32LayoutKey key = layoutOf(scanCode);
         ZyrKeyFacts facts = factsOf(key.virtualKey, scanCode, 0);
         facts.label = key.label;
+        if (key.levelThree && scanCode >= kFirstMadeUpScanCode) {
+            facts.place = ZYR_KEY_RIGHT_ALT;
+        }
         zyrKeyTablePut(table, (int)scanCode, &facts);
     }
+    placeMadeUpScanCodes(table);
 }
 
 bool isKeyMessage(unsigned message) {
@@ -223,8 +310,8 @@ void zyrWin32KeyTableBuild(ZyrKeyTable* table, ZyrWin32LayoutOf layoutOf) {
     zyrKeyTableBuild(table, gatherKeys, &layoutOf);
 }
 
-int zyrWin32KeyCode(ZyrKeyTable* table, unsigned virtualKey, unsigned scanCode, int extended,
-                    ZyrWin32LayoutOf layoutOf) {
+ZyrKey zyrWin32Key(ZyrKeyTable* table, unsigned virtualKey, unsigned scanCode, int extended,
+                   ZyrWin32LayoutOf layoutOf) {
     ZyrKeyFacts press = factsOf(virtualKey, scanCode, extended);
     // A named key is known by its place, whatever the layout (the keypad's virtual keys change
     // with NumLock), and an extended key is none that a layout labels.
@@ -233,6 +320,19 @@ int zyrWin32KeyCode(ZyrKeyTable* table, unsigned virtualKey, unsigned scanCode, 
         return zyrKeyTablePress(table, -1, &press, gatherKeys, &layoutOf);
     }
     press.label = layoutOf(scanCode).label;
+    if (scanCode >= kFirstMadeUpScanCode) {
+        // A made-up code's place is known from the whole layout only: the table's, built again
+        // first when the key is not the one it holds. A key the layout's walk does not know keeps
+        // what its virtual key tells.
+        const ZyrKeyFacts& held = table->keys[scanCode];
+        auto holdsPress = [&]() { return held.platformNumber == press.platformNumber && held.label == press.label; };
+        if (!table->built || !holdsPress()) {
+            zyrWin32KeyTableBuild(table, layoutOf);
+        }
+        if (holdsPress()) {
+            press.place = held.place;
+        }
+    }
     return zyrKeyTablePress(table, (int)scanCode, &press, gatherKeys, &layoutOf);
 }
 

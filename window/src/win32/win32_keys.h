@@ -6,12 +6,16 @@
 #include <stdint.h>
 
 struct ZyrKeyTable;
+struct ZyrKey;
 
 // What the active layout has on the key of a scan code: its virtual key (MapVirtualKeyEx) and
-// what it prints with no modifier held, as ToUnicodeEx tells it (0 when it prints nothing).
+// what it prints with no modifier held, as ToUnicodeEx tells it (0 when it prints nothing);
+// levelThree is 1 when the system names the key ISO_Level3_Shift, as Wine names AltGr on an X
+// layout it does not know (GetKeyNameText), where Windows never does.
 struct ZyrWin32LayoutKey {
     unsigned virtualKey;
     uint32_t label;
+    int levelThree;
 };
 typedef struct ZyrWin32LayoutKey (*ZyrWin32LayoutOf)(unsigned scanCode);
 
@@ -19,12 +23,14 @@ typedef struct ZyrWin32LayoutKey (*ZyrWin32LayoutOf)(unsigned scanCode);
 // layout changes (WM_INPUTLANGCHANGE) or before the first key.
 void zyrWin32KeyTableBuild(struct ZyrKeyTable* table, ZyrWin32LayoutOf layoutOf);
 
-// The zyr code of a key message: its virtual key (wParam), its scan code and extended bit (bits
-// 16-23 and 24 of lParam). The scan code is the key's place. A key the layout labels is a lookup
-// in table, built again first when its virtual key or label (layoutOf, this key alone) differs
-// from the table's: a layout changed without a message.
-int zyrWin32KeyCode(struct ZyrKeyTable* table, unsigned virtualKey, unsigned scanCode, int extended,
-                    ZyrWin32LayoutOf layoutOf);
+// The zyr code and place of a key message: its virtual key (wParam), its scan code and extended
+// bit (bits 16-23 and 24 of lParam). The scan code is the key's place; Wine's made-up codes (from
+// 0x60, for the keys of an X layout it does not know) take the main block's places it left
+// without a code, in X's order, and its ISO_Level3_Shift is the right Alt. A key the layout labels is a lookup in
+// table, built again first when its virtual key or label (layoutOf, this key alone) differs from the table's: a layout
+// changed without a message.
+struct ZyrKey zyrWin32Key(struct ZyrKeyTable* table, unsigned virtualKey, unsigned scanCode, int extended,
+                          ZyrWin32LayoutOf layoutOf);
 
 // One key message as the window procedure or the queue holds it.
 struct ZyrWin32KeyMessage {

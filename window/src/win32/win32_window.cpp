@@ -11,6 +11,7 @@
 #include "win32_pixel_format.h"
 #include "win32_pointer.h"
 #include "core/zyr_internal.h"
+#include "core/zyr_keys.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide strings are UTF-16");
 
@@ -318,10 +319,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SYSKEYDOWN: // with Alt held, and F10
     case WM_KEYUP:
     case WM_SYSKEYUP: {
-        int key = zyrWin32MessageKey(message, wParam, lParam);
-        if (key >= 0) {
+        ZyrKey key = zyrWin32MessageKey(message, wParam, lParam);
+        if (key.code >= 0) {
             bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
-            zyrInputKey(key, up ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+            zyrInputKey(key.code, key.place, up ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
         }
         break; // on to DefWindowProcW, which keeps Alt+F4
     }

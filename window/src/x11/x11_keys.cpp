@@ -45,6 +45,18 @@ const NamedKey kNamedKeys[] = {
     {GLFW_KEY_KP_SUBTRACT, ZYR_KEY_KP_SUBTRACT},
     {GLFW_KEY_KP_ADD, ZYR_KEY_KP_ADD},
     {GLFW_KEY_KP_ENTER, ZYR_KEY_KP_ENTER},
+    {GLFW_KEY_GRAVE_ACCENT, ZYR_KEY_GRAVE},
+    {GLFW_KEY_MINUS, ZYR_KEY_MINUS},
+    {GLFW_KEY_EQUAL, ZYR_KEY_EQUAL},
+    {GLFW_KEY_LEFT_BRACKET, ZYR_KEY_LEFT_BRACKET},
+    {GLFW_KEY_RIGHT_BRACKET, ZYR_KEY_RIGHT_BRACKET},
+    {GLFW_KEY_BACKSLASH, ZYR_KEY_BACKSLASH},
+    {GLFW_KEY_SEMICOLON, ZYR_KEY_SEMICOLON},
+    {GLFW_KEY_APOSTROPHE, ZYR_KEY_APOSTROPHE},
+    {GLFW_KEY_COMMA, ZYR_KEY_COMMA},
+    {GLFW_KEY_PERIOD, ZYR_KEY_PERIOD},
+    {GLFW_KEY_SLASH, ZYR_KEY_SLASH},
+    {GLFW_KEY_WORLD_2, ZYR_KEY_NON_US_BACKSLASH}, // GLFW's name for the ISO key beside the left Shift
 };
 
 int placeOf(int glfwKey) {
@@ -89,7 +101,7 @@ void zyrX11KeyTableBuild(ZyrKeyTable* table, ZyrX11KeyName layoutName) {
     zyrKeyTableBuild(table, gatherKeys, &layoutName);
 }
 
-int zyrX11KeyCode(ZyrKeyTable* table, int glfwKey, const char* keyName, ZyrX11KeyName layoutName) {
+ZyrKey zyrX11Key(ZyrKeyTable* table, int glfwKey, const char* keyName, ZyrX11KeyName layoutName) {
     ZyrKeyFacts press = factsOf(glfwKey, keyName);
     return zyrKeyTablePress(table, glfwKey, &press, gatherKeys, &layoutName);
 }

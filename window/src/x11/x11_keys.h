@@ -7,13 +7,14 @@
 typedef const char* (*ZyrX11KeyName)(int glfwKey);
 
 struct ZyrKeyTable;
+struct ZyrKey;
 
 // Builds the code table (zyr_keys.h) from every GLFW key's place and the label layoutName reads.
 void zyrX11KeyTableBuild(struct ZyrKeyTable* table, ZyrX11KeyName layoutName);
 
-// The zyr code of a GLFW key event, a lookup in table. keyName is the label the event reads (null
+// The zyr code and place of a GLFW key event, a lookup in table. keyName is the label the event reads (null
 // for keys that print nothing); one other than the table's means the layout changed (GLFW tells
 // of no new keymap, but its names follow one at once), and the table is built again first.
-int zyrX11KeyCode(struct ZyrKeyTable* table, int glfwKey, const char* keyName, ZyrX11KeyName layoutName);
+struct ZyrKey zyrX11Key(struct ZyrKeyTable* table, int glfwKey, const char* keyName, ZyrX11KeyName layoutName);
 
 #endif

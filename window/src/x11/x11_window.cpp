@@ -94,8 +94,8 @@ const char* layoutName(int key) { return glfwGetKeyScancode(key) > 0 ? glfwGetKe
 
 void keyChanged(GLFWwindow*, int key, int scancode, int action, int) {
     const char* name = key != GLFW_KEY_UNKNOWN ? glfwGetKeyName(key, scancode) : nullptr;
-    zyrInputKey(zyrX11KeyCode(&x11.keys, key, name, layoutName),
-                action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
+    ZyrKey pressed = zyrX11Key(&x11.keys, key, name, layoutName);
+    zyrInputKey(pressed.code, pressed.place, action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
 }
 
 void buttonChanged(GLFWwindow* window, int, int action, int) {

@@ -117,3 +117,37 @@ const KeyRow kKeyRows[] = {
     {kMovedM, "KeyN", 'N', "N stays"},
 };
 const size_t kKeyRowCount = sizeof kKeyRows / sizeof kKeyRows[0];
+
+const PlaceRow kPlaceRows[] = {
+    {"KeyQ", 'Q'},
+    {"KeyW", 'W'},
+    {"KeyA", 'A'},
+    {"KeyY", 'Y'},
+    {"KeyZ", 'Z'},
+    {"KeyM", 'M'},
+    {"KeyI", 'I'},
+    {"Digit1", '1'},
+    {"Digit2", '2'},
+    {"Digit0", '0'},
+    {"Backquote", ZYR_KEY_GRAVE},
+    {"Minus", ZYR_KEY_MINUS},
+    {"Equal", ZYR_KEY_EQUAL},
+    {"BracketLeft", ZYR_KEY_LEFT_BRACKET},
+    {"BracketRight", ZYR_KEY_RIGHT_BRACKET},
+    {"Backslash", ZYR_KEY_BACKSLASH},
+    {"Semicolon", ZYR_KEY_SEMICOLON},
+    {"Quote", ZYR_KEY_APOSTROPHE},
+    {"Comma", ZYR_KEY_COMMA},
+    {"Period", ZYR_KEY_PERIOD},
+    {"Slash", ZYR_KEY_SLASH},
+    {"IntlBackslash", ZYR_KEY_NON_US_BACKSLASH},
+    {"Escape", ZYR_KEY_ESCAPE},
+    {"Space", ZYR_KEY_SPACE},
+    {"ShiftLeft", ZYR_KEY_LEFT_SHIFT},
+    {"AltRight", ZYR_KEY_RIGHT_ALT},
+    {"Numpad1", ZYR_KEY_KP_1},
+    {"NumpadDecimal", ZYR_KEY_KP_DECIMAL},
+    {"ArrowUp", ZYR_KEY_UP},
+    {"F1", ZYR_KEY_F1},
+};
+const size_t kPlaceRowCount = sizeof kPlaceRows / sizeof kPlaceRows[0];

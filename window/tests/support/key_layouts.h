@@ -26,6 +26,16 @@ struct KeyRow {
 extern const KeyRow kKeyRows[];
 extern const size_t kKeyRowCount;
 
+// A key's place, which no layout changes: the code of the US layout's key there, or a
+// punctuation place. Each adapter's test gives every row on every layout of kKeyLayouts.
+struct PlaceRow {
+    const char* place;
+    int expected;
+};
+
+extern const PlaceRow kPlaceRows[];
+extern const size_t kPlaceRowCount;
+
 // The layouts the rows cover, each once.
 extern const char* const kKeyLayouts[];
 extern const size_t kKeyLayoutCount;

@@ -94,7 +94,7 @@ void play(const Step& step) {
         if (step.b == ZYR_EVENT_DOWN) {
             script.reactions.push_back(step.reaction);
         }
-        zyrInputKey(step.a, step.b);
+        zyrInputKey(step.a, step.c, step.b);
         break;
     case StepKind::button:
         zyrInputButton(step.a, step.b, step.c, step.d);
@@ -247,6 +247,12 @@ void onKey(int key, int event) {
     leave();
 }
 
+void onKeyPlace(int key, int place, int event) {
+    enter("place");
+    note("place " + std::to_string(key) + " " + std::to_string(place) + " " + std::to_string(event));
+    leave();
+}
+
 std::string numbers(int a, int b, int c, int d) {
     return std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d);
 }
@@ -298,6 +304,7 @@ ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options
     zyrSetUpdateFunc(onUpdate);
     zyrSetResizeFunc(onResize);
     zyrSetKeyboardFunc(onKey);
+    zyrSetKeyPlaceFunc(options.placeHandler ? onKeyPlace : nullptr);
     zyrSetMouseFunc(onButton);
     zyrSetMouseMoveFunc(onMove);
     zyrSetMouseWheelFunc(onWheel);
@@ -329,6 +336,11 @@ Step keyDown(int key, KeyReaction reaction) {
     return made;
 }
 Step keyUp(int key) { return step(StepKind::key, key, ZYR_EVENT_UP); }
+Step placedKey(int key, int place, int event, KeyReaction reaction) {
+    Step made = step(StepKind::key, key, event, place);
+    made.reaction = reaction;
+    return made;
+}
 Step buttonDown(int x, int y, int flags) { return step(StepKind::button, x, y, ZYR_EVENT_DOWN, flags); }
 Step buttonUp(int x, int y, int flags) { return step(StepKind::button, x, y, ZYR_EVENT_UP, flags); }
 Step moveTo(int x, int y, int flags) { return step(StepKind::move, x, y, flags); }

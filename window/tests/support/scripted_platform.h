@@ -45,6 +45,7 @@ Step closeButton(); // the close button was pressed
 Step windowLost();  // another program destroyed the window
 Step keyDown(int key, KeyReaction reaction = nullptr);
 Step keyUp(int key);
+Step placedKey(int key, int place, int event, KeyReaction reaction = nullptr); // a key with its place
 Step buttonDown(int x, int y, int flags);
 Step buttonUp(int x, int y, int flags);
 Step moveTo(int x, int y, int flags);
@@ -60,7 +61,8 @@ Step platformFrame();
 Step nextBatch();
 
 // The handlers it installs log "init", "resize W H", "update N", "key K E", "button X Y E F",
-// "move X Y F", "wheel X Y N F" and "hwheel X Y N F", with every number in decimal. A handler entered while another
+// "move X Y F", "wheel X Y N F", "hwheel X Y N F" and (with placeHandler) "place K P E", with
+// every number in decimal. A handler entered while another
 // one runs logs "nested INNER inside OUTER" first.
 // The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
 // "poll", "wait", "wake", "swap" and "fullscreen".
@@ -79,6 +81,7 @@ struct ScriptOptions {
     int loopOnUpdate = 0; // the update handler calls zyrMainLoop on this update (runInnerLoop)
     int loopOnInit = 0;   // the init handler calls zyrMainLoop (runInnerLoop)
     int noHWheel = 0;     // the program sets no horizontal wheel handler
+    int placeHandler = 0; // the program sets the key place handler
     double seconds = 0.0; // what the platform's counter reads at the start
     const char16_t* title = u"scripted";
     // Steps the platform reports at once, from inside its full-screen, title and swap-interval

@@ -221,7 +221,8 @@ void useX11Keymap(xkb_keymap* keymap) {
     zyrX11KeyTableBuild(&x11Table, x11Label);
 }
 
-int x11Code(const Place& place) { return zyrX11KeyCode(&x11Table, place.glfwKey, x11Label(place.glfwKey), x11Label); }
+ZyrKey x11Key(const Place& place) { return zyrX11Key(&x11Table, place.glfwKey, x11Label(place.glfwKey), x11Label); }
+int x11Code(const Place& place) { return x11Key(place).code; }
 
 TEST(KeyTable, X11KeysymsThroughTheAdapter) {
     for (size_t i = 0; i < kKeyRowCount; i++) {
@@ -251,19 +252,36 @@ TEST(KeyTable, X11NoCodeFromTwoPlaces) {
     }
 }
 
+// Each key's place under every layout: what the US layout has there, whatever this one prints.
+// keyOf gives the key at a place with the layout in use.
+void expectPlacesOnEveryLayout(void (*use)(xkb_keymap*), ZyrKey (*keyOf)(const Place&)) {
+    for (size_t i = 0; i < kKeyLayoutCount; i++) {
+        ASSERT_NE(keymaps().byLayout[kKeyLayouts[i]], nullptr) << kKeyLayouts[i];
+        use(keymaps().byLayout[kKeyLayouts[i]]);
+        for (size_t r = 0; r < kPlaceRowCount; r++) {
+            const Place* place = placeNamed(kPlaceRows[r].place);
+            ASSERT_NE(place, nullptr) << kPlaceRows[r].place;
+            EXPECT_EQ(keyOf(*place).place, kPlaceRows[r].expected) << kKeyLayouts[i] << " " << place->name;
+        }
+    }
+}
+
+TEST(KeyTable, X11PlacesAreTheSameOnEveryLayout) { expectPlacesOnEveryLayout(useX11Keymap, x11Key); }
+
 #ifdef ZYR_HAVE_WAYLAND
 // ---- Wayland: the adapter reads the keymap itself.
 
 ZyrKeyTable waylandTable;
 
 // A key of a keymap as it arrives: the table built from the keymap, then the key's lookup.
-int waylandCode(xkb_keymap* keymap, uint32_t evdevKey) {
+ZyrKey waylandKeyOf(xkb_keymap* keymap, uint32_t evdevKey) {
     xkb_state* state = xkb_state_new(keymap);
     zyrWaylandKeyTableBuild(&waylandTable, keymap, state);
-    int code = zyrWaylandKeyCode(&waylandTable, keymap, state, evdevKey);
+    ZyrKey key = zyrWaylandKey(&waylandTable, keymap, state, evdevKey);
     xkb_state_unref(state);
-    return code;
+    return key;
 }
+int waylandCode(xkb_keymap* keymap, uint32_t evdevKey) { return waylandKeyOf(keymap, evdevKey).code; }
 
 TEST(KeyTable, WaylandKeymapsThroughTheWaylandAdapter) {
     for (size_t i = 0; i < kKeyRowCount; i++) {
@@ -285,7 +303,7 @@ TEST(KeyTable, WaylandNoCodeFromTwoPlaces) {
         xkb_state* state = xkb_state_new(keymap);
         zyrWaylandKeyTableBuild(&waylandTable, keymap, state);
         for (const Place& place : kPlaces) {
-            int code = zyrWaylandKeyCode(&waylandTable, keymap, state, place.evdevKey);
+            int code = zyrWaylandKey(&waylandTable, keymap, state, place.evdevKey).code;
             EXPECT_TRUE(placeOf.emplace(code, place.name).second)
                 << kKeyLayouts[i] << ": " << place.name << " and " << placeOf[code] << " give " << code;
         }
@@ -293,6 +311,12 @@ TEST(KeyTable, WaylandNoCodeFromTwoPlaces) {
         xkb_state_unref(state);
     }
 }
+
+xkb_keymap* waylandKeymap = nullptr;
+void useWaylandKeymap(xkb_keymap* keymap) { waylandKeymap = keymap; }
+ZyrKey waylandKey(const Place& place) { return waylandKeyOf(waylandKeymap, place.evdevKey); }
+
+TEST(KeyTable, WaylandPlacesAreTheSameOnEveryLayout) { expectPlacesOnEveryLayout(useWaylandKeymap, waylandKey); }
 
 // A keymap's second layout, once the compositor makes it active, decides the labels.
 TEST(KeyTable, WaylandFollowsTheActiveLayoutOfTwo) {
@@ -302,10 +326,10 @@ TEST(KeyTable, WaylandFollowsTheActiveLayoutOfTwo) {
     ASSERT_NE(keymap, nullptr);
     xkb_state* state = xkb_state_new(keymap);
     zyrWaylandKeyTableBuild(&waylandTable, keymap, state);
-    EXPECT_EQ(zyrWaylandKeyCode(&waylandTable, keymap, state, KEY_SEMICOLON), ZYR_KEY_OTHER + KEY_SEMICOLON) << "US";
+    EXPECT_EQ(zyrWaylandKey(&waylandTable, keymap, state, KEY_SEMICOLON).code, ZYR_KEY_OTHER + KEY_SEMICOLON) << "US";
     xkb_state_update_mask(state, 0, 0, 0, 0, 0, 1); // the locked group: Russian, with no new keymap
-    EXPECT_EQ(zyrWaylandKeyCode(&waylandTable, keymap, state, KEY_Q), 'Q') << "short i on Q";
-    EXPECT_EQ(zyrWaylandKeyCode(&waylandTable, keymap, state, KEY_SEMICOLON), ZYR_KEY_OTHER + KEY_SEMICOLON) << "zhe";
+    EXPECT_EQ(zyrWaylandKey(&waylandTable, keymap, state, KEY_Q).code, 'Q') << "short i on Q";
+    EXPECT_EQ(zyrWaylandKey(&waylandTable, keymap, state, KEY_SEMICOLON).code, ZYR_KEY_OTHER + KEY_SEMICOLON) << "zhe";
     xkb_state_unref(state);
     xkb_keymap_unref(keymap);
 }
@@ -324,7 +348,8 @@ TEST(KeyTable, WaylandWithoutAKeymapGoesByPlace) {
                           {0, ZYR_KEY_OTHER}};
     for (const Case& c : cases) {
         zyrWaylandKeyTableBuild(&waylandTable, nullptr, nullptr);
-        EXPECT_EQ(zyrWaylandKeyCode(&waylandTable, nullptr, nullptr, c.evdevKey), c.expected) << "evdev " << c.evdevKey;
+        EXPECT_EQ(zyrWaylandKey(&waylandTable, nullptr, nullptr, c.evdevKey).code, c.expected)
+            << "evdev " << c.evdevKey;
     }
 }
 #endif

@@ -72,9 +72,9 @@ TEST(WaylandKeysTest, KeyNumbersPastTheLastEvdevKeyStayInRange) {
     static ZyrKeyTable withKeymap;
     zyrWaylandKeyTableBuild(&withKeymap, keymap, state);
     for (const Case& c : cases) {
-        EXPECT_EQ(zyrWaylandKeyCode(&withoutKeymap, nullptr, nullptr, c.evdevKey), c.expected)
+        EXPECT_EQ(zyrWaylandKey(&withoutKeymap, nullptr, nullptr, c.evdevKey).code, c.expected)
             << "evdev " << c.evdevKey;
-        EXPECT_EQ(zyrWaylandKeyCode(&withKeymap, keymap, state, c.evdevKey), c.expected)
+        EXPECT_EQ(zyrWaylandKey(&withKeymap, keymap, state, c.evdevKey).code, c.expected)
             << "evdev " << c.evdevKey << ", a keymap";
     }
     xkb_state_unref(state);

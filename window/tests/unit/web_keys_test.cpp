@@ -100,7 +100,7 @@ TEST(WebKeysTest, TheSharedKeyTableThroughTheBrowserAdapter) {
         ZyrWebLayout layout = layoutOf(*data);
         std::string key = labelOf(*data, row.place);
         int expected = row.expected == kPlatformOther ? other(row.place) : row.expected;
-        EXPECT_EQ(zyrWebKeyCode(row.place, key.c_str(), &layout), expected)
+        EXPECT_EQ(zyrWebKey(row.place, key.c_str(), &layout).code, expected)
             << row.layout << " " << row.place << ": " << row.why;
     }
 }
@@ -111,7 +111,7 @@ TEST(WebKeysTest, NoLetterComesFromTwoKeys) {
         ZyrWebLayout layout = layoutOf(*data);
         int keysOf[26] = {};
         for (size_t i = 0; i < kPrintingCount; i++) {
-            int code = zyrWebKeyCode(kPrintingPlaces[i], data->labels[i], &layout);
+            int code = zyrWebKey(kPrintingPlaces[i], data->labels[i], &layout).code;
             if (code >= 'A' && code <= 'Z') {
                 keysOf[code - 'A']++;
             }
@@ -122,18 +122,39 @@ TEST(WebKeysTest, NoLetterComesFromTwoKeys) {
     }
 }
 
+// Each key's place on every layout, from KeyboardEvent.code: the same with the layout's map and
+// without one (Firefox has none), and 0 for the keys that have no portable place.
+TEST(WebKeysTest, PlacesAreTheSameOnEveryLayoutWithAMapOrWithout) {
+    for (size_t i = 0; i < kKeyLayoutCount; i++) {
+        const LayoutData* data = layoutNamed(kKeyLayouts[i]);
+        ASSERT_NE(data, nullptr) << kKeyLayouts[i];
+        ZyrWebLayout layout = layoutOf(*data);
+        ZyrWebLayout none = {};
+        for (size_t r = 0; r < kPlaceRowCount; r++) {
+            const PlaceRow& row = kPlaceRows[r];
+            std::string key = labelOf(*data, row.place);
+            EXPECT_EQ(zyrWebKey(row.place, key.c_str(), &layout).place, row.expected) << data->name << " " << row.place;
+            EXPECT_EQ(zyrWebKey(row.place, key.c_str(), &none).place, row.expected) << data->name << " " << row.place;
+        }
+    }
+    for (const char* code : {"IntlRo", "NumLock", "F13", "Unknown", ""}) {
+        ZyrWebLayout us = layoutOf(kUs);
+        EXPECT_EQ(zyrWebKey(code, "", &us).place, 0) << code;
+    }
+}
+
 // The page reads the layout map again when the layout changes: the entries that arrive replace the
 // old labels, and the next key is decided by the new map.
 TEST(WebKeysTest, ANewLayoutMapIsFollowed) {
     ZyrWebLayout layout = layoutOf(kUs);
-    EXPECT_EQ(zyrWebKeyCode("KeyQ", "q", &layout), 'Q');
-    EXPECT_EQ(zyrWebKeyCode("Semicolon", ";", &layout), other("Semicolon"));
+    EXPECT_EQ(zyrWebKey("KeyQ", "q", &layout).code, 'Q');
+    EXPECT_EQ(zyrWebKey("Semicolon", ";", &layout).code, other("Semicolon"));
     for (size_t i = 0; i < kPrintingCount; i++) {
         zyrWebLayoutSet(&layout, kPrintingPlaces[i], kFrench.labels[i]);
     }
-    EXPECT_EQ(zyrWebKeyCode("KeyQ", "a", &layout), 'A');
-    EXPECT_EQ(zyrWebKeyCode("Semicolon", "m", &layout), 'M');
-    EXPECT_EQ(zyrWebKeyCode("KeyM", ",", &layout), other("KeyM"));
+    EXPECT_EQ(zyrWebKey("KeyQ", "a", &layout).code, 'A');
+    EXPECT_EQ(zyrWebKey("Semicolon", "m", &layout).code, 'M');
+    EXPECT_EQ(zyrWebKey("KeyM", ",", &layout).code, other("KeyM"));
 }
 
 // A key pressed with nothing held prints the layout's unshifted label; where that is not the map's,
@@ -189,8 +210,8 @@ TEST(WebKeysTest, WithoutALayoutMapTheKeysLabelDecides) {
         {"an unknown place that prints nothing", "Lang1", "HangulMode", ZYR_KEY_OTHER},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(zyrWebKeyCode(c.code, c.key, &none), c.expected) << c.what;
-        EXPECT_EQ(zyrWebKeyCode(c.code, c.key, nullptr), c.expected) << c.what << " (no layout at all)";
+        EXPECT_EQ(zyrWebKey(c.code, c.key, &none).code, c.expected) << c.what;
+        EXPECT_EQ(zyrWebKey(c.code, c.key, nullptr).code, c.expected) << c.what << " (no layout at all)";
     }
 }
 
@@ -226,7 +247,7 @@ TEST(WebKeysTest, NamedKeysHavePortableCodes) {
         {"F13 has no portable code", "F13", "F13", other("F13")},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(zyrWebKeyCode(c.code, c.key, &french), c.expected) << c.what;
+        EXPECT_EQ(zyrWebKey(c.code, c.key, &french).code, c.expected) << c.what;
     }
 }
 

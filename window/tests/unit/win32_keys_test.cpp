@@ -127,6 +127,7 @@ std::vector<uint32_t> decode(const char* utf8) {
 struct Win32Key {
     unsigned virtualKey;
     uint32_t label;
+    int levelThree;
 };
 
 std::map<unsigned, Win32Key> keysOf(const Win32Layout& layout) {
@@ -134,7 +135,7 @@ std::map<unsigned, Win32Key> keysOf(const Win32Layout& layout) {
     for (const KeyRowOfLayout& row : layout.rows) {
         std::vector<uint32_t> labels = decode(row.labels);
         for (unsigned i = 0; i < labels.size(); i++) {
-            keys[scanCodeAt(row, i)] = {row.virtualKeys[i], labels[i] == kNothing ? 0 : labels[i]};
+            keys[scanCodeAt(row, i)] = {row.virtualKeys[i], labels[i] == kNothing ? 0 : labels[i], 0};
         }
     }
     return keys;
@@ -155,8 +156,9 @@ ZyrKeyTable table;
 // What MapVirtualKeyEx and ToUnicodeEx give for a scan code on the layout in use.
 ZyrWin32LayoutKey keyInUse(unsigned scanCode) {
     auto key = keysInUse.find(scanCode);
-    return key == keysInUse.end() ? ZyrWin32LayoutKey{0, 0}
-                                  : ZyrWin32LayoutKey{key->second.virtualKey, key->second.label};
+    return key == keysInUse.end()
+               ? ZyrWin32LayoutKey{0, 0, 0}
+               : ZyrWin32LayoutKey{key->second.virtualKey, key->second.label, key->second.levelThree};
 }
 
 // The layout as the platform takes it up: its keys, and the table built from them.
@@ -256,7 +258,7 @@ bool messageOf(const std::string& place, FixedKey* key) {
 }
 
 int codeOf(const FixedKey& key) {
-    return zyrWin32KeyCode(&table, key.virtualKey, key.scanCode, key.extended, keyInUse);
+    return zyrWin32Key(&table, key.virtualKey, key.scanCode, key.extended, keyInUse).code;
 }
 
 TEST(Win32KeyCodes, TheKeyTableOnWindowsLayouts) {
@@ -270,6 +272,113 @@ TEST(Win32KeyCodes, TheKeyTableOnWindowsLayouts) {
         int expected = row.expected == kPlatformOther ? ZYR_KEY_OTHER + (int)key.virtualKey : row.expected;
         EXPECT_EQ(codeOf(key), expected) << row.layout << " " << row.place << ": " << row.why;
     }
+}
+
+// Each key's place on every layout is its scan code's, whatever the layout prints there.
+TEST(Win32KeyCodes, PlacesAreTheSameOnEveryLayout) {
+    for (const Win32Layout& layout : kWin32Layouts) {
+        useLayout(layout);
+        for (size_t r = 0; r < kPlaceRowCount; r++) {
+            FixedKey key = {};
+            ASSERT_TRUE(messageOf(kPlaceRows[r].place, &key)) << kPlaceRows[r].place;
+            EXPECT_EQ(zyrWin32Key(&table, key.virtualKey, key.scanCode, key.extended, keyInUse).place,
+                      kPlaceRows[r].expected)
+                << layout.name << " " << kPlaceRows[r].place;
+        }
+    }
+}
+
+// What Wine 8 makes of X layouts it matches to none of its own: the keys it could not place get
+// scan codes from 0x60 on, in the order X numbers them, with spare virtual keys (running out at
+// 0xF5), and X's level-three key is named ISO_Level3_Shift, with a spare virtual key too. Russian,
+// as Wine gives it in the C locale: the letters off the main block. German: its AltGr.
+std::map<unsigned, Win32Key> wineRussian() {
+    std::map<unsigned, Win32Key> keys = keysOf(*layoutNamed("ru"));
+    const unsigned lettersInXOrder[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A,
+                                        0x1B, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
+                                        0x28, 0x29, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32, 0x33, 0x34};
+    // Seen: 0xBA on the Q place, 0xE6 on A, 0xF1 on the semicolon, 0xF5 on Z and after.
+    const unsigned spares[] = {0xBA, 0xBC, 0xBE, 0xBF, 0xC0, 0xDB, 0xDD, 0xDE, 0xDF, 0xE0, 0xE1,
+                               0xE3, 0xE6, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1,
+                               0xF3, 0xF4, 0xF5, 0xF5, 0xF5, 0xF5, 0xF5, 0xF5, 0xF5, 0xF5, 0xF5};
+    static_assert(sizeof spares == sizeof lettersInXOrder, "a virtual key for each");
+    unsigned madeUp = 0x60;
+    for (size_t i = 0; i < sizeof lettersInXOrder / sizeof lettersInXOrder[0]; i++) {
+        keys[madeUp++] = {spares[i], keys[lettersInXOrder[i]].label, 0};
+        keys.erase(lettersInXOrder[i]);
+    }
+    keys[madeUp] = {0xDF, 0, 1}; // the level-three key, after the main block
+    return keys;
+}
+
+std::map<unsigned, Win32Key> wineGerman() {
+    std::map<unsigned, Win32Key> keys = keysOf(*layoutNamed("de"));
+    keys[0x60] = {0xDF, 0, 1}; // the level-three key X has on every layout, which no key presses
+    keys[0x61] = {0xE1, 0, 0}; // Katakana
+    keys[0x63] = {0xE4, 0, 1}; // AltGr
+    return keys;
+}
+
+// Real Windows: keys past the main block, and a layout missing a main-block key.
+std::map<unsigned, Win32Key> windowsWithExtraKeys() {
+    std::map<unsigned, Win32Key> keys = keysOf(*layoutNamed("us"));
+    keys[0x64] = {0x7C, 0, 0}; // F13
+    keys[0x70] = {0x15, 0, 0}; // Kana
+    keys[0x73] = {0xC1, '/', 0};
+    keys.erase(0x56);
+    return keys;
+}
+
+std::map<unsigned, Win32Key> windowsWithoutQ() {
+    std::map<unsigned, Win32Key> keys = windowsWithExtraKeys();
+    keys.erase(0x10);
+    return keys;
+}
+
+TEST(Win32KeyCodes, WinesMadeUpScanCodesTakeThePlacesItLeftOpen) {
+    struct Case {
+        const char* what;
+        std::map<unsigned, Win32Key> (*layout)();
+        unsigned scanCode;
+        int code;
+        int place;
+    };
+    const Case cases[] = {
+        {"Russian short i, the Q place", wineRussian, 0x60, 'Q', 'Q'},
+        {"Russian ef, the A place", wineRussian, 0x6C, 'A', 'A'},
+        {"Russian zhe, the semicolon place", wineRussian, 0x75, ZYR_KEY_OTHER + 0xF1, ZYR_KEY_SEMICOLON},
+        {"Russian yo, the grave place", wineRussian, 0x77, ZYR_KEY_OTHER + 0xF4, ZYR_KEY_GRAVE},
+        {"Russian ya, the Z place", wineRussian, 0x78, 'Z', 'Z'},
+        {"Russian yu, the period place", wineRussian, 0x80, ZYR_KEY_OTHER + 0xF5, ZYR_KEY_PERIOD},
+        {"the Russian digits keep their codes", wineRussian, 0x02, '1', '1'},
+        {"the Russian level-three key", wineRussian, 0x81, ZYR_KEY_RIGHT_ALT, ZYR_KEY_RIGHT_ALT},
+        {"German AltGr", wineGerman, 0x63, ZYR_KEY_RIGHT_ALT, ZYR_KEY_RIGHT_ALT},
+        {"German Katakana", wineGerman, 0x61, ZYR_KEY_OTHER + 0xE1, 0},
+        {"German Z on the Y place", wineGerman, 0x15, 'Z', 'Y'},
+        {"Windows' F13", windowsWithExtraKeys, 0x64, ZYR_KEY_OTHER + 0x7C, 0},
+        {"Windows' Kana", windowsWithExtraKeys, 0x70, ZYR_KEY_OTHER + 0x15, 0},
+        {"Windows' Ro, no ISO key", windowsWithExtraKeys, 0x73, ZYR_KEY_OTHER + 0xC1, 0},
+        {"no Q: codes from 0x64 are none of Wine's", windowsWithoutQ, 0x64, ZYR_KEY_OTHER + 0x7C, 0},
+    };
+    for (const Case& c : cases) {
+        keysInUse = c.layout();
+        zyrWin32KeyTableBuild(&table, keyInUse);
+        ASSERT_EQ(keysInUse.count(c.scanCode), 1u) << c.what;
+        ZyrKey key = zyrWin32Key(&table, keysInUse[c.scanCode].virtualKey, c.scanCode, 0, keyInUse);
+        EXPECT_EQ(key.code, c.code) << c.what;
+        EXPECT_EQ(key.place, c.place) << c.what;
+    }
+    // Under Wine's Russian every letter still comes from one key, and Q from the Q place.
+    keysInUse = wineRussian();
+    zyrWin32KeyTableBuild(&table, keyInUse);
+    std::map<int, unsigned> scanCodeOf;
+    for (const auto& entry : keysInUse) {
+        int code = zyrWin32Key(&table, entry.second.virtualKey, entry.first, 0, keyInUse).code;
+        if (code >= 'A' && code <= 'Z') {
+            EXPECT_TRUE(scanCodeOf.emplace(code, entry.first).second) << (char)code;
+        }
+    }
+    EXPECT_EQ(scanCodeOf.size(), 26u);
 }
 
 // Each code comes from one key at most on every layout, and every letter from one.
@@ -324,7 +433,7 @@ TEST(Win32KeyCodes, NumLockOffKeepsTheKeypadDigits) {
         {0x21, 0x49, ZYR_KEY_KP_9}, {0x2E, 0x53, ZYR_KEY_KP_DECIMAL},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zyrWin32KeyCode(&table, c.virtualKey, c.scanCode, 0, keyInUse), c.expected) << "VK " << c.virtualKey;
+        EXPECT_EQ(zyrWin32Key(&table, c.virtualKey, c.scanCode, 0, keyInUse).code, c.expected) << "VK " << c.virtualKey;
     }
 }
 
@@ -349,7 +458,7 @@ TEST(Win32KeyCodes, KeysWithoutAPlaceOrAVirtualKey) {
         {"a letter key on another letter's place: the place counts", 'Q', 0x1E, 0, 'A'},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zyrWin32KeyCode(&table, c.virtualKey, c.scanCode, c.extended, keyInUse), c.expected) << c.what;
+        EXPECT_EQ(zyrWin32Key(&table, c.virtualKey, c.scanCode, c.extended, keyInUse).code, c.expected) << c.what;
     }
 }
 

@@ -335,6 +335,43 @@ TEST(ZyrLoop, TheHorizontalWheelAddsUpOnItsOwnAndReachesOnlyItsOwnHandler) {
         {"wheel", "hwheel"});
 }
 
+ScriptOptions withPlaces() {
+    ScriptOptions options;
+    options.placeHandler = 1;
+    return options;
+}
+
+ScriptOptions fullscreenReportsB() {
+    ScriptOptions options = withPlaces();
+    options.duringFullscreen = {placedKey('B', 'B', ZYR_EVENT_DOWN)};
+    return options;
+}
+
+// The place handler gets each key event after the keyboard handler, the code and the place the
+// platform reported with it, and nothing once the keyboard handler has asked for the end.
+TEST(ZyrLoop, EachKeyReachesThePlaceHandlerAfterTheKeyboardHandler) {
+    const int down = ZYR_EVENT_DOWN, up = ZYR_EVENT_UP;
+    checkTable(
+        {
+            {"a letter elsewhere, a punctuation place and a key without one",
+             {placedKey('Z', 'W', down), placedKey('Z', 'W', up),
+              placedKey(ZYR_KEY_OTHER + 39, ZYR_KEY_SEMICOLON, down), placedKey(ZYR_KEY_OTHER + 127, 0, down)},
+             {"key 90 256", "place 90 87 256", "key 90 257", "place 90 87 257", "key 4135 256", "place 4135 326 256",
+              "key 4223 256", "place 4223 0 256"},
+             withPlaces()},
+            {"an exit from the keyboard handler",
+             {placedKey('X', 'X', down, exitWithFive), placedKey('Y', 'Y', down)},
+             {"key 88 256"},
+             withPlaces()},
+            {"a key the platform reports inside the keyboard handler waits for the place handler",
+             {placedKey('F', 'F', down, toggleFullscreen)},
+             {"key 70 256", "place 70 70 256", "key 66 256", "place 66 66 256"},
+             fullscreenReportsB()},
+            {"no place handler", {placedKey('Z', 'W', down)}, {"key 90 256"}},
+        },
+        {"key", "place"});
+}
+
 ScriptOptions clockAt(double seconds) {
     ScriptOptions options;
     options.seconds = seconds;

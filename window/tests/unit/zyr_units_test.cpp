@@ -237,7 +237,7 @@ void gatherThreeKeys(ZyrKeyTable* table, void* context) {
 int press(ZyrKeyTable* table, ThreeKeys* keys, int slot) {
     const uint32_t labels[] = {keys->semicolonLabel, keys->mLabel, keys->qLabel};
     const ZyrKeyFacts facts[] = {{0, labels[0], 0, 39}, {'M', labels[1], 0, 50}, {'Q', labels[2], 0, 16}};
-    return zyrKeyTablePress(table, slot, &facts[slot], gatherThreeKeys, keys);
+    return zyrKeyTablePress(table, slot, &facts[slot], gatherThreeKeys, keys).code;
 }
 
 // The table decides every key once per layout: a press is a lookup, and a press whose label is
@@ -264,8 +264,8 @@ TEST(KeyCodeTable, BuiltOncePerLayoutAndAgainWhenAPressedLabelChanges) {
 
     // A key out of the table is decided by what its press tells alone.
     const ZyrKeyFacts outside = {'X', 0, 0, 600};
-    EXPECT_EQ(zyrKeyTablePress(&table, ZYR_KEY_TABLE_SLOTS, &outside, gatherThreeKeys, &keys), 'X');
-    EXPECT_EQ(zyrKeyTablePress(&table, -1, &outside, gatherThreeKeys, &keys), 'X');
+    EXPECT_EQ(zyrKeyTablePress(&table, ZYR_KEY_TABLE_SLOTS, &outside, gatherThreeKeys, &keys).code, 'X');
+    EXPECT_EQ(zyrKeyTablePress(&table, -1, &outside, gatherThreeKeys, &keys).code, 'X');
     EXPECT_EQ(keys.walks, 2);
 }
 
@@ -279,7 +279,7 @@ TEST(KeyCodeTable, TheFirstPressBuildsAndAPressKeepsItsOwnLabel) {
     EXPECT_EQ(keys.walks, 1);
     const ZyrKeyFacts qAsA = {'Q', 'a', 0, 16};
     for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(zyrKeyTablePress(&table, 2, &qAsA, gatherThreeKeys, &keys), 'A');
+        EXPECT_EQ(zyrKeyTablePress(&table, 2, &qAsA, gatherThreeKeys, &keys).code, 'A');
     }
     EXPECT_EQ(keys.walks, 2);
 }
@@ -376,7 +376,7 @@ TEST(KeyCodes, LettersFollowTheLayoutLabelAndOtherKeysStayClear) {
     for (const Case& c : cases) {
         layoutInUse = c.layout;
         zyrX11KeyTableBuild(&x11Table, layoutLabel);
-        EXPECT_EQ(zyrX11KeyCode(&x11Table, c.glfwKey, c.name, layoutLabel), c.expected) << c.what;
+        EXPECT_EQ(zyrX11Key(&x11Table, c.glfwKey, c.name, layoutLabel).code, c.expected) << c.what;
     }
     layoutInUse = &kUs;
 }
@@ -388,7 +388,7 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
         zyrX11KeyTableBuild(&x11Table, layoutLabel);
         int keysOf[128] = {};
         for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-            int code = zyrX11KeyCode(&x11Table, key, layoutLabel(key), layoutLabel);
+            int code = zyrX11Key(&x11Table, key, layoutLabel(key), layoutLabel).code;
             if (code >= 'A' && code <= 'Z') {
                 keysOf[code]++;
             }
@@ -405,15 +405,15 @@ TEST(KeyCodes, NoLetterComesFromTwoKeysOnAnyLayout) {
 TEST(KeyCodes, APressedNameOfANewLayoutBuildsTheTableAgain) {
     layoutInUse = &kUs;
     zyrX11KeyTableBuild(&x11Table, layoutLabel);
-    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_M, "m", layoutLabel), 'M');
+    EXPECT_EQ(zyrX11Key(&x11Table, GLFW_KEY_M, "m", layoutLabel).code, 'M');
     layoutInUse = &kFrench;
-    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_Q, "a", layoutLabel), 'A') << "French A on the US Q place";
-    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_M, ",", layoutLabel), ZYR_KEY_OTHER + GLFW_KEY_M)
+    EXPECT_EQ(zyrX11Key(&x11Table, GLFW_KEY_Q, "a", layoutLabel).code, 'A') << "French A on the US Q place";
+    EXPECT_EQ(zyrX11Key(&x11Table, GLFW_KEY_M, ",", layoutLabel).code, ZYR_KEY_OTHER + GLFW_KEY_M)
         << "the comma on the US M place: M is on the semicolon place";
-    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_SEMICOLON, "m", layoutLabel), 'M');
+    EXPECT_EQ(zyrX11Key(&x11Table, GLFW_KEY_SEMICOLON, "m", layoutLabel).code, 'M');
     layoutInUse = &kUs;
-    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_Q, "q", layoutLabel), 'Q') << "back to US";
-    EXPECT_EQ(zyrX11KeyCode(&x11Table, GLFW_KEY_SEMICOLON, ";", layoutLabel), ZYR_KEY_OTHER + GLFW_KEY_SEMICOLON);
+    EXPECT_EQ(zyrX11Key(&x11Table, GLFW_KEY_Q, "q", layoutLabel).code, 'Q') << "back to US";
+    EXPECT_EQ(zyrX11Key(&x11Table, GLFW_KEY_SEMICOLON, ";", layoutLabel).code, ZYR_KEY_OTHER + GLFW_KEY_SEMICOLON);
 }
 
 // Without labels every GLFW key gives a code of its own, a letter or digit only from a letter or
@@ -421,7 +421,7 @@ TEST(KeyCodes, APressedNameOfANewLayoutBuildsTheTableAgain) {
 TEST(KeyCodes, EveryKeyHasItsOwnCodeAndOnlyLetterAndDigitPlacesGiveTheirs) {
     std::map<int, int> keyOf;
     for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; key++) {
-        int code = zyrX11KeyCode(&x11Table, key, nullptr, layoutLabel);
+        int code = zyrX11Key(&x11Table, key, nullptr, layoutLabel).code;
         bool letter = key >= GLFW_KEY_A && key <= GLFW_KEY_Z;
         bool digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9;
         bool codeIsLetterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
