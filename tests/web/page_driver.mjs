@@ -71,6 +71,7 @@ const kNamedKeys = {
   End: {code: 'End', key: 'End', vk: 35},
   Page_Up: {code: 'PageUp', key: 'PageUp', vk: 33},
   Page_Down: {code: 'PageDown', key: 'PageDown', vk: 34},
+  equal: {code: 'Equal', key: '=', vk: 187},
   shift: {code: 'ShiftLeft', key: 'Shift', vk: 16, bit: kShift, location: 1},
   Shift_L: {code: 'ShiftLeft', key: 'Shift', vk: 16, bit: kShift, location: 1},
   Shift_R: {code: 'ShiftRight', key: 'Shift', vk: 16, bit: kShift, location: 2},

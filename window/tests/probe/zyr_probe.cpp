@@ -8,7 +8,8 @@
 // W starts the move loop too and ends the loop 50 updates later, while the move loop still runs.
 // D (Windows) tells the window that its DPI became 192, as Windows does when it reaches a monitor of
 // that DPI, suggesting the size that keeps 640 x 480 window units, and prints "scale N" with
-// zyrGetScale() in hundredths. With --report-end the end handler prints "finish".
+// zyrGetScale() in hundredths. With --report-end the end handler prints "finish"; with --places
+// the key place handler prints "place KEY PLACE EVENT" after each key's line.
 // A handler that starts while another one runs prints "NESTED <inner> inside <outer>" first.
 #ifdef _WIN32
 #include <windows.h>
@@ -163,6 +164,12 @@ void probeKey(int key, int event) {
     leave();
 }
 
+void probeKeyPlace(int key, int place, int event) {
+    enter("place");
+    report("place %d %d %d", key, place, event);
+    leave();
+}
+
 void probeButton(int x, int y, int event, int flags) {
     enter("button");
     report("button %d %d %d %d", x, y, event, flags);
@@ -205,6 +212,8 @@ int main(int argc, char** argv) {
             probe.exitAfter = atoi(argv[++i]);
         } else if (strcmp(argv[i], "--report-end") == 0) {
             zyrSetEndFunc(probeEnd);
+        } else if (strcmp(argv[i], "--places") == 0) {
+            zyrSetKeyPlaceFunc(probeKeyPlace);
         }
     }
     zyrSetInitFunc(probeInit);
