@@ -332,21 +332,12 @@ TEST_P(ProbeEndToEnd, LettersFollowTheLayoutsLabels) {
 // Each key event also gives its place, the US layout's key there, to the place handler. Under
 // the French layout the US Q place is A by its label and Q by its place. The equals key, in the
 // same place on both layouts, has no code of its own but has its place. Escape ends the loop in
-// the keyboard handler, so its place never comes. The probe's Shift, which the start presses to
-// find the keyboard, comes first.
+// the keyboard handler, so its place never comes.
 TEST_P(ProbeEndToEnd, EveryKeyEventGivesItsPlaceWhateverTheLayout) {
     ASSERT_TRUE(target().display.frenchLayout()) << "no display with the French layout";
     ASSERT_NO_FATAL_FAILURE(start({"--places"}));
     auto place = [](int code, int at, int event) {
         return "place " + std::to_string(code) + " " + std::to_string(at) + " " + std::to_string(event);
-    };
-    const std::string shiftPlace = "place " + std::to_string(ZYR_KEY_LEFT_SHIFT) + " ";
-    auto nextKeyEvent = [&]() {
-        std::string line = nextEvent();
-        while (line.rfind(shiftPlace, 0) == 0) {
-            line = nextEvent();
-        }
-        return line;
     };
     // Wine takes a layout it cannot match for the nearest of its own and numbers the keys whose
     // labels it finds there by those keys' places: the keys of the swapped labels by their labels.
@@ -362,14 +353,14 @@ TEST_P(ProbeEndToEnd, EveryKeyEventGivesItsPlaceWhateverTheLayout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         input(key(c.key));
-        EXPECT_EQ(nextKeyEvent(), keyLine(c.code, kDown));
+        expectLine(keyLine(c.code, kDown));
         expectLine(place(c.code, c.place, kDown));
         expectLine(keyLine(c.code, kUp));
         expectLine(place(c.code, c.place, kUp));
     }
     input(key("equal"));
     int code = 0;
-    const std::string pressed = nextKeyEvent();
+    const std::string pressed = nextEvent();
     ASSERT_EQ(sscanf(pressed.c_str(), "key %d", &code), 1) << pressed;
     EXPECT_GT(code, ZYR_KEY_OTHER) << "the equals key has no code of its own";
     EXPECT_EQ(pressed, keyLine(code, kDown));

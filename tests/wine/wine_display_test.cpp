@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "support/image.h"
 #include "support/probe_checks.h"
@@ -87,12 +88,15 @@ TEST_P(WineVelmoTest, TheAffinityIsWholeAfterTheFrames) {
 
 std::string keyLine(int code, int event) { return "key " + std::to_string(code) + " " + std::to_string(event); }
 
-// With the X server's layout French, Wine gives the program the French layout: the letters follow
-// its labels (read with ToUnicodeEx), the number row keeps its digits under its symbols, and the
-// comma on the US M place is no letter, since M has a key of its own. Wine keeps the US virtual
-// keys under a Greek layout, so no Greek row can run here. M is left out: after a press of the key
-// that prints m (the US semicolon place), Wine 8 drops the WM_KEYDOWN of the keys that follow.
-TEST_P(WineProbeTest, TheFrenchLayoutsLettersAndDigits) {
+// With the X server's layout French, Russian or German, Wine gives the program that layout: the
+// letters follow its labels (read with ToUnicodeEx), the number row keeps its digits under its
+// symbols, and the comma on the US M place is no letter, since M has a key of its own. Each key
+// has its place too. Wine gives the Russian letter places scan codes of its own, off the main
+// block, and names X's level-three key (German AltGr) ISO_Level3_Shift: the keys are still the
+// places' letters and the right Alt. Wine keeps the US virtual keys and gives other keys' scan
+// codes under a Greek layout, so no Greek row can run here. M is left out: after a press of the
+// key that prints m (the US semicolon place), Wine 8 drops the WM_KEYDOWN of the keys that follow.
+TEST_P(WineProbeTest, TheLayoutsLettersDigitsAndPlaces) {
     const int down = 0x100, up = 0x101;
     const int vkOemComma = 0xBC;
     // The later tests of this process share the X server: they get the US layout back however
@@ -100,31 +104,55 @@ TEST_P(WineProbeTest, TheFrenchLayoutsLettersAndDigits) {
     struct UsLayoutAfter {
         ~UsLayoutAfter() { runShell("setxkbmap -layout us 2>&1"); }
     } usLayoutAfter;
-    int status = -1;
-    runShell("setxkbmap -layout fr 2>&1", &status);
-    ASSERT_EQ(status, 0);
     struct Case {
         const char* key; // the X key symbol xdotool types
         int keycode;     // where xdotool must find it: the US place
         int code;
+        int place;
     };
-    const Case cases[] = {
-        {"a", 24, 'A'},
-        {"q", 38, 'Q'},
-        {"eacute", 11, '2'},
-        {"comma", 58, ZYR_KEY_OTHER + vkOemComma},
+    struct Layout {
+        const char* name;
+        std::vector<Case> cases;
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(keycodeOf(c.key), c.keycode) << c.key;
+    const Layout layouts[] = {
+        {"fr",
+         {{"a", 24, 'A', 'Q'},
+          {"q", 38, 'Q', 'A'},
+          {"z", 25, 'Z', 'W'},
+          {"eacute", 11, '2', '2'},
+          {"comma", 58, ZYR_KEY_OTHER + vkOemComma, 'M'}}},
+        {"ru",
+         {{"Cyrillic_shorti", 24, 'Q', 'Q'},
+          {"Cyrillic_ef", 38, 'A', 'A'},
+          {"Cyrillic_ya", 52, 'Z', 'Z'},
+          {"Cyrillic_zhe", 47, ZYR_KEY_OTHER + 0xF1, ZYR_KEY_SEMICOLON},
+          {"Cyrillic_io", 49, ZYR_KEY_OTHER + 0xF4, ZYR_KEY_GRAVE},
+          {"1", 10, '1', '1'}}},
+        {"de",
+         {{"y", 52, 'Y', 'Z'}, {"z", 29, 'Z', 'Y'}, {"ISO_Level3_Shift", 92, ZYR_KEY_RIGHT_ALT, ZYR_KEY_RIGHT_ALT}}},
+    };
+    auto placeLine = [](int code, int place, int event) {
+        return "place " + std::to_string(code) + " " + std::to_string(place) + " " + std::to_string(event);
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        int status = -1;
+        runShell(std::string("setxkbmap -layout ") + layout.name + " 2>&1", &status);
+        ASSERT_EQ(status, 0);
+        for (const Case& c : layout.cases) {
+            EXPECT_EQ(keycodeOf(c.key), c.keycode) << c.key;
+        }
+        ASSERT_NO_FATAL_FAILURE(start({"--places"}));
+        for (const Case& c : layout.cases) {
+            SCOPED_TRACE(c.key);
+            xdotool(std::string("key ") + c.key);
+            expectLine(keyLine(c.code, down));
+            expectLine(placeLine(c.code, c.place, down));
+            expectLine(keyLine(c.code, up));
+            expectLine(placeLine(c.code, c.place, up));
+        }
+        quit();
     }
-    ASSERT_NO_FATAL_FAILURE(start());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        xdotool(std::string("key ") + c.key);
-        expectLine(keyLine(c.code, down));
-        expectLine(keyLine(c.code, up));
-    }
-    quit();
 }
 
 // Alt pressed and released alone would open the window menu, which would swallow the next key.

@@ -106,6 +106,9 @@ void ProbeWindowTest::waitForKeyboard() {
     const size_t mark = probe.consumed;
     const std::string shift = "key " + std::to_string(ZYR_KEY_LEFT_SHIFT) + " ";
     const std::string down = shift + std::to_string(ZYR_EVENT_DOWN), up = shift + std::to_string(ZYR_EVENT_UP);
+    // With --places the probe also prints each of the presses' places.
+    const std::string shiftPlace =
+        "place " + std::to_string(ZYR_KEY_LEFT_SHIFT) + " " + std::to_string(ZYR_KEY_LEFT_SHIFT) + " ";
     bool pressed = false;
     for (long long deadline = nowMs() + waitMs; !pressed && nowMs() < deadline;) {
         input(key("shift"));
@@ -119,7 +122,7 @@ void ProbeWindowTest::waitForKeyboard() {
     size_t at = mark;
     for (size_t end = probe.out.find('\n', at); end != std::string::npos; end = probe.out.find('\n', at)) {
         const std::string line = probe.out.substr(at, end - at);
-        if (withoutCr(line) != down && withoutCr(line) != up) {
+        if (withoutCr(line) != down && withoutCr(line) != up && withoutCr(line).rfind(shiftPlace, 0) != 0) {
             kept += line + "\n";
         }
         at = end + 1;
