@@ -7,6 +7,7 @@
 #define ZYR_INTERNAL_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "zyr.h"
 
@@ -94,6 +95,9 @@ void zyrUsePlatform(const ZyrPlatform* platform);
 // inside a platform call the handler made) waits until that handler has returned, and is then
 // delivered in order; an exit request drops what still waits.
 void zyrInputKey(int key, int event);
+// A character typed (after Shift, AltGr, dead keys, compose): control characters and what is no
+// Unicode scalar value are dropped here, for every platform.
+void zyrInputText(uint32_t codePoint);
 void zyrInputButton(int x, int y, int event, int flags);
 void zyrInputMove(int x, int y, int flags);
 void zyrInputScroll(int x, int y, double offset, int flags);

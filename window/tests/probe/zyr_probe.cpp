@@ -8,7 +8,9 @@
 // W starts the move loop too and ends the loop 50 updates later, while the move loop still runs.
 // D (Windows) tells the window that its DPI became 192, as Windows does when it reaches a monitor of
 // that DPI, suggesting the size that keeps 640 x 480 window units, and prints "scale N" with
-// zyrGetScale() in hundredths. With --report-end the end handler prints "finish".
+// zyrGetScale() in hundredths. With --report-end the end handler prints "finish". U retitles the
+// window from UTF-8 with a byte that is no UTF-8. With --text each typed character prints "text N"
+// with its code point.
 // A handler that starts while another one runs prints "NESTED <inner> inside <outer>" first.
 #ifdef _WIN32
 #include <windows.h>
@@ -143,6 +145,9 @@ void keyPressed(int key) {
     case 'T':
         zyrSetWindowTitle(u"zyr \u00e9\U0001D11E");
         break;
+    case 'U':
+        zyrSetWindowTitleUtf8("zyr \xE2\x82\xAC\xFF");
+        break;
     case '0':
     case '1':
     case '2':
@@ -160,6 +165,12 @@ void probeKey(int key, int event) {
     if (event == ZYR_EVENT_DOWN) {
         keyPressed(key);
     }
+    leave();
+}
+
+void probeText(char32_t codePoint) {
+    enter("text");
+    report("text %d", (int)codePoint);
     leave();
 }
 
@@ -205,6 +216,8 @@ int main(int argc, char** argv) {
             probe.exitAfter = atoi(argv[++i]);
         } else if (strcmp(argv[i], "--report-end") == 0) {
             zyrSetEndFunc(probeEnd);
+        } else if (strcmp(argv[i], "--text") == 0) {
+            zyrSetTextFunc(probeText);
         }
     }
     zyrSetInitFunc(probeInit);
