@@ -260,6 +260,54 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
     expectLine(keyLine('T', kUp));
     const std::string retitled = "zyr \xC3\xA9\xF0\x9D\x84\x9E";
     EXPECT_TRUE(titleBecomes(probe, retitled, &title)) << title;
+    input(key("u")); // sets a UTF-8 title with a three-byte character and a byte that is no UTF-8
+    expectLine(keyLine('U', kDown));
+    expectLine(keyLine('U', kUp));
+    EXPECT_TRUE(titleBecomes(probe, "zyr \xE2\x82\xAC\xEF\xBF\xBD", &title)) << title;
+    quit();
+}
+
+// On the German layout text follows Shift, AltGr and the dead acute; keys that type a control
+// character type no text. Each row's acts end with Ctrl pressed and let go, which types nothing:
+// every text line before its release is the row's.
+TEST_P(ProbeEndToEnd, TypedTextFollowsShiftAltGrAndADeadKey) {
+    ASSERT_TRUE(target().display.germanLayout()) << "no display with the German layout";
+    ASSERT_NO_FATAL_FAILURE(start({"--text"}));
+    struct Case {
+        const char* what;
+        Acts acts;
+        std::vector<int> typed;
+    };
+    const Case cases[] = {
+        {"a", {key("a")}, {'a'}},
+        {"Shift and a", {keyDown("shift"), key("a"), keyUp("shift")}, {'A'}},
+        {"AltGr and q", {keyDown("ISO_Level3_Shift"), key("q"), keyUp("ISO_Level3_Shift")}, {'@'}},
+        {"AltGr and e", {keyDown("ISO_Level3_Shift"), key("e"), keyUp("ISO_Level3_Shift")}, {0x20AC}},
+        {"the dead acute, then e", {key("dead_acute"), key("e")}, {0xE9}},
+        {"Backspace and Enter", {key("BackSpace"), key("Return")}, {}},
+    };
+    const std::string end = keyLine(ZYR_KEY_LEFT_CTRL, kUp);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Acts acts = c.acts;
+        acts.push_back(keyDown("ctrl"));
+        acts.push_back(keyUp("ctrl"));
+        act(acts);
+        std::vector<std::string> typed;
+        for (std::string line = nextEvent(); line != end; line = nextEvent()) {
+            if (line.rfind("text ", 0) == 0) {
+                typed.push_back(line);
+            } else if (line.rfind("key ", 0) != 0) {
+                ADD_FAILURE() << "before Ctrl's release: " << line;
+                break;
+            }
+        }
+        std::vector<std::string> expected;
+        for (int code : c.typed) {
+            expected.push_back("text " + std::to_string(code));
+        }
+        EXPECT_EQ(typed, expected);
+    }
     quit();
 }
 
