@@ -428,6 +428,8 @@ void zyrInputText(uint32_t codePoint) {
     report(queued);
 }
 
+int zyrTextWanted(void) { return state.onText != nullptr; }
+
 void zyrInputButton(int x, int y, int event, int flags) {
     QueuedEvent queued;
     queued.kind = QueuedKind::button;

@@ -98,6 +98,8 @@ void zyrInputKey(int key, int event);
 // A character typed (after Shift, AltGr, dead keys, compose): control characters and what is no
 // Unicode scalar value are dropped here, for every platform.
 void zyrInputText(uint32_t codePoint);
+// 1 while the program has a text handler: for a platform that takes keys another way for text.
+int zyrTextWanted(void);
 void zyrInputButton(int x, int y, int event, int flags);
 void zyrInputMove(int x, int y, int flags);
 void zyrInputScroll(int x, int y, double offset, int flags);
