@@ -269,22 +269,33 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
 
 // On the German layout text follows Shift, AltGr and the dead acute; keys that type a control
 // character type no text. Each row's acts end with Ctrl pressed and let go, which types nothing:
-// every text line before its release is the row's.
+// every line before its release is the row's. Where every platform gives the same key codes, the
+// row's keys come as they do without text, once each (AltGr's and the dead key's codes are each
+// platform's own: those rows leave them out).
 TEST_P(ProbeEndToEnd, TypedTextFollowsShiftAltGrAndADeadKey) {
     ASSERT_TRUE(target().display.germanLayout()) << "no display with the German layout";
     ASSERT_NO_FATAL_FAILURE(start({"--text"}));
+    const int kShift = ZYR_KEY_LEFT_SHIFT;
     struct Case {
         const char* what;
         Acts acts;
         std::vector<int> typed;
+        std::vector<std::string> keys; // none: not compared
     };
     const Case cases[] = {
-        {"a", {key("a")}, {'a'}},
-        {"Shift and a", {keyDown("shift"), key("a"), keyUp("shift")}, {'A'}},
-        {"AltGr and q", {keyDown("ISO_Level3_Shift"), key("q"), keyUp("ISO_Level3_Shift")}, {'@'}},
-        {"AltGr and e", {keyDown("ISO_Level3_Shift"), key("e"), keyUp("ISO_Level3_Shift")}, {0x20AC}},
-        {"the dead acute, then e", {key("dead_acute"), key("e")}, {0xE9}},
-        {"Backspace and Enter", {key("BackSpace"), key("Return")}, {}},
+        {"a", {key("a")}, {'a'}, {keyLine('A', kDown), keyLine('A', kUp)}},
+        {"Shift and a",
+         {keyDown("shift"), key("a"), keyUp("shift")},
+         {'A'},
+         {keyLine(kShift, kDown), keyLine('A', kDown), keyLine('A', kUp), keyLine(kShift, kUp)}},
+        {"AltGr and q", {keyDown("ISO_Level3_Shift"), key("q"), keyUp("ISO_Level3_Shift")}, {'@'}, {}},
+        {"AltGr and e", {keyDown("ISO_Level3_Shift"), key("e"), keyUp("ISO_Level3_Shift")}, {0x20AC}, {}},
+        {"the dead acute, then e", {key("dead_acute"), key("e")}, {0xE9}, {}},
+        {"Backspace and Enter",
+         {key("BackSpace"), key("Return")},
+         {},
+         {keyLine(ZYR_KEY_BACKSPACE, kDown), keyLine(ZYR_KEY_BACKSPACE, kUp), keyLine(ZYR_KEY_ENTER, kDown),
+          keyLine(ZYR_KEY_ENTER, kUp)}},
     };
     const std::string end = keyLine(ZYR_KEY_LEFT_CTRL, kUp);
     for (const Case& c : cases) {
@@ -294,10 +305,13 @@ TEST_P(ProbeEndToEnd, TypedTextFollowsShiftAltGrAndADeadKey) {
         acts.push_back(keyUp("ctrl"));
         act(acts);
         std::vector<std::string> typed;
+        std::vector<std::string> keys;
         for (std::string line = nextEvent(); line != end; line = nextEvent()) {
             if (line.rfind("text ", 0) == 0) {
                 typed.push_back(line);
-            } else if (line.rfind("key ", 0) != 0) {
+            } else if (line.rfind("key ", 0) == 0) {
+                keys.push_back(line);
+            } else {
                 ADD_FAILURE() << "before Ctrl's release: " << line;
                 break;
             }
@@ -307,6 +321,11 @@ TEST_P(ProbeEndToEnd, TypedTextFollowsShiftAltGrAndADeadKey) {
             expected.push_back("text " + std::to_string(code));
         }
         EXPECT_EQ(typed, expected);
+        if (!c.keys.empty()) {
+            std::vector<std::string> expectedKeys = c.keys;
+            expectedKeys.push_back(keyLine(ZYR_KEY_LEFT_CTRL, kDown));
+            EXPECT_EQ(keys, expectedKeys);
+        }
     }
     quit();
 }
