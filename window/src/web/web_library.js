@@ -141,6 +141,13 @@ mergeInto(LibraryManager.library, {
     // The focus the canvas is given, where a program that takes text has it.
     focusTarget: function() { return ZyrWeb.takesText ? ZyrWeb.textInput : ZyrWeb.canvas; },
 
+    swapTabPlaces: function() {
+      var canvas = ZyrWeb.canvas, input = ZyrWeb.textInput;
+      var canvasPlace = canvas.tabIndex;
+      canvas.tabIndex = input.tabIndex;
+      input.tabIndex = canvasPlace;
+    },
+
     pushText: function(text) {
       for (var i = 0; i < text.length;) {
         var code = text.codePointAt(i);
@@ -321,8 +328,9 @@ mergeInto(LibraryManager.library, {
                        e.code === 'Tab';
         // The text's element types what a key prints, and dead keys and input methods compose there.
         var key = e.key || '';
-        var typing = e.target === ZyrWeb.textInput && (e.isComposing || key === 'Dead' || key === 'Process' ||
-                                                key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF));
+        var oneCharacter = key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF);
+        var typing = e.target === ZyrWeb.textInput &&
+                     (e.isComposing || key === 'Dead' || key === 'Process' || oneCharacter);
         if (!browsers && !typing) e.preventDefault();
         if (kind === ZyrWebKind.KEY_DOWN) ZyrWeb.keysDown[e.code] = e.key || '';
         else delete ZyrWeb.keysDown[e.code];
@@ -481,11 +489,14 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // The focus moves at once to where the program now takes its keys, if the canvas had it.
+  // The focus moves at once to where the program now takes its keys, if the canvas had it, and the
+  // text's element takes the canvas's place in the order of Tab too (each on its own would send
+  // the focus back to the other).
   zyr_web_take_text__deps: ['$ZyrWeb'],
   zyr_web_take_text: function(wanted) {
     var focused = ZyrWeb.hasFocus();
     if (wanted && !ZyrWeb.textInput) ZyrWeb.startText();
+    if (!!wanted !== ZyrWeb.takesText) ZyrWeb.swapTabPlaces();
     ZyrWeb.takesText = !!wanted;
     if (focused) ZyrWeb.focusTarget().focus({preventScroll: true});
   },
@@ -510,8 +521,10 @@ mergeInto(LibraryManager.library, {
     ZyrWeb.kept = null;
     ZyrWeb.setters = null;
     ZyrWeb.queue = [];
+    if (ZyrWeb.takesText) ZyrWeb.swapTabPlaces();
     if (ZyrWeb.textInput) ZyrWeb.textInput.remove();
     ZyrWeb.textInput = null;
+    ZyrWeb.startText = null;
     ZyrWeb.takesText = false;
     ZyrWeb.canvas = null;
   },

@@ -1,5 +1,5 @@
 /* A C program on the installed zyr: three frames of one clear colour, read back and printed, and
- * the clock read across them. The pointer's and the text's handlers only print. */
+ * the clock read across them. The pointer's handlers only print. */
 #include <stdio.h>
 
 #include <GL/gl.h>
@@ -19,8 +19,6 @@ static void onButton(int x, int y, int event, int flags) {
 }
 
 static void onHWheel(int x, int y, int amount, int flags) { printf("hwheel %d %d %d %d\n", x, y, amount, flags); }
-
-static void onText(char32_t codePoint) { printf("text %lu\n", (unsigned long)codePoint); }
 
 static void onResize(int width, int height) { printf("resize %d %d\n", width, height); }
 
@@ -44,7 +42,6 @@ int main(void) {
     zyrSetUpdateFunc(onUpdate);
     zyrSetMouseFunc(onButton);
     zyrSetMouseHWheelFunc(onHWheel);
-    zyrSetTextFunc(onText);
     zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
     zyrSetWindowTitleUtf8("zyr from C");
     status = zyrMainLoop();
