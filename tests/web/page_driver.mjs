@@ -66,6 +66,7 @@ const kNamedKeys = {
   Return: {code: 'Enter', key: 'Enter', vk: 13, text: '\r'},
   Tab: {code: 'Tab', key: 'Tab', vk: 9},
   BackSpace: {code: 'Backspace', key: 'Backspace', vk: 8},
+  Caps_Lock: {code: 'CapsLock', key: 'CapsLock', vk: 20, lock: true},
   Delete: {code: 'Delete', key: 'Delete', vk: 46},
   Left: {code: 'ArrowLeft', key: 'ArrowLeft', vk: 37},
   Up: {code: 'ArrowUp', key: 'ArrowUp', vk: 38},
@@ -110,7 +111,8 @@ function keyOf(name, modifiers) {
   if (/^[a-zA-Z]$/.test(name)) {
     const lower = name.toLowerCase();
     const code = french && kFrenchPlaces[lower] ? kFrenchPlaces[lower] : 'Key' + lower.toUpperCase();
-    return {code, key: modifiers & kShift ? lower.toUpperCase() : lower, vk: lower.toUpperCase().charCodeAt(0)};
+    const upper = Boolean(modifiers & kShift) !== input.capsLock;
+    return {code, key: upper ? lower.toUpperCase() : lower, vk: lower.toUpperCase().charCodeAt(0)};
   }
   if (/^[0-9]$/.test(name)) {
     return {code: 'Digit' + name, key: modifiers & kShift ? kShiftedDigits[Number(name)] : name, vk: 48 + Number(name)};
@@ -127,6 +129,7 @@ const input = {
   y: 0,
   held: new Map(), // key name to its auto-repeat timer
   dead: null, // the dead key whose composition the next key ends
+  capsLock: false, // Caps Lock's lock is on: letters type capitals, or small ones with Shift
 };
 
 const kButtons = {1: ['left', 1], 2: ['middle', 4], 3: ['right', 2], 8: ['back', 8], 9: ['forward', 16]};
@@ -156,6 +159,7 @@ async function keyDown(name) {
   const key = keyOf(name, input.modifiers);
   if (!key) throw new Error(`no key named ${name}`);
   if (key.bit) input.modifiers |= key.bit;
+  if (key.lock) input.capsLock = !input.capsLock;
   const dead = input.dead;
   if (dead && !key.bit) {
     // The key after a dead key: its letter and the accent, composed, end the composition.
