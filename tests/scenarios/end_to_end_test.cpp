@@ -271,7 +271,7 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
 // control character type no text. Each row's acts end with Ctrl pressed and let go, which types
 // nothing: every line before its release is the row's. Where every platform gives the same key
 // codes, the row's keys come as they do without text, once each (AltGr's and the dead key's codes
-// are each platform's own, and Caps Lock's differ too: those rows leave them out).
+// are each platform's own: those rows leave them out).
 TEST_P(ProbeEndToEnd, TypedTextFollowsShiftCapsLockAltGrAndADeadKey) {
     ASSERT_TRUE(target().display.germanLayout()) << "no display with the German layout";
     ASSERT_NO_FATAL_FAILURE(start({"--text"}));
@@ -291,7 +291,9 @@ TEST_P(ProbeEndToEnd, TypedTextFollowsShiftCapsLockAltGrAndADeadKey) {
         {"Caps Lock and a, then with Shift",
          {key("Caps_Lock"), key("a"), keyDown("shift"), key("a"), keyUp("shift"), key("Caps_Lock")},
          {'A', 'a'},
-         {}},
+         {keyLine(ZYR_KEY_CAPS_LOCK, kDown), keyLine(ZYR_KEY_CAPS_LOCK, kUp), keyLine('A', kDown), keyLine('A', kUp),
+          keyLine(kShift, kDown), keyLine('A', kDown), keyLine('A', kUp), keyLine(kShift, kUp),
+          keyLine(ZYR_KEY_CAPS_LOCK, kDown), keyLine(ZYR_KEY_CAPS_LOCK, kUp)}},
         {"AltGr and q", {keyDown("ISO_Level3_Shift"), key("q"), keyUp("ISO_Level3_Shift")}, {'@'}, {}},
         {"AltGr and e", {keyDown("ISO_Level3_Shift"), key("e"), keyUp("ISO_Level3_Shift")}, {0x20AC}, {}},
         {"the dead acute, then e", {key("dead_acute"), key("e")}, {0xE9}, {}},
