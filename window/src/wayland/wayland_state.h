@@ -49,15 +49,16 @@ struct ZyrWaylandSeat {
     xkb_context* xkb = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
-    ZyrKeyTable keyTable = {};            // the codes of the keymap in use, built again with each keymap
-    xkb_compose_state* compose = nullptr; // dead keys and compose sequences, when the locale has a table
-    int repeatFd = -1;                    // the held key's repeat timer
-    int32_t repeatRate = 25;              // per second; 0 for no repeat
+    ZyrKeyTable keyTable = {}; // the codes of the keymap in use, built again with each keymap
+    int repeatFd = -1;         // the held key's repeat timer
+    int32_t repeatRate = 25;   // per second; 0 for no repeat
     int32_t repeatDelay = 600;
     uint32_t repeatKey = 0;
     int repeatCode = 0;
     uint32_t repeatText = 0; // what the held key typed
     bool repeating = false;
+    // Dead keys and compose sequences, when the locale has a table.
+    xkb_compose_state* compose = nullptr;
     // The pointer over our surface.
     bool pointerInside = false;
     int pointerX = 0;
