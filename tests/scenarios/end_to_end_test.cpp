@@ -333,6 +333,24 @@ TEST_P(ProbeEndToEnd, TypedTextFollowsShiftCapsLockAltGrAndADeadKey) {
             EXPECT_EQ(keys, expectedKeys);
         }
     }
+    // A held key types again with each repeat of its press: it is let go once it typed three
+    // times, or after 5 s.
+    input(keyDown("x"));
+    int typings = 0;
+    std::string line;
+    for (long long deadline = nowMs() + 5000; typings < 3 && nowMs() < deadline;) {
+        line = nextEvent();
+        if (line == "text 120") {
+            typings++;
+        } else if (line != keyLine('X', kDown)) {
+            break;
+        }
+    }
+    input(keyUp("x"));
+    EXPECT_EQ(typings, 3) << "then " << line;
+    for (line = nextEvent(); line == keyLine('X', kDown) || line == "text 120"; line = nextEvent()) {
+    }
+    EXPECT_EQ(line, keyLine('X', kUp));
     quit();
 }
 
