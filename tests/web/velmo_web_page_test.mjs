@@ -176,6 +176,10 @@ test('on a phone a swipe on the canvas is velmo\'s, and one on the text below it
 // stay the canvas's while zyr's hidden text element holds the focus in the canvas's place.
 test('a program that takes text has it from zyr\'s text element, under the canvas\'s focus rule', {timeout: kTestMs}, async () => {
   const page = await shared.browser.newPage();
+  // In the order of Tab, as velmo's page has it.
+  await page.evaluateOnNewDocument(() => document.addEventListener('DOMContentLoaded', () => {
+    document.getElementById('canvas').tabIndex = 0;
+  }));
   const lines = [];
   b.collectLines(page, lines);
   await page.goto(shared.server.url('zyr_probe.html') + '?--text');
@@ -205,6 +209,13 @@ test('a program that takes text has it from zyr\'s text element, under the canva
   await page.mouse.click(box.left + 10, box.top + 10);
   assert.equal(await focus(), 'TEXTAREA');
   assert.deepEqual(await eventsAfter(() => page.keyboard.press('KeyC'), 3), ['key 67 256', 'text 99', 'key 67 257']);
+  // Tab reaches the text element in the canvas's place, and Shift and Tab leave it backwards.
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focus(), 'BODY elsewhere');
+  await page.keyboard.press('Tab');
+  assert.equal(await focus(), 'TEXTAREA');
   await page.keyboard.press('Escape');
   assert.equal(await b.exitStatus(page), 0);
   await page.close();
