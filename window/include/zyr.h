@@ -135,7 +135,7 @@ ZYR_API void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);
 ZYR_API void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler);
 /* Sets the handler of whole horizontal wheel steps, right positive, in the vertical wheel's units. */
 ZYR_API void zyrSetMouseHWheelFunc(ZyrMouseHWheelFunc handler);
-/* Sets the handler of typed text: each character after Shift, AltGr, dead keys and compose. */
+/* Sets the handler of typed text: each character after Shift, Caps Lock, AltGr, dead keys and compose. */
 ZYR_API void zyrSetTextFunc(ZyrTextFunc handler);
 /* Sets the handler run once at a normal end, after the last swap (to read a frame, draw it again). */
 ZYR_API void zyrSetEndFunc(ZyrEndFunc handler);

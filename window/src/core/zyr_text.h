@@ -1,5 +1,5 @@
 // Text conversion shared by the core and the platforms: UTF-16 (titles, Windows) and UTF-8 (key
-// labels of X11 and the browser).
+// labels of X11 and the browser, the program's UTF-8 title).
 #ifndef ZYR_TEXT_H
 #define ZYR_TEXT_H
 
