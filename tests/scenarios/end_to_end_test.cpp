@@ -260,6 +260,97 @@ TEST_P(ProbeEndToEnd, InitResizeThenUpdatesAndTheTitleSetDuringTheLoop) {
     expectLine(keyLine('T', kUp));
     const std::string retitled = "zyr \xC3\xA9\xF0\x9D\x84\x9E";
     EXPECT_TRUE(titleBecomes(probe, retitled, &title)) << title;
+    input(key("u")); // sets a UTF-8 title with a three-byte character and a byte that is no UTF-8
+    expectLine(keyLine('U', kDown));
+    expectLine(keyLine('U', kUp));
+    EXPECT_TRUE(titleBecomes(probe, "zyr \xE2\x82\xAC\xEF\xBF\xBD", &title)) << title;
+    quit();
+}
+
+// On the German layout text follows Shift, Caps Lock, AltGr and the dead acute; keys that type a
+// control character type no text. Each row's acts end with Ctrl pressed and let go, which types
+// nothing: every line before its release is the row's. Where every platform gives the same key
+// codes, the row's keys come as they do without text, once each (AltGr's and the dead key's codes
+// are each platform's own: those rows leave them out).
+TEST_P(ProbeEndToEnd, TypedTextFollowsShiftCapsLockAltGrAndADeadKey) {
+    ASSERT_TRUE(target().display.germanLayout()) << "no display with the German layout";
+    ASSERT_NO_FATAL_FAILURE(start({"--text"}));
+    const int kShift = ZYR_KEY_LEFT_SHIFT;
+    struct Case {
+        const char* what;
+        Acts acts;
+        std::vector<int> typed;
+        std::vector<std::string> keys; // none: not compared
+    };
+    const Case cases[] = {
+        {"a", {key("a")}, {'a'}, {keyLine('A', kDown), keyLine('A', kUp)}},
+        {"Shift and a",
+         {keyDown("shift"), key("a"), keyUp("shift")},
+         {'A'},
+         {keyLine(kShift, kDown), keyLine('A', kDown), keyLine('A', kUp), keyLine(kShift, kUp)}},
+        {"Caps Lock and a, then with Shift",
+         {key("Caps_Lock"), key("a"), keyDown("shift"), key("a"), keyUp("shift"), key("Caps_Lock")},
+         {'A', 'a'},
+         {keyLine(ZYR_KEY_CAPS_LOCK, kDown), keyLine(ZYR_KEY_CAPS_LOCK, kUp), keyLine('A', kDown), keyLine('A', kUp),
+          keyLine(kShift, kDown), keyLine('A', kDown), keyLine('A', kUp), keyLine(kShift, kUp),
+          keyLine(ZYR_KEY_CAPS_LOCK, kDown), keyLine(ZYR_KEY_CAPS_LOCK, kUp)}},
+        {"AltGr and q", {keyDown("ISO_Level3_Shift"), key("q"), keyUp("ISO_Level3_Shift")}, {'@'}, {}},
+        {"AltGr and e", {keyDown("ISO_Level3_Shift"), key("e"), keyUp("ISO_Level3_Shift")}, {0x20AC}, {}},
+        {"the dead acute, then e", {key("dead_acute"), key("e")}, {0xE9}, {}},
+        {"Backspace and Enter",
+         {key("BackSpace"), key("Return")},
+         {},
+         {keyLine(ZYR_KEY_BACKSPACE, kDown), keyLine(ZYR_KEY_BACKSPACE, kUp), keyLine(ZYR_KEY_ENTER, kDown),
+          keyLine(ZYR_KEY_ENTER, kUp)}},
+    };
+    const std::string end = keyLine(ZYR_KEY_LEFT_CTRL, kUp);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Acts acts = c.acts;
+        acts.push_back(keyDown("ctrl"));
+        acts.push_back(keyUp("ctrl"));
+        act(acts);
+        std::vector<std::string> typed;
+        std::vector<std::string> keys;
+        for (std::string line = nextEvent(); line != end; line = nextEvent()) {
+            if (line.rfind("text ", 0) == 0) {
+                typed.push_back(line);
+            } else if (line.rfind("key ", 0) == 0) {
+                keys.push_back(line);
+            } else {
+                ADD_FAILURE() << "before Ctrl's release: " << line;
+                break;
+            }
+        }
+        std::vector<std::string> expected;
+        for (int code : c.typed) {
+            expected.push_back("text " + std::to_string(code));
+        }
+        EXPECT_EQ(typed, expected);
+        if (!c.keys.empty()) {
+            std::vector<std::string> expectedKeys = c.keys;
+            expectedKeys.push_back(keyLine(ZYR_KEY_LEFT_CTRL, kDown));
+            EXPECT_EQ(keys, expectedKeys);
+        }
+    }
+    // A held key types again with each repeat of its press: it is let go once it typed three
+    // times, or after 5 s.
+    input(keyDown("x"));
+    int typings = 0;
+    std::string line;
+    for (long long deadline = nowMs() + 5000; typings < 3 && nowMs() < deadline;) {
+        line = nextEvent();
+        if (line == "text 120") {
+            typings++;
+        } else if (line != keyLine('X', kDown)) {
+            break;
+        }
+    }
+    input(keyUp("x"));
+    EXPECT_EQ(typings, 3) << "then " << line;
+    for (line = nextEvent(); line == keyLine('X', kDown) || line == "text 120"; line = nextEvent()) {
+    }
+    EXPECT_EQ(line, keyLine('X', kUp));
     quit();
 }
 

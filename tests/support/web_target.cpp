@@ -242,6 +242,13 @@ bool frenchDriverLayout() {
     return bool(out);
 }
 
+// The drivers of the rest of the test send the German layout's keys: AltGr and the dead acute.
+bool germanDriverLayout() {
+    std::ofstream out(web.folder + "/layout");
+    out << "de\n";
+    return bool(out);
+}
+
 std::string webMissingProgram() {
     // The web tests' browser, unless VELMO_CHROMIUM names another (tests/web/browser.mjs).
     const char* chromium = getenv("VELMO_CHROMIUM");
@@ -332,6 +339,7 @@ DisplayKind browserPageDisplay() {
     page.title = pageTitle;
     page.pressCloseButton = closeThePage;
     page.frenchLayout = frenchDriverLayout;
+    page.germanLayout = germanDriverLayout;
     return page;
 }
 

@@ -23,7 +23,8 @@
 //   close          the close request of the page's tab: its pagehide event, the page staying
 // The driver writes browser.pid there (the browser's process group, for the test to end should
 // the driver be killed), keeps the browser's profile there, and takes the keyboard layout from a
-// file "layout" ("fr": the labels of the US Q and A places swap) when the test wrote one.
+// file "layout" ("fr": the labels of the US Q and A places swap; "de": AltGr and the dead acute,
+// as the acts name them) when the test wrote one.
 // VELMO_PAGE_VIEWPORT (WIDTHxHEIGHT) is the page's viewport, which full screen covers. With
 // VELMO_PAGE_DRIVER_LAST_FRAME set, the canvas as the program left it goes to that PNG file once
 // the program has ended (the page keeps its last frame).
@@ -48,11 +49,14 @@ function fail(why, status = 125) {
 if (!pageDir || !pageName) fail('usage: node page_driver.mjs PAGE_DIR PAGE [ARG...]', 2);
 if (!fs.existsSync(path.join(pageDir, pageName))) fail(`no page ${pageName} in ${pageDir}`);
 
-const french = controlDir !== '' && fs.existsSync(path.join(controlDir, 'layout')) &&
-               fs.readFileSync(path.join(controlDir, 'layout'), 'utf8').trim() === 'fr';
+const layout = controlDir !== '' && fs.existsSync(path.join(controlDir, 'layout'))
+  ? fs.readFileSync(path.join(controlDir, 'layout'), 'utf8').trim() : '';
+const french = layout === 'fr';
+const german = layout === 'de';
 
-// Chromium's modifier bits in its input events.
-const kAlt = 1, kCtrl = 2, kMeta = 4, kShift = 8;
+// Chromium's modifier bits in its input events; AltGr has none there, and is the driver's own.
+const kAlt = 1, kCtrl = 2, kMeta = 4, kShift = 8, kAltGr = 16;
+const kChromiumModifiers = kAlt | kCtrl | kMeta | kShift;
 
 // The keys by the names the acts give them, as KeyboardEvent's code and key, Windows' virtual
 // key code and, for a modifier, its bit.
@@ -62,6 +66,7 @@ const kNamedKeys = {
   Return: {code: 'Enter', key: 'Enter', vk: 13, text: '\r'},
   Tab: {code: 'Tab', key: 'Tab', vk: 9},
   BackSpace: {code: 'Backspace', key: 'Backspace', vk: 8},
+  Caps_Lock: {code: 'CapsLock', key: 'CapsLock', vk: 20, lock: true},
   Delete: {code: 'Delete', key: 'Delete', vk: 46},
   Left: {code: 'ArrowLeft', key: 'ArrowLeft', vk: 37},
   Up: {code: 'ArrowUp', key: 'ArrowUp', vk: 38},
@@ -84,6 +89,13 @@ const kNamedKeys = {
   super: {code: 'MetaLeft', key: 'Meta', vk: 91, bit: kMeta, location: 1},
   Super_L: {code: 'MetaLeft', key: 'Meta', vk: 91, bit: kMeta, location: 1},
 };
+// The German layout's own keys: AltGr, and the dead acute beside the number row, which starts a
+// composition that the next letter ends, as the browser's input method does in an editable element.
+const kGermanKeys = {
+  ISO_Level3_Shift: {code: 'AltRight', key: 'AltGraph', vk: 18, bit: kAltGr, location: 2},
+  dead_acute: {code: 'Equal', key: 'Dead', vk: 221, dead: '\u00b4', combining: '\u0301'},
+};
+const kGermanAltGr = {q: '@', e: '\u20ac'};
 for (let n = 1; n <= 12; n++) kNamedKeys['F' + n] = {code: 'F' + n, key: 'F' + n, vk: 111 + n};
 
 // On the French layout the keys in the US A and Q places have each other's labels.
@@ -93,10 +105,15 @@ const kShiftedDigits = ')!@#$%^&*(';
 // What pressing the named key sends with these modifiers held.
 function keyOf(name, modifiers) {
   if (kNamedKeys[name]) return kNamedKeys[name];
+  if (german && kGermanKeys[name]) return kGermanKeys[name];
+  if (german && modifiers & kAltGr && kGermanAltGr[name]) {
+    return {code: 'Key' + name.toUpperCase(), key: kGermanAltGr[name], vk: name.toUpperCase().charCodeAt(0)};
+  }
   if (/^[a-zA-Z]$/.test(name)) {
     const lower = name.toLowerCase();
     const code = french && kFrenchPlaces[lower] ? kFrenchPlaces[lower] : 'Key' + lower.toUpperCase();
-    return {code, key: modifiers & kShift ? lower.toUpperCase() : lower, vk: lower.toUpperCase().charCodeAt(0)};
+    const upper = Boolean(modifiers & kShift) !== input.capsLock;
+    return {code, key: upper ? lower.toUpperCase() : lower, vk: lower.toUpperCase().charCodeAt(0)};
   }
   if (/^[0-9]$/.test(name)) {
     return {code: 'Digit' + name, key: modifiers & kShift ? kShiftedDigits[Number(name)] : name, vk: 48 + Number(name)};
@@ -112,6 +129,8 @@ const input = {
   x: 0,
   y: 0,
   held: new Map(), // key name to its auto-repeat timer
+  dead: null, // the dead key whose composition the next key ends
+  capsLock: false, // Caps Lock's lock is on: letters type capitals, or small ones with Shift
 };
 
 const kButtons = {1: ['left', 1], 2: ['middle', 4], 3: ['right', 2], 8: ['back', 8], 9: ['forward', 16]};
@@ -120,12 +139,12 @@ const kWheelStep = 120;
 // The keyboard repeats a held key as X's does by default: after 660 ms, 25 times a second.
 const kRepeatDelayMs = 660, kRepeatMs = 40;
 
-async function keyEvent(type, key, repeat = false) {
+async function keyEvent(type, key, repeat = false, typed = true) {
   const printable = key.text || (key.key.length === 1 ? key.key : '');
-  const text = type === 'keyDown' && !(input.modifiers & (kCtrl | kAlt | kMeta)) ? printable : '';
+  const text = typed && type === 'keyDown' && !(input.modifiers & (kCtrl | kAlt | kMeta)) ? printable : '';
   await input.session.send('Input.dispatchKeyEvent', {
     type: type === 'keyDown' && text === '' ? 'rawKeyDown' : type,
-    modifiers: input.modifiers,
+    modifiers: input.modifiers & kChromiumModifiers,
     key: key.key,
     code: key.code,
     windowsVirtualKeyCode: key.vk,
@@ -141,7 +160,21 @@ async function keyDown(name) {
   const key = keyOf(name, input.modifiers);
   if (!key) throw new Error(`no key named ${name}`);
   if (key.bit) input.modifiers |= key.bit;
+  if (key.lock) input.capsLock = !input.capsLock;
+  const dead = input.dead;
+  if (dead && !key.bit) {
+    // The key after a dead key: its letter and the accent, composed, end the composition.
+    input.dead = null;
+    await keyEvent('keyDown', key, false, false);
+    await input.session.send('Input.insertText', {text: (key.key + dead.combining).normalize('NFC')});
+    return;
+  }
   await keyEvent('keyDown', key);
+  if (key.dead) {
+    input.dead = key;
+    await input.session.send('Input.imeSetComposition', {text: key.dead, selectionStart: 1, selectionEnd: 1});
+    return;
+  }
   if (!key.bit && !input.held.has(name)) {
     const repeat = () => {
       input.held.set(name, setTimeout(repeat, kRepeatMs));
@@ -162,7 +195,7 @@ async function keyUp(name) {
 
 async function mouse(type, extra = {}) {
   await input.session.send('Input.dispatchMouseEvent', {
-    type, x: input.x, y: input.y, modifiers: input.modifiers, buttons: input.buttons, ...extra,
+    type, x: input.x, y: input.y, modifiers: input.modifiers & kChromiumModifiers, buttons: input.buttons, ...extra,
   });
 }
 

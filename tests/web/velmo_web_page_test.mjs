@@ -172,6 +172,55 @@ test('on a phone a swipe on the canvas is velmo\'s, and one on the text below it
   await page.close();
 });
 
+// The probe with --text prints each character its text handler gets. Its keys and the focus rule
+// stay the canvas's while zyr's hidden text element holds the focus in the canvas's place.
+test('a program that takes text has it from zyr\'s text element, under the canvas\'s focus rule', {timeout: kTestMs}, async () => {
+  const page = await shared.browser.newPage();
+  // In the order of Tab, as velmo's page has it.
+  await page.evaluateOnNewDocument(() => document.addEventListener('DOMContentLoaded', () => {
+    document.getElementById('canvas').tabIndex = 0;
+  }));
+  const lines = [];
+  b.collectLines(page, lines);
+  await page.goto(shared.server.url('zyr_probe.html') + '?--text');
+  await b.framesAtLeast(page, 2);
+  const events = () => lines.join('\n').split('\n').filter((l) => /^(key|text) /.test(l));
+  const eventsAfter = async (act, count) => {
+    lines.length = 0;
+    await act();
+    const end = Date.now() + 5000;
+    while (events().length < count && Date.now() < end) await sleep(50);
+    await sleep(200); // nothing more comes: no key or text twice
+    return events();
+  };
+  const focus = () => page.evaluate(() => {
+    const active = document.activeElement, canvas = document.getElementById('canvas');
+    return active === canvas ? 'canvas' : active === canvas.nextElementSibling ? active.tagName : active.tagName + ' elsewhere';
+  });
+  assert.equal(await focus(), 'TEXTAREA', 'the text element has the focus when the page opens');
+  assert.deepEqual(await eventsAfter(() => page.keyboard.press('KeyA'), 3), ['key 65 256', 'text 97', 'key 65 257']);
+  // An input method's text comes with no key of its own.
+  assert.deepEqual(await eventsAfter(() => page.keyboard.sendCharacter('\u20ac'), 1), ['text 8364']);
+  // A click beside the canvas takes the focus away, a click on it gives it back.
+  await page.mouse.click(3, 3);
+  assert.equal(await focus(), 'BODY elsewhere');
+  assert.deepEqual(await eventsAfter(() => page.keyboard.press('KeyB'), 1), []);
+  const box = await canvasBox(page);
+  await page.mouse.click(box.left + 10, box.top + 10);
+  assert.equal(await focus(), 'TEXTAREA');
+  assert.deepEqual(await eventsAfter(() => page.keyboard.press('KeyC'), 3), ['key 67 256', 'text 99', 'key 67 257']);
+  // Tab reaches the text element in the canvas's place, and Shift and Tab leave it backwards.
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focus(), 'BODY elsewhere');
+  await page.keyboard.press('Tab');
+  assert.equal(await focus(), 'TEXTAREA');
+  await page.keyboard.press('Escape');
+  assert.equal(await b.exitStatus(page), 0);
+  await page.close();
+});
+
 // The probe prints each size its resize handler gets.
 test('the canvas is 640 x 480 where there is room, fits a 320 x 240 window, and each size reaches the resize handler',
      {timeout: kTestMs}, async () => {

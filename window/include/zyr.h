@@ -129,6 +129,7 @@ typedef void (*ZyrMouseFunc)(int x, int y, int event, int flags);        /* butt
 typedef void (*ZyrMouseMoveFunc)(int x, int y, int flags);               /* pointer moved in the window */
 typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags);  /* whole wheel steps, up positive */
 typedef void (*ZyrMouseHWheelFunc)(int x, int y, int amount, int flags); /* whole steps, right positive */
+typedef void (*ZyrTextFunc)(char32_t codePoint);                         /* one typed character, never a control */
 typedef void (*ZyrEndFunc)(void);                                        /* once at a normal end, context current */
 
 /* Each setter stores one handler; null removes it. Each takes effect with its next event. */
@@ -150,12 +151,16 @@ ZYR_API void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);
 ZYR_API void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler);
 /* Sets the handler of whole horizontal wheel steps, right positive, in the vertical wheel's units. */
 ZYR_API void zyrSetMouseHWheelFunc(ZyrMouseHWheelFunc handler);
+/* Sets the handler of typed text: each character after Shift, Caps Lock, AltGr, dead keys and compose. */
+ZYR_API void zyrSetTextFunc(ZyrTextFunc handler);
 /* Sets the handler run once at a normal end, after the last swap (to read a frame, draw it again). */
 ZYR_API void zyrSetEndFunc(ZyrEndFunc handler);
 /* Sets the update mode: ZYR_UPDATE_CONTINUOUS (the default) or ZYR_UPDATE_EVENT; others are ignored. */
 ZYR_API void zyrSetUpdateMode(int mode);
 /* Sets the window's title, UTF-16 and null-terminated (null gives an empty title; "zyr" until set). */
 ZYR_API void zyrSetWindowTitle(const char16_t* title);
+/* Sets the window's title from UTF-8 (ill-formed bytes each become U+FFFD; null gives an empty title). */
+ZYR_API void zyrSetWindowTitleUtf8(const char* title);
 /* Runs the loop until it ends: 0 for a requested end, 1 (with one line on stderr) otherwise. */
 ZYR_API int zyrMainLoop(void);
 /* Ends the loop once the current handler returns; the argument is ignored. */

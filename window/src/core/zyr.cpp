@@ -12,13 +12,14 @@ const int kStartWidth = 640;
 const int kStartHeight = 480;
 
 // A window-system event that reaches a handler, kept while another handler runs.
-enum class QueuedKind { key, button, move, wheel, hwheel, size };
+enum class QueuedKind { key, text, button, move, wheel, hwheel, size };
 
 struct QueuedEvent {
     QueuedKind kind = QueuedKind::key;
     int key = 0;
-    int place = 0; // the key's, or 0
-    int x = 0;     // the pointer's position, for a button, a move and the wheel
+    int place = 0;     // the key's, or 0
+    char32_t text = 0; // a typed character
+    int x = 0;         // the pointer's position, for a button, a move and the wheel
     int y = 0;
     int width = 0; // the drawable's size
     int height = 0;
@@ -67,6 +68,7 @@ struct ZyrState {
     ZyrMouseMoveFunc onMove = nullptr;
     ZyrMouseWheelFunc onWheel = nullptr;
     ZyrMouseHWheelFunc onHWheel = nullptr;
+    ZyrTextFunc onText = nullptr;
     ZyrEndFunc onEnd = nullptr;
     int updateMode = ZYR_UPDATE_CONTINUOUS;
     int swapInterval = 1;
@@ -97,6 +99,11 @@ void deliver(const QueuedEvent& event) {
         // The same event, unless the first handler asked for the end.
         if (state.onKeyPlace && !state.run.exitRequested) {
             state.onKeyPlace(event.key, event.place, event.event);
+        }
+        break;
+    case QueuedKind::text:
+        if (state.onText) {
+            state.onText(event.text);
         }
         break;
     case QueuedKind::button:
@@ -259,6 +266,7 @@ void zyrSetMouseFunc(ZyrMouseFunc handler) { state.onButton = handler; }
 void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler) { state.onMove = handler; }
 void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler) { state.onWheel = handler; }
 void zyrSetMouseHWheelFunc(ZyrMouseHWheelFunc handler) { state.onHWheel = handler; }
+void zyrSetTextFunc(ZyrTextFunc handler) { state.onText = handler; }
 void zyrSetEndFunc(ZyrEndFunc handler) { state.onEnd = handler; }
 
 void zyrSetUpdateMode(int mode) {
@@ -278,6 +286,13 @@ void zyrSetWindowTitle(const char16_t* title) {
     if (state.running) {
         platform().setTitle(currentTitle());
     }
+}
+
+// One rule for both titles: the UTF-8 one goes through the UTF-16 one.
+void zyrSetWindowTitleUtf8(const char* title) {
+    static char16_t wide[sizeof state.titleWide / sizeof state.titleWide[0]];
+    zyrUtf8ToUtf16(title != nullptr ? title : "", wide, sizeof wide / sizeof wide[0]);
+    zyrSetWindowTitle(wide);
 }
 
 void zyrExit(int reason) {
@@ -407,6 +422,21 @@ void zyrInputKey(int key, int place, int event) {
     queued.event = event;
     report(queued);
 }
+
+void zyrInputText(uint32_t codePoint) {
+    // Controls (C0, DEL, C1: Enter, Tab, Escape, Backspace, Ctrl with a letter) are keys, not text.
+    bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+    bool character = codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
+    if (control || !character) {
+        return;
+    }
+    QueuedEvent queued;
+    queued.kind = QueuedKind::text;
+    queued.text = (char32_t)codePoint;
+    report(queued);
+}
+
+int zyrTextWanted(void) { return state.onText != nullptr; }
 
 void zyrInputButton(int x, int y, int event, int flags) {
     QueuedEvent queued;

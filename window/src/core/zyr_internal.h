@@ -7,6 +7,7 @@
 #define ZYR_INTERNAL_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "zyr.h"
 
@@ -95,6 +96,11 @@ void zyrUsePlatform(const ZyrPlatform* platform);
 // delivered in order; an exit request drops what still waits.
 // A key's code and its place (zyr_keys.h: 0 when it has no portable one).
 void zyrInputKey(int key, int place, int event);
+// A character typed (after Shift, AltGr, dead keys, compose): control characters and what is no
+// Unicode scalar value are dropped here, for every platform.
+void zyrInputText(uint32_t codePoint);
+// 1 while the program has a text handler: for a platform that takes keys another way for text.
+int zyrTextWanted(void);
 void zyrInputButton(int x, int y, int event, int flags);
 void zyrInputMove(int x, int y, int flags);
 void zyrInputScroll(int x, int y, double offset, int flags);

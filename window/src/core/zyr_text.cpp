@@ -97,6 +97,46 @@ uint32_t zyrUtf8CodePoint(const char* text, size_t* taken) {
     return code;
 }
 
+size_t zyrUtf8ToUtf16(const char* text, char16_t* out, size_t outSize) {
+    size_t used = 0;
+    for (size_t i = 0; text[i] != '\0';) {
+        size_t taken = 0;
+        uint32_t code = zyrUtf8CodePoint(text + i, &taken);
+        if (taken == 0) {
+            code = 0xFFFD;
+            taken = 1;
+        }
+        size_t units = code >= 0x10000 ? 2 : 1;
+        if (used + units + 1 > outSize) {
+            break;
+        }
+        if (units == 2) {
+            out[used++] = (char16_t)(0xD800 + ((code - 0x10000) >> 10));
+            out[used++] = (char16_t)(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            out[used++] = (char16_t)code;
+        }
+        i += taken;
+    }
+    out[used] = 0;
+    return used;
+}
+
+uint32_t zyrUtf16Join(char16_t* pending, char16_t unit) {
+    const char16_t pair[2] = {*pending, unit};
+    *pending = 0;
+    size_t taken = 0;
+    uint32_t joined = zyrUtf16CodePoint(pair, 2, &taken);
+    if (taken == 2) {
+        return joined;
+    }
+    if (isHighSurrogate(unit)) {
+        *pending = unit;
+        return 0;
+    }
+    return zyrUtf16CodePoint(&unit, 1, &taken);
+}
+
 uint32_t zyrUtf8SingleCodePoint(const char* text) {
     if (text == nullptr) {
         return 0;

@@ -49,7 +49,7 @@ void stopRepeat(ZyrWaylandSeat* of) {
     }
 }
 
-void startRepeat(ZyrWaylandSeat* of, uint32_t key, ZyrKey code) {
+void startRepeat(ZyrWaylandSeat* of, uint32_t key, ZyrKey code, uint32_t text) {
     stopRepeat(of);
     if (of->repeatRate <= 0 || !xkb_keymap_key_repeats(of->keymap, key + 8)) {
         return;
@@ -57,6 +57,7 @@ void startRepeat(ZyrWaylandSeat* of, uint32_t key, ZyrKey code) {
     of->repeating = true;
     of->repeatKey = key;
     of->repeatCode = code;
+    of->repeatText = text;
     int interval = 1000 / of->repeatRate;
     setRepeatTimer(of, of->repeatDelay > 0 ? of->repeatDelay : 1, interval > 0 ? interval : 1);
 }
@@ -91,7 +92,37 @@ void keymapArrived(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32
 }
 
 void keyboardEntered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void keyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) { stopRepeat((ZyrWaylandSeat*)data); }
+void keyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) {
+    ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
+    stopRepeat(of);
+    if (of->compose != nullptr) {
+        xkb_compose_state_reset(of->compose);
+    }
+}
+
+// What a pressed key types, a dead key or compose sequence applied: 0 while one is under way, when
+// it is cancelled, or for a key that types nothing.
+uint32_t typed(ZyrWaylandSeat* from, uint32_t key) {
+    xkb_keycode_t keycode = key + 8;
+    if (from->compose != nullptr) {
+        xkb_compose_state_feed(from->compose, xkb_state_key_get_one_sym(from->keyState, keycode));
+        switch (xkb_compose_state_get_status(from->compose)) {
+        case XKB_COMPOSE_COMPOSING:
+            return 0;
+        case XKB_COMPOSE_COMPOSED: {
+            xkb_keysym_t composed = xkb_compose_state_get_one_sym(from->compose);
+            xkb_compose_state_reset(from->compose);
+            return xkb_keysym_to_utf32(composed);
+        }
+        case XKB_COMPOSE_CANCELLED:
+            xkb_compose_state_reset(from->compose);
+            return 0;
+        case XKB_COMPOSE_NOTHING:
+            break;
+        }
+    }
+    return xkb_state_key_get_utf32(from->keyState, keycode);
+}
 
 void keyChanged(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t keyState) {
     ZyrWaylandSeat* from = (ZyrWaylandSeat*)data;
@@ -99,7 +130,9 @@ void keyChanged(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint
     if (keyState == WL_KEYBOARD_KEY_STATE_PRESSED) {
         zyrInputKey(code.code, code.place, ZYR_EVENT_DOWN);
         if (from->keymap != nullptr) {
-            startRepeat(from, key, code);
+            uint32_t text = typed(from, key);
+            zyrInputText(text);
+            startRepeat(from, key, code, text);
         }
         return;
     }
@@ -270,6 +303,24 @@ void seatName(void*, wl_seat*, const char*) {}
 
 const wl_seat_listener seatListener = {seatCapabilities, seatName};
 
+// The compose table of the locale the program runs in, as the C library names it; none when the
+// locale has no table (text then comes without dead keys and compose sequences).
+xkb_compose_state* composeState(xkb_context* context) {
+    static const char* const kLocaleVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    const char* locale = "C";
+    for (const char* name : kLocaleVariables) {
+        const char* value = getenv(name);
+        if (value != nullptr && value[0] != '\0') {
+            locale = value;
+            break;
+        }
+    }
+    xkb_compose_table* table = xkb_compose_table_new_from_locale(context, locale, XKB_COMPOSE_COMPILE_NO_FLAGS);
+    xkb_compose_state* state = table != nullptr ? xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS) : nullptr;
+    xkb_compose_table_unref(table); // the state holds it
+    return state;
+}
+
 } // namespace
 
 bool zyrWaylandStartInput() {
@@ -287,6 +338,7 @@ bool zyrWaylandStartInput() {
                            errno != 0 ? strerror(errno) : "xkbcommon gave no reason");
         return false;
     }
+    seat.compose = composeState(seat.xkb);
     return true;
 }
 
@@ -327,6 +379,7 @@ void zyrWaylandDeliverRepeats() {
     // A loop that was busy for a while gets a few repeats, not a burst.
     for (uint64_t i = 0; i < expirations && i < kMostRepeatsAtOnce && seat.repeating; i++) {
         zyrInputKey(seat.repeatCode.code, seat.repeatCode.place, ZYR_EVENT_DOWN);
+        zyrInputText(seat.repeatText);
     }
 }
 
@@ -346,6 +399,7 @@ void zyrWaylandReleaseInput() {
     if (seat.seat != nullptr) {
         wl_seat_destroy(seat.seat);
     }
+    xkb_compose_state_unref(seat.compose);
     xkb_state_unref(seat.keyState);
     xkb_keymap_unref(seat.keymap);
     xkb_context_unref(seat.xkb);

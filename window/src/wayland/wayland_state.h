@@ -17,6 +17,7 @@
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 #include <wayland-egl.h>
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include "core/zyr_internal.h"
@@ -54,7 +55,10 @@ struct ZyrWaylandSeat {
     int32_t repeatDelay = 600;
     uint32_t repeatKey = 0;
     ZyrKey repeatCode = {};
+    uint32_t repeatText = 0; // what the held key typed
     bool repeating = false;
+    // Dead keys and compose sequences, when the locale has a table.
+    xkb_compose_state* compose = nullptr;
     // The pointer over our surface.
     bool pointerInside = false;
     int pointerX = 0;

@@ -8,6 +8,7 @@
 #define ZYR_WEB_EVENT_KINDS(KIND)                                                                                      \
     KIND(KEY_DOWN)                                                                                                     \
     KIND(KEY_UP)                                                                                                       \
+    KIND(TEXT)                                                                                                         \
     KIND(BUTTON_DOWN)                                                                                                  \
     KIND(BUTTON_UP)                                                                                                    \
     KIND(MOVE)                                                                                                         \

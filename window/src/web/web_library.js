@@ -4,6 +4,9 @@
 // drawing buffer in device pixels (CSS pixels x devicePixelRatio). zyr makes it focusable and
 // gives it the focus when the window opens and when it is clicked or touched; keys and the wheel
 // reach the program only while it has the focus, and otherwise do what the page does with them.
+// A program that takes text has, in the canvas's place, a hidden editable element beside it hold
+// the focus: only an editable element gets the browser's dead keys and input methods, and its
+// input and composition events give the text. Keys and the focus rule stay the canvas's.
 // A pen or the first finger on the canvas is the mouse: its contact is the left button, or the
 // button the page chose.
 //
@@ -20,6 +23,9 @@ mergeInto(LibraryManager.library, {
   $ZyrWeb__postset: "Module['zyrHold'] = function(held) { ZyrWeb.hold(held); };",
   $ZyrWeb: {
     canvas: null,
+    textInput: null, // the hidden editable element that takes text in the canvas's place
+    startText: null, // makes it and listens to it
+    takesText: false, // the program has a text handler: the focus goes to textInput
     queue: [],
     listeners: [],
     width: 640, // the window's size in CSS pixels
@@ -127,7 +133,52 @@ mergeInto(LibraryManager.library, {
       ZyrWeb.push({kind: kind, x: at[0], y: at[1], buttons: ZyrWeb.touchButtons(e), modifiers: ZyrWeb.modifiers(e)});
     },
 
-    hasFocus: function() { return ZyrWeb.canvas !== null && document.activeElement === ZyrWeb.canvas; },
+    hasFocus: function() {
+      var active = document.activeElement;
+      return ZyrWeb.canvas !== null && (active === ZyrWeb.canvas || (ZyrWeb.takesText && active === ZyrWeb.textInput));
+    },
+
+    // The focus the canvas is given, where a program that takes text has it.
+    focusTarget: function() { return ZyrWeb.takesText ? ZyrWeb.textInput : ZyrWeb.canvas; },
+
+    swapTabPlaces: function() {
+      var canvas = ZyrWeb.canvas, input = ZyrWeb.textInput;
+      var canvasPlace = canvas.tabIndex;
+      canvas.tabIndex = input.tabIndex;
+      input.tabIndex = canvasPlace;
+    },
+
+    pushText: function(text) {
+      for (var i = 0; i < text.length;) {
+        var code = text.codePointAt(i);
+        ZyrWeb.push({kind: ZyrWebKind.TEXT, x: code});
+        i += code > 0xFFFF ? 2 : 1;
+      }
+    },
+
+    // Kept out of sight and out of the page's flow; the focus never scrolls to it.
+    makeTextInput: function(canvas) {
+      var input = document.createElement('textarea');
+      var style = input.style;
+      style.position = 'fixed';
+      style.left = '0';
+      style.top = '0';
+      style.width = '1px';
+      style.height = '1px';
+      style.padding = '0';
+      style.border = '0';
+      style.opacity = '0';
+      style.resize = 'none';
+      style.overflow = 'hidden';
+      style.pointerEvents = 'none';
+      input.tabIndex = -1;
+      input.setAttribute('autocomplete', 'off');
+      input.setAttribute('autocapitalize', 'off');
+      input.spellcheck = false;
+      input.setAttribute('aria-label', canvas.getAttribute('aria-label') || 'text typed to the program');
+      canvas.insertAdjacentElement('afterend', input);
+      return input;
+    },
 
     // The gaps between the animation frames that swaps waited for tell how often the browser
     // paints. A gap much longer than the browser's pace is a frame that the frames drawn in between
@@ -262,14 +313,25 @@ mergeInto(LibraryManager.library, {
     Module['zyrFrames'] = 0;
 
     var listen = ZyrWeb.listen;
-    var takeFocus = function() { canvas.focus({preventScroll: true}); };
+    ZyrWeb.textInput = null;
+    ZyrWeb.takesText = false;
+    var takeFocus = function() { ZyrWeb.focusTarget().focus({preventScroll: true}); };
+    // The focus that reaches the canvas (Tab, the page's own call) goes on to the text's element.
+    listen(canvas, 'focus', function() {
+      if (ZyrWeb.takesText) takeFocus();
+    });
     var keyEvent = function(kind) {
       return function(e) {
         // The browser keeps its own shortcuts with Ctrl or Meta, F5, F11 and F12, and Tab moves
         // the focus on.
         var browsers = e.ctrlKey || e.metaKey || e.code === 'F5' || e.code === 'F11' || e.code === 'F12' ||
                        e.code === 'Tab';
-        if (!browsers) e.preventDefault();
+        // The text's element types what a key prints, and dead keys and input methods compose there.
+        var key = e.key || '';
+        var oneCharacter = key.length === 1 || (key.length === 2 && key.codePointAt(0) > 0xFFFF);
+        var typing = e.target === ZyrWeb.textInput &&
+                     (e.isComposing || key === 'Dead' || key === 'Process' || oneCharacter);
+        if (!browsers && !typing) e.preventDefault();
         if (kind === ZyrWebKind.KEY_DOWN) ZyrWeb.keysDown[e.code] = e.key || '';
         else delete ZyrWeb.keysDown[e.code];
         var altGr = e.getModifierState && e.getModifierState('AltGraph');
@@ -277,15 +339,35 @@ mergeInto(LibraryManager.library, {
         ZyrWeb.push({kind: kind, code: e.code || '', key: e.key || '', modifiers: modifiers});
       };
     };
-    listen(canvas, 'keydown', keyEvent(ZyrWebKind.KEY_DOWN));
-    listen(canvas, 'keyup', keyEvent(ZyrWebKind.KEY_UP));
     // The keys held when the focus leaves are let go where the program cannot see it.
-    listen(canvas, 'blur', function() {
+    var letGo = function() {
       Object.keys(ZyrWeb.keysDown).forEach(function(code) {
         ZyrWeb.push({kind: ZyrWebKind.KEY_UP, code: code, key: ZyrWeb.keysDown[code]});
       });
       ZyrWeb.keysDown = {};
-    });
+    };
+    var listenToKeys = function(target) {
+      listen(target, 'keydown', keyEvent(ZyrWebKind.KEY_DOWN));
+      listen(target, 'keyup', keyEvent(ZyrWebKind.KEY_UP));
+      listen(target, 'blur', letGo);
+    };
+    listenToKeys(canvas);
+    // The text's element, made when the program first takes text: what is typed outright, and a
+    // composition's text once it ends. It is emptied after each.
+    ZyrWeb.startText = function() {
+      var textInput = ZyrWeb.makeTextInput(canvas);
+      ZyrWeb.textInput = textInput;
+      listenToKeys(textInput);
+      listen(textInput, 'input', function(e) {
+        if (e.isComposing) return;
+        if (e.inputType === 'insertText' && e.data) ZyrWeb.pushText(e.data);
+        textInput.value = '';
+      });
+      listen(textInput, 'compositionend', function(e) {
+        if (e.data) ZyrWeb.pushText(e.data);
+        textInput.value = '';
+      });
+    };
     var mouseEvent = function(kind, e) {
       var at = ZyrWeb.position(e);
       ZyrWeb.push({kind: kind, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
@@ -407,6 +489,18 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // The focus moves at once to where the program now takes its keys, if the canvas had it, and the
+  // text's element takes the canvas's place in the order of Tab too (each on its own would send
+  // the focus back to the other).
+  zyr_web_take_text__deps: ['$ZyrWeb'],
+  zyr_web_take_text: function(wanted) {
+    var focused = ZyrWeb.hasFocus();
+    if (wanted && !ZyrWeb.textInput) ZyrWeb.startText();
+    if (!!wanted !== ZyrWeb.takesText) ZyrWeb.swapTabPlaces();
+    ZyrWeb.takesText = !!wanted;
+    if (focused) ZyrWeb.focusTarget().focus({preventScroll: true});
+  },
+
   zyr_web_read_layout__deps: ['$ZyrWeb'],
   zyr_web_read_layout: function() { ZyrWeb.readLayout(); },
 
@@ -427,6 +521,11 @@ mergeInto(LibraryManager.library, {
     ZyrWeb.kept = null;
     ZyrWeb.setters = null;
     ZyrWeb.queue = [];
+    if (ZyrWeb.takesText) ZyrWeb.swapTabPlaces();
+    if (ZyrWeb.textInput) ZyrWeb.textInput.remove();
+    ZyrWeb.textInput = null;
+    ZyrWeb.startText = null;
+    ZyrWeb.takesText = false;
     ZyrWeb.canvas = null;
   },
 

@@ -52,6 +52,7 @@ void zyr_web_wake(void);
 void zyr_web_swap(int interval);
 void zyr_web_toggle_fullscreen(void);
 void zyr_web_read_layout(void);
+void zyr_web_take_text(int wanted);
 }
 
 namespace {
@@ -60,6 +61,7 @@ struct WebState {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context;
     int interval;
     ZyrWebLayout layout;
+    int takesText; // the page's editable element has the focus in the canvas's place
 };
 
 WebState web = {};
@@ -98,6 +100,9 @@ void deliver(const ZyrWebEvent& event) {
             zyrInputKey(pressed.code, pressed.place, event.kind == ZYR_WEB_KEY_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP);
             break;
         }
+    case ZYR_WEB_TEXT:
+        zyrInputText((uint32_t)event.x);
+        break;
     case ZYR_WEB_BUTTON_DOWN:
     case ZYR_WEB_BUTTON_UP:
         zyrInputButton(event.x, event.y, event.kind == ZYR_WEB_BUTTON_DOWN ? ZYR_EVENT_DOWN : ZYR_EVENT_UP,
@@ -144,6 +149,7 @@ void deliver(const ZyrWebEvent& event) {
 
 int webOpen(int width, int height, ZyrTitle title, char* reason, size_t reasonSize) {
     web.layout = {};
+    web.takesText = 0;
     if (!zyr_web_open(width, height, title.utf8, reason, (int)reasonSize)) {
         return 0;
     }
@@ -181,6 +187,11 @@ void setSwapInterval(int interval) { web.interval = interval; }
 void framebufferSize(int* width, int* height) { zyr_web_drawable_size(width, height); }
 
 void pollEvents() {
+    // A program that takes text may set its handler at any time.
+    if (web.takesText != zyrTextWanted()) {
+        web.takesText = zyrTextWanted();
+        zyr_web_take_text(web.takesText);
+    }
     ZyrWebEvent event;
     while (zyr_web_next_event(&event.kind, &event.x, &event.y, &event.buttons, &event.modifiers, &event.mode,
                               &event.delta, &event.deltaX, event.code, (int)sizeof event.code, event.key,

@@ -10,22 +10,22 @@ namespace {
 
 const int kLabelRoom = 8;
 const UINT kKeepKeyboardState = 0x4; // ToUnicodeEx leaves dead keys alone (Windows 10 1607 on)
+const UINT kDeadKeyBit = 0x80000000; // MapVirtualKeyEx's mark of a dead key
 
 // The codes of the active layout.
 ZyrKeyTable keyTable = {};
 
-// What the active layout prints on a virtual key with no modifier held, or 0.
+// What the active layout prints on a virtual key with no modifier held, or 0. A dead key is read
+// from the layout's table alone: ToUnicodeEx on one would spend a dead key pending for the text
+// (older Windows keep no keyboard state apart, whatever the flags say).
 uint32_t labelOf(UINT virtualKey, unsigned scanCode, HKL layout) {
+    UINT mapped = MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_CHAR, layout);
+    if (mapped & kDeadKeyBit) {
+        return mapped & 0xFFFF;
+    }
     BYTE nothingHeld[256] = {};
     WCHAR text[kLabelRoom] = {};
     int length = ToUnicodeEx(virtualKey, scanCode, nothingHeld, text, kLabelRoom, kKeepKeyboardState, layout);
-    if (length < 0) {
-        // A dead key. Older Windows keep it pending whatever the flags say: the same key again
-        // spends it, so the next key the user types is not changed by it.
-        WCHAR spent[kLabelRoom] = {};
-        ToUnicodeEx(virtualKey, scanCode, nothingHeld, spent, kLabelRoom, kKeepKeyboardState, layout);
-        length = 1;
-    }
     if (length <= 0) {
         return 0;
     }

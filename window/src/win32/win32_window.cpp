@@ -12,6 +12,7 @@
 #include "win32_pointer.h"
 #include "core/zyr_internal.h"
 #include "core/zyr_keys.h"
+#include "core/zyr_text.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide strings are UTF-16");
 
@@ -53,6 +54,7 @@ struct Win32State {
     WINDOWPLACEMENT placement; // where the window was before full screen
     // Another program (a window manager under Wine) made the window cover its monitor.
     int coveredByOthers;
+    char16_t pendingUnit; // a WM_CHAR's high surrogate, until its low one comes
     int haveWindowed;
     WINDOWPLACEMENT windowed; // the last placement at which the window did not cover its monitor
     LONG_PTR style;
@@ -326,6 +328,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         break; // on to DefWindowProcW, which keeps Alt+F4
     }
+    case WM_CHAR: // after dead keys and AltGr; Alt with a key is a shortcut (WM_SYSCHAR), not text
+        zyrInputText(zyrUtf16Join(&w32.pendingUnit, (char16_t)wParam));
+        return 0;
     case WM_INPUTLANGCHANGE:
         zyrWin32LayoutChanged();
         break;

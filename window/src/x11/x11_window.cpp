@@ -98,6 +98,9 @@ void keyChanged(GLFWwindow*, int key, int scancode, int action, int) {
     zyrInputKey(pressed.code, pressed.place, action == GLFW_RELEASE ? ZYR_EVENT_UP : ZYR_EVENT_DOWN);
 }
 
+// GLFW's input method has applied dead keys and compose sequences.
+void charTyped(GLFWwindow*, unsigned int codePoint) { zyrInputText(codePoint); }
+
 void buttonChanged(GLFWwindow* window, int, int action, int) {
     int x;
     int y;
@@ -237,6 +240,7 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     glfwMakeContextCurrent(x11.window);
     zyrX11Watch(x11.window);
     glfwSetKeyCallback(x11.window, keyChanged);
+    glfwSetCharCallback(x11.window, charTyped);
     zyrX11KeyTableBuild(&x11.keys, layoutName);
     glfwSetMouseButtonCallback(x11.window, buttonChanged);
     glfwSetCursorPosCallback(x11.window, pointerMoved);

@@ -21,6 +21,8 @@ struct ZyrCalls {
     void (*setMouseWheel)(ZyrMouseWheelFunc);
     void (*setUpdateMode)(int);
     void (*setWindowTitle)(const char16_t*);
+    void (*setWindowTitleUtf8)(const char*);
+    void (*setText)(ZyrTextFunc);
     int (*mainLoop)(void);
     void (*exitLoop)(int);
     void (*redisplay)(void);
@@ -30,9 +32,10 @@ struct ZyrCalls {
 };
 
 static const struct ZyrCalls calls = {
-    zyrSetInitFunc,       zyrSetUpdateFunc, zyrSetResizeFunc,  zyrSetKeyboardFunc, zyrSetMouseFunc, zyrSetMouseMoveFunc,
-    zyrSetMouseWheelFunc, zyrSetUpdateMode, zyrSetWindowTitle, zyrMainLoop,        zyrExit,         zyrRedisplay,
-    zyrToggleFullscreen,  zyrSetVSync,      zyrGetScale};
+    zyrSetInitFunc,      zyrSetUpdateFunc,     zyrSetResizeFunc, zyrSetKeyboardFunc, zyrSetMouseFunc,
+    zyrSetMouseMoveFunc, zyrSetMouseWheelFunc, zyrSetUpdateMode, zyrSetWindowTitle,  zyrSetWindowTitleUtf8,
+    zyrSetTextFunc,      zyrMainLoop,          zyrExit,          zyrRedisplay,       zyrToggleFullscreen,
+    zyrSetVSync,         zyrGetScale};
 
 static void onInit(void) {}
 static void onUpdate(void) { calls.exitLoop(0); }
@@ -45,6 +48,7 @@ static void onKey(int key, int event) {
 static void onButton(int x, int y, int event, int flags) { (void)x, (void)y, (void)event, (void)flags; }
 static void onMove(int x, int y, int flags) { (void)x, (void)y, (void)flags; }
 static void onWheel(int x, int y, int amount, int flags) { (void)x, (void)y, (void)amount, (void)flags; }
+static void onText(char32_t codePoint) { (void)codePoint; }
 
 int main(void) {
     calls.setInit(onInit);
@@ -54,6 +58,7 @@ int main(void) {
     calls.setMouse(onButton);
     calls.setMouseMove(onMove);
     calls.setMouseWheel(onWheel);
+    calls.setText(onText);
     calls.setUpdateMode(ZYR_UPDATE_EVENT);
     calls.setWindowTitle(u"zyr from C");
     calls.setVSync(1);

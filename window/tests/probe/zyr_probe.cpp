@@ -9,7 +9,9 @@
 // D (Windows) tells the window that its DPI became 192, as Windows does when it reaches a monitor of
 // that DPI, suggesting the size that keeps 640 x 480 window units, and prints "scale N" with
 // zyrGetScale() in hundredths. With --report-end the end handler prints "finish"; with --places
-// the key place handler prints "place KEY PLACE EVENT" after each key's line.
+// the key place handler prints "place KEY PLACE EVENT" after each key's line. U retitles the
+// window from UTF-8 with a byte that is no UTF-8. With --text each typed character prints "text N"
+// with its code point.
 // A handler that starts while another one runs prints "NESTED <inner> inside <outer>" first.
 #ifdef _WIN32
 #include <windows.h>
@@ -144,6 +146,9 @@ void keyPressed(int key) {
     case 'T':
         zyrSetWindowTitle(u"zyr \u00e9\U0001D11E");
         break;
+    case 'U':
+        zyrSetWindowTitleUtf8("zyr \xE2\x82\xAC\xFF");
+        break;
     case '0':
     case '1':
     case '2':
@@ -167,6 +172,12 @@ void probeKey(int key, int event) {
 void probeKeyPlace(int key, int place, int event) {
     enter("place");
     report("place %d %d %d", key, place, event);
+    leave();
+}
+
+void probeText(char32_t codePoint) {
+    enter("text");
+    report("text %d", (int)codePoint);
     leave();
 }
 
@@ -214,6 +225,8 @@ int main(int argc, char** argv) {
             zyrSetEndFunc(probeEnd);
         } else if (strcmp(argv[i], "--places") == 0) {
             zyrSetKeyPlaceFunc(probeKeyPlace);
+        } else if (strcmp(argv[i], "--text") == 0) {
+            zyrSetTextFunc(probeText);
         }
     }
     zyrSetInitFunc(probeInit);

@@ -96,6 +96,9 @@ void play(const Step& step) {
         }
         zyrInputKey(step.a, step.c, step.b);
         break;
+    case StepKind::text:
+        zyrInputText((uint32_t)step.a);
+        break;
     case StepKind::button:
         zyrInputButton(step.a, step.b, step.c, step.d);
         break;
@@ -257,6 +260,12 @@ std::string numbers(int a, int b, int c, int d) {
     return std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d);
 }
 
+void onText(char32_t codePoint) {
+    enter("text");
+    note("text " + std::to_string((unsigned long)codePoint));
+    leave();
+}
+
 void onButton(int x, int y, int event, int flags) {
     enter("button");
     note("button " + numbers(x, y, event, flags));
@@ -305,6 +314,7 @@ ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options
     zyrSetResizeFunc(onResize);
     zyrSetKeyboardFunc(onKey);
     zyrSetKeyPlaceFunc(options.placeHandler ? onKeyPlace : nullptr);
+    zyrSetTextFunc(onText);
     zyrSetMouseFunc(onButton);
     zyrSetMouseMoveFunc(onMove);
     zyrSetMouseWheelFunc(onWheel);
@@ -341,6 +351,8 @@ Step placedKey(int key, int place, int event, KeyReaction reaction) {
     made.reaction = reaction;
     return made;
 }
+
+Step typed(int codePoint) { return step(StepKind::text, codePoint); }
 Step buttonDown(int x, int y, int flags) { return step(StepKind::button, x, y, ZYR_EVENT_DOWN, flags); }
 Step buttonUp(int x, int y, int flags) { return step(StepKind::button, x, y, ZYR_EVENT_UP, flags); }
 Step moveTo(int x, int y, int flags) { return step(StepKind::move, x, y, flags); }

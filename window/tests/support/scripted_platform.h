@@ -20,6 +20,7 @@ enum class StepKind {
     close,
     lost,
     key,
+    text,
     button,
     move,
     wheel,
@@ -46,6 +47,7 @@ Step windowLost();  // another program destroyed the window
 Step keyDown(int key, KeyReaction reaction = nullptr);
 Step keyUp(int key);
 Step placedKey(int key, int place, int event, KeyReaction reaction = nullptr); // a key with its place
+Step typed(int codePoint); // a character typed, as a platform reports it before zyr's filter
 Step buttonDown(int x, int y, int flags);
 Step buttonUp(int x, int y, int flags);
 Step moveTo(int x, int y, int flags);
@@ -60,7 +62,7 @@ Step platformFrame();
 // the next pollEvents or waitEvents presses the close button.
 Step nextBatch();
 
-// The handlers it installs log "init", "resize W H", "update N", "key K E", "button X Y E F",
+// The handlers it installs log "init", "resize W H", "update N", "key K E", "text C", "button X Y E F",
 // "move X Y F", "wheel X Y N F", "hwheel X Y N F" and (with placeHandler) "place K P E", with
 // every number in decimal. A handler entered while another
 // one runs logs "nested INNER inside OUTER" first.

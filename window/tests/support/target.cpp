@@ -67,7 +67,15 @@ bool swapQAndA() {
     return swapKeyLabels(usQ, usA) && keycodeOf("a") == usQ;
 }
 
-std::string x11MissingProgram() { return missingProgram({"Xvfb", "xdotool", "xprop"}); }
+// Each test has the X server to itself, so the layout lasts until the server goes.
+bool germanOnXServer() {
+    int status = -1;
+    runShell("setxkbmap -layout de 2>&1", &status);
+    const int usEquals = 21; // where German has its dead acute
+    return status == 0 && keycodeOf("dead_acute") == usEquals;
+}
+
+std::string x11MissingProgram() { return missingProgram({"Xvfb", "xdotool", "xprop", "setxkbmap"}); }
 
 bool x11Prepare() { return startPrivateXServer(); }
 
@@ -224,6 +232,7 @@ DisplayKind xWindowDisplay() {
     x.title = windowName;
     x.pressCloseButton = sendCloseButtonRequest;
     x.frenchLayout = swapQAndA;
+    x.germanLayout = germanOnXServer;
     return x;
 }
 

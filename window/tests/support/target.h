@@ -55,7 +55,8 @@ struct Origin {
 
 // One act of the user, which every display carries out its own way. The keys are named as the tests
 // name them: a letter or digit by its label on the US layout ("a", "0"), or space, Escape, shift,
-// ctrl, alt. The buttons are 1 (left), 2 (middle), 3 (right), and X's numbers of the side buttons:
+// ctrl, alt (and on the German layout its own: dead_acute, ISO_Level3_Shift, BackSpace, Return).
+// The buttons are 1 (left), 2 (middle), 3 (right), and X's numbers of the side buttons:
 // 8 (back) and 9 (forward).
 enum class ActKind {
     key,        // a key pressed and let go
@@ -132,6 +133,10 @@ struct DisplayKind {
     // Gives the display the French layout for the rest of the test: the labels of the US Q and A
     // places swap.
     bool (*frenchLayout)() = nullptr;
+    // Gives the display the German layout for the rest of the test, whose keys the acts then
+    // name by their symbols: dead_acute beside the number row, ISO_Level3_Shift (AltGr) with q
+    // typing @ and with e the euro sign.
+    bool (*germanLayout)() = nullptr;
 };
 
 struct Target {

@@ -136,15 +136,25 @@ bool clickCloseButton(const std::string&, const Origin& origin) {
     return true;
 }
 
-bool frenchWeston() {
+// weston takes the X server's layout as it starts.
+bool westonWithLayout(const char* layout) {
     stopWeston(&current);
     std::string why;
-    if (!startWeston(&current, "fr", &why)) {
+    if (!startWeston(&current, layout, &why)) {
         fprintf(stderr, "%s\n", why.c_str());
         return false;
     }
+    return true;
+}
+
+bool frenchWeston() {
     const int usQ = 24;
-    return keycodeOf("a") == usQ; // xdotool types a on the key in the US Q place
+    return westonWithLayout("fr") && keycodeOf("a") == usQ; // xdotool types a on the key in the US Q place
+}
+
+bool germanWeston() {
+    const int usEquals = 21;
+    return westonWithLayout("de") && keycodeOf("dead_acute") == usEquals;
 }
 
 } // namespace
@@ -178,6 +188,7 @@ DisplayKind compositorOutputDisplay() {
     output.title = askedTitle;
     output.pressCloseButton = clickCloseButton;
     output.frenchLayout = frenchWeston;
+    output.germanLayout = germanWeston;
     return output;
 }
 

@@ -28,6 +28,8 @@ void setTitleNew() {
     zyrSetWindowTitle(u"new");
     noteInLog("after title");
 }
+const char* utf8Title = nullptr; // the title setTitleUtf8 sets
+void setTitleUtf8() { zyrSetWindowTitleUtf8(utf8Title); }
 void toggleFullscreen() {
     zyrToggleFullscreen();
     noteInLog("after fullscreen");
@@ -408,6 +410,50 @@ TEST(ZyrLoop, TheTitleGoesToTheWindowBeforeAndDuringTheLoop) {
             {"during", {keyDown('T', setTitleNew)}, {"open 640 480 scripted", "title new"}},
         },
         {"open", "title"});
+}
+
+// Each byte that starts no well-formed UTF-8 character is one U+FFFD; the rest is kept as it is.
+TEST(ZyrLoop, AUtf8TitleGoesToTheWindowWithIllFormedBytesReplaced) {
+    struct Case {
+        const char* title;
+        std::string shown;
+    };
+    const std::string kReplaced = "\xEF\xBF\xBD";
+    const std::string tooLong = std::string(1022, 'a') + "\xF0\x9D\x84\x9E";
+    const Case cases[] = {
+        {"zyr \xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E", "zyr \xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"},
+        {nullptr, ""},
+        {"a\xC3z", "a" + kReplaced + "z"},                                   // a cut sequence
+        {"\xC0\xAF", kReplaced + kReplaced},                                 // an overlong form
+        {"\xED\xA0\x80!", kReplaced + kReplaced + kReplaced + "!"},          // a surrogate
+        {"\xF4\x90\x80\x80", kReplaced + kReplaced + kReplaced + kReplaced}, // past U+10FFFF
+        {tooLong.c_str(), std::string(1022, 'a')},                           // the pair that would not fit is left out
+    };
+    for (const Case& c : cases) {
+        utf8Title = c.title;
+        ScriptRun run = runScript({keyDown('T', setTitleUtf8)});
+        EXPECT_EQ(only(run.log, {"title"}), Log({"title " + c.shown})) << (c.title != nullptr ? c.title : "null");
+    }
+}
+
+// The platforms report what their system typed; control characters and what is no character never
+// reach the program, whatever the platform.
+TEST(ZyrLoop, TypedTextReachesTheHandlerWithoutControlCharacters) {
+    struct Case {
+        int codePoint;
+        bool typed;
+    };
+    const Case cases[] = {
+        {'a', true},      {' ', true},     {0xE9, true},    {0x20AC, true},    {0x1D11E, true},
+        {0x10FFFF, true}, {0xA0, true},    {0, false},      {0x08, false},     {0x09, false},
+        {0x0D, false},    {0x1B, false},   {0x1F, false},   {0x7F, false},     {0x80, false},
+        {0x9F, false},    {0xD800, false}, {0xDFFF, false}, {0x110000, false},
+    };
+    for (const Case& c : cases) {
+        ScriptRun run = runScript({typed(c.codePoint)});
+        Log expected = c.typed ? Log({"text " + std::to_string(c.codePoint)}) : Log();
+        EXPECT_EQ(only(run.log, {"text"}), expected) << std::hex << c.codePoint;
+    }
 }
 
 TEST(ZyrLoop, VerticalSyncNeverAsksForANegativeInterval) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "x11/x11_keys.h"
 #include "core/zyr_keys.h"
@@ -72,6 +73,31 @@ TEST(TextDecoding, Utf16GivesOneCodePointAndTheUnitsItSpans) {
         size_t taken = 0;
         EXPECT_EQ(zyrUtf16CodePoint(c.text, c.count, &taken), c.code) << std::u16string(c.text).size();
         EXPECT_EQ(taken, c.taken) << c.code;
+    }
+}
+
+// WM_CHAR's units one at a time: a pair gives its code point with its second unit, a lone
+// surrogate nothing, and what follows it is its own.
+TEST(TextDecoding, Utf16UnitsOneAtATimeJoinTheirPairs) {
+    struct Case {
+        std::u16string units;
+        std::vector<uint32_t> codes; // one a unit
+    };
+    const Case cases[] = {
+        {u"a\u00e9", {'a', 0xE9}},
+        {u"\U0001D11E", {0, 0x1D11E}},
+        {u"\U0010FFFFz", {0, 0x10FFFF, 'z'}},
+        {u"\xD834z", {0, 'z'}},                   // a high surrogate without its low one
+        {u"\xD834\U0001D11E", {0, 0, 0x1D11E}},   // one high surrogate, then a pair
+        {u"\xDD1E\xD834\xDD1E", {0, 0, 0x1D11E}}, // a low one alone, then a pair
+    };
+    for (const Case& c : cases) {
+        char16_t pending = 0;
+        std::vector<uint32_t> codes;
+        for (char16_t unit : c.units) {
+            codes.push_back(zyrUtf16Join(&pending, unit));
+        }
+        EXPECT_EQ(codes, c.codes) << c.units.size();
     }
 }
 

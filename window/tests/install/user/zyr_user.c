@@ -46,7 +46,7 @@ int main(void) {
     zyrSetMouseHWheelFunc(onHWheel);
     zyrSetKeyPlaceFunc(onKeyPlace);
     zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
-    zyrSetWindowTitle(u"zyr from C");
+    zyrSetWindowTitleUtf8("zyr from C");
     status = zyrMainLoop();
     printf("updates %d\n", updates);
     return status;
