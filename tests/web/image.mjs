@@ -66,3 +66,54 @@ export function centroidOf(image, channel) {
   }
   return pixels > 0 ? {x: sumX / pixels, y: sumY / pixels, pixels} : {x: 0, y: 0, pixels: 0};
 }
+
+// RGBA pixels of a binary PPM file (P6, 255 levels, top row first), as canvasPixels gives them.
+export function ppmPixels(file) {
+  const bytes = fs.readFileSync(file);
+  const header = bytes.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error(`${file} is not a binary PPM of 255 levels`);
+  const width = Number(header[1]), height = Number(header[2]);
+  const rgb = bytes.subarray(header[0].length);
+  if (rgb.length !== width * height * 3) throw new Error(`${file} holds ${rgb.length} bytes of pixels, not ${width * height * 3}`);
+  const data = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; i++) rgb.copy(data, i * 4, i * 3, i * 3 + 3);
+  return {width, height, data};
+}
+
+// How picture b departs from picture a of the same size: pixels that differ by more than levels in
+// any channel, the largest difference in any channel, and of those pixels the ones that no pixel
+// of a's within one step (itself and its eight neighbours) explains, where a channel of b outside
+// the neighbours' range by more than levels is unexplained. A primitive's or a texel's edge moved
+// by a pixel is explained; a wrong colour inside a face is not.
+export function frameDeparture(a, b, levels) {
+  if (a.width !== b.width || a.height !== b.height) throw new Error(`${b.width}x${b.height} against ${a.width}x${a.height}`);
+  const result = {differing: 0, largest: 0, unexplained: 0, firstUnexplained: null};
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const p = (y * a.width + x) * 4;
+      let delta = 0;
+      for (let c = 0; c < 3; c++) delta = Math.max(delta, Math.abs(a.data[p + c] - b.data[p + c]));
+      result.largest = Math.max(result.largest, delta);
+      if (delta <= levels) continue;
+      result.differing++;
+      let explained = true;
+      for (let c = 0; c < 3 && explained; c++) {
+        let low = 255, high = 0;
+        for (let dy = -1; dy <= 1; dy++) {
+          for (let dx = -1; dx <= 1; dx++) {
+            const nx = Math.min(a.width - 1, Math.max(0, x + dx)), ny = Math.min(a.height - 1, Math.max(0, y + dy));
+            const v = a.data[(ny * a.width + nx) * 4 + c];
+            low = Math.min(low, v);
+            high = Math.max(high, v);
+          }
+        }
+        explained = b.data[p + c] >= low - levels && b.data[p + c] <= high + levels;
+      }
+      if (!explained) {
+        result.unexplained++;
+        if (!result.firstUnexplained) result.firstUnexplained = {x, y, a: [...a.data.subarray(p, p + 3)], b: [...b.data.subarray(p, p + 3)]};
+      }
+    }
+  }
+  return result;
+}
