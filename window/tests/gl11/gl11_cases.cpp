@@ -1287,6 +1287,51 @@ void textureGeneration() {
     diffNoteError(); // GL_INVALID_ENUM
 }
 
+// Incomplete textures draw as if texturing were off: one with the default minifying filter and a
+// single level, a mipmap chain with a level missing and one with a level of the wrong size, a name
+// bound with no image; beside them a whole chain, drawn at sizes that take its smaller levels.
+void textureCompleteness() {
+    pixels();
+    const GLubyte texels[4 * 4 * 3] = {255, 0,   0,   0,   255, 0,   0,   0,   255, 255, 255, 0,  0,   255, 255, 255,
+                                       0,   255, 255, 255, 255, 90,  90,  90,  200, 40,  40,  40, 200, 40,  40,  40,
+                                       200, 200, 200, 40,  40,  200, 200, 200, 40,  200, 20,  20, 20,  128, 128, 128};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint names[5];
+    glGenTextures(5, names);
+    glBindTexture(GL_TEXTURE_2D, names[0]); // GL_NEAREST_MIPMAP_LINEAR by default, one level
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, names[1]); // the 1 x 1 level missing
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 12);
+    glBindTexture(GL_TEXTURE_2D, names[2]); // level 1 of the wrong size
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 12);
+    glTexImage2D(GL_TEXTURE_2D, 2, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 24);
+    glBindTexture(GL_TEXTURE_2D, names[3]); // every level
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 12);
+    glTexImage2D(GL_TEXTURE_2D, 2, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 24);
+    GLint v;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &v);
+    diffNote(v);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_HEIGHT, &v);
+    diffNote(v);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 0.8f, 0.6f);
+    for (int i = 0; i < 5; i++) {
+        glBindTexture(GL_TEXTURE_2D, names[i]); // names[4] has no image
+        texturedSquare(2.0 + 12.0 * i, 40.0, 10.0, 1.0);
+    }
+    glBindTexture(GL_TEXTURE_2D, names[3]);
+    texturedSquare(4.0, 20.0, 2.0, 1.0);  // level 1
+    texturedSquare(10.0, 20.0, 1.0, 1.0); // level 2
+    texturedSquare(4.0, 4.0, 12.0, 1.0);  // level 0, magnified
+}
+
 // A size that is no power of two is refused (WebGL 1 would sample it black): the subset's own check.
 void npotTexture() {
     const GLubyte texels[3 * 3 * 4] = {};
@@ -1822,6 +1867,7 @@ const DiffCase cases[] = {
     {"texture_names", 64, 64, textureNames, 0, 0, kExact, 0},
     {"texture_generation", 64, 64, textureGeneration, 64 * 64, 1, kTextured, 0},
     {"copied_texture", 64, 64, copiedTexture, 0, 0, kExact, 0},
+    {"texture_completeness", 64, 64, textureCompleteness, 0, 0, "untextured squares and nearest texels: exact", 0},
     {"npot_texture", 16, 16, npotTexture, 0, 0, "the subset's own refusal", 1},
     // Per fragment.
     {"clip_planes", 64, 64, clipPlanes, 0, 0, kExact, 0},
