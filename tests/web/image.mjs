@@ -81,12 +81,15 @@ export function ppmPixels(file) {
 }
 
 // How picture b departs from picture a of the same size: pixels that differ by more than levels in
-// any channel, the largest difference in any channel, and of those pixels the ones that no pixel
-// of a's within one step (itself and its eight neighbours) explains, where a channel of b outside
-// the neighbours' range by more than levels is unexplained. A primitive's or a texel's edge moved
-// by a pixel is explained; a wrong colour inside a face is not.
+// any channel, the largest difference in any channel, and of those pixels the ones that a's pixels
+// within one step do not explain. A neighbour explains a channel by its own value or by the value
+// its surface takes one step further, towards the pixel (twice its value less that of the pixel
+// beyond it); a channel of b outside what the eight neighbours and the pixel itself explain, by
+// more than levels, is unexplained. A primitive's or a texel's edge moved by a pixel is explained;
+// a wrong colour inside a face is not.
 export function frameDeparture(a, b, levels) {
   if (a.width !== b.width || a.height !== b.height) throw new Error(`${b.width}x${b.height} against ${a.width}x${a.height}`);
+  const at = (x, y, c) => a.data[(Math.min(a.height - 1, Math.max(0, y)) * a.width + Math.min(a.width - 1, Math.max(0, x))) * 4 + c];
   const result = {differing: 0, largest: 0, unexplained: 0, firstUnexplained: null};
   for (let y = 0; y < a.height; y++) {
     for (let x = 0; x < a.width; x++) {
@@ -98,13 +101,12 @@ export function frameDeparture(a, b, levels) {
       result.differing++;
       let explained = true;
       for (let c = 0; c < 3 && explained; c++) {
-        let low = 255, high = 0;
+        let low = a.data[p + c], high = low;
         for (let dy = -1; dy <= 1; dy++) {
           for (let dx = -1; dx <= 1; dx++) {
-            const nx = Math.min(a.width - 1, Math.max(0, x + dx)), ny = Math.min(a.height - 1, Math.max(0, y + dy));
-            const v = a.data[(ny * a.width + nx) * 4 + c];
-            low = Math.min(low, v);
-            high = Math.max(high, v);
+            const near = at(x + dx, y + dy, c), further = 2 * near - at(x + 2 * dx, y + 2 * dy, c);
+            low = Math.min(low, near, further);
+            high = Math.max(high, near, further);
           }
         }
         explained = b.data[p + c] >= low - levels && b.data[p + c] <= high + levels;
