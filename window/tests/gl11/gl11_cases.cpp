@@ -1674,6 +1674,43 @@ void enablesAndGets() {
     diffNoteError();
     const char* version = (const char*)glGetString(GL_VERSION);
     diffNote(version != nullptr && version[0] >= '1');
+    // Names of OpenGL 1.1 that WebGL 1 lacks: the blend function, the kind of colour buffer, and
+    // the pixel store's settings at their defaults, which glPixelStore takes without a word.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const GLenum names[] = {
+        GL_BLEND_SRC,         GL_BLEND_DST,        GL_RGBA_MODE,          GL_INDEX_MODE,        GL_STEREO,
+        GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SWAP_BYTES, GL_UNPACK_LSB_FIRST,
+        GL_PACK_ROW_LENGTH,   GL_PACK_SKIP_ROWS,   GL_PACK_SKIP_PIXELS,   GL_PACK_SWAP_BYTES,   GL_PACK_LSB_FIRST};
+    for (GLenum name : names) {
+        GLint v = -1;
+        glGetIntegerv(name, &v);
+        diffNote(v);
+    }
+    diffNoteError();
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    diffNoteError();
+    // The arrays' size, type and stride, at their defaults and as set.
+    const GLenum arrayNames[] = {
+        GL_VERTEX_ARRAY_SIZE,        GL_VERTEX_ARRAY_TYPE,        GL_VERTEX_ARRAY_STRIDE,        GL_NORMAL_ARRAY_TYPE,
+        GL_NORMAL_ARRAY_STRIDE,      GL_COLOR_ARRAY_SIZE,         GL_COLOR_ARRAY_TYPE,           GL_COLOR_ARRAY_STRIDE,
+        GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_TYPE, GL_TEXTURE_COORD_ARRAY_STRIDE, GL_DRAW_BUFFER};
+    static const GLshort data[16] = {};
+    for (int set = 0; set < 2; set++) {
+        if (set) {
+            glVertexPointer(2, GL_SHORT, 12, data);
+            glNormalPointer(GL_BYTE, 6, data);
+            glColorPointer(3, GL_UNSIGNED_BYTE, 8, data);
+            glTexCoordPointer(1, GL_SHORT, 4, data);
+        }
+        for (GLenum name : arrayNames) {
+            GLint v = -1;
+            glGetIntegerv(name, &v);
+            diffNote(v);
+        }
+    }
+    diffNoteError();
 }
 
 void callErrors() {
