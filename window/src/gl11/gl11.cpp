@@ -1517,6 +1517,10 @@ int getValues(GLenum name, double* out, int* colour) {
     if (count > 0) {
         return count;
     }
+    if (missingCapability(name) != nullptr) {
+        out[0] = 0.0; // never enabled here, as glIsEnabled says
+        return 1;
+    }
     float values[16];
     for (float& v : values) {
         v = NAN;

@@ -1691,6 +1691,14 @@ void enablesAndGets() {
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
     diffNoteError();
+    // Capabilities the subset lacks, never enabled: glGet says so as glIsEnabled does.
+    for (GLenum cap : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_LINE_STIPPLE, GL_TEXTURE_1D}) {
+        GLboolean b = GL_TRUE;
+        glGetBooleanv(cap, &b);
+        diffNote(b);
+        diffNote(glIsEnabled(cap));
+    }
+    diffNoteError();
     // The arrays' size, type and stride, at their defaults and as set.
     const GLenum arrayNames[] = {
         GL_VERTEX_ARRAY_SIZE,        GL_VERTEX_ARRAY_TYPE,        GL_VERTEX_ARRAY_STRIDE,        GL_NORMAL_ARRAY_TYPE,
