@@ -29,19 +29,36 @@ b.skipWithoutWebBuild(webDir);
 const kLevels = 2;
 const kEdgeShare = 0.005;
 
-function x11Frame(work) {
+// Runs the native program on a private Xvfb; resolves to its frame and what it printed. Both
+// processes are ended after ms, when the frame has not come.
+function x11Frame(work, ms) {
   return new Promise((resolve, reject) => {
+    const frame = path.join(work, 'x11.ppm');
+    let program = null;
     const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
                        {stdio: ['ignore', 'ignore', 'inherit', 'pipe']});
-    const frame = path.join(work, 'x11.ppm');
-    xvfb.on('error', reject);
+    const timer = setTimeout(() => {
+      if (program) program.kill('SIGKILL');
+      xvfb.kill();
+      reject(new Error(`no X11 frame within ${ms} ms`));
+    }, ms);
+    xvfb.on('error', (error) => {
+      clearTimeout(timer);
+      reject(error);
+    });
     xvfb.stdio[3].once('data', (data) => {
       const env = {...process.env, DISPLAY: ':' + String(data).trim(), ZYR_PLATFORM: 'x11'};
-      const program = spawn(nativeProgram, [frame], {env, stdio: ['ignore', 'pipe', 'pipe']});
+      program = spawn(nativeProgram, [frame], {env, stdio: ['ignore', 'pipe', 'pipe']});
       let output = '';
+      program.on('error', (error) => {
+        clearTimeout(timer);
+        xvfb.kill();
+        reject(error);
+      });
       program.stdout.on('data', (d) => { output += d; });
       program.stderr.on('data', (d) => { output += d; });
       program.on('exit', (status) => {
+        clearTimeout(timer);
         xvfb.kill();
         if (status !== 0) reject(new Error(`the X11 program ended with ${status}: ${output}`));
         else resolve({frame: ppmPixels(frame), output});
@@ -79,7 +96,7 @@ async function browserFrame(work) {
 test('the user scene\'s page matches its X11 frame', {timeout: 240000}, async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zyr-user-scene-'));
   try {
-    const x11 = await b.within(60000, 'the X11 frame', x11Frame(work));
+    const x11 = await x11Frame(work, 60000);
     assert.equal(x11.output, '', 'the X11 program prints nothing');
     const web = await browserFrame(work);
     assert.deepEqual(web.lines, [], 'the page prints nothing (no OpenGL error, no call left out)');
