@@ -66,3 +66,56 @@ export function centroidOf(image, channel) {
   }
   return pixels > 0 ? {x: sumX / pixels, y: sumY / pixels, pixels} : {x: 0, y: 0, pixels: 0};
 }
+
+// RGBA pixels of a binary PPM file (P6, 255 levels, top row first), as canvasPixels gives them.
+export function ppmPixels(file) {
+  const bytes = fs.readFileSync(file);
+  const header = bytes.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error(`${file} is not a binary PPM of 255 levels`);
+  const width = Number(header[1]), height = Number(header[2]);
+  const rgb = bytes.subarray(header[0].length);
+  if (rgb.length !== width * height * 3) throw new Error(`${file} holds ${rgb.length} bytes of pixels, not ${width * height * 3}`);
+  const data = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; i++) rgb.copy(data, i * 4, i * 3, i * 3 + 3);
+  return {width, height, data};
+}
+
+// How picture b departs from picture a of the same size: pixels that differ by more than levels in
+// any channel, the largest difference in any channel, and of those pixels the ones that a's pixels
+// within one step do not explain. A neighbour explains a channel by its own value or by the value
+// its surface takes one step further, towards the pixel (twice its value less that of the pixel
+// beyond it); a channel of b outside what the eight neighbours and the pixel itself explain, by
+// more than levels, is unexplained. A primitive's or a texel's edge moved by a pixel is explained;
+// a wrong colour inside a face is not.
+export function frameDeparture(a, b, levels) {
+  if (a.width !== b.width || a.height !== b.height) throw new Error(`${b.width}x${b.height} against ${a.width}x${a.height}`);
+  const at = (x, y, c) => a.data[(Math.min(a.height - 1, Math.max(0, y)) * a.width + Math.min(a.width - 1, Math.max(0, x))) * 4 + c];
+  const result = {differing: 0, largest: 0, unexplained: 0, firstUnexplained: null};
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const p = (y * a.width + x) * 4;
+      let delta = 0;
+      for (let c = 0; c < 3; c++) delta = Math.max(delta, Math.abs(a.data[p + c] - b.data[p + c]));
+      result.largest = Math.max(result.largest, delta);
+      if (delta <= levels) continue;
+      result.differing++;
+      let explained = true;
+      for (let c = 0; c < 3 && explained; c++) {
+        let low = a.data[p + c], high = low;
+        for (let dy = -1; dy <= 1; dy++) {
+          for (let dx = -1; dx <= 1; dx++) {
+            const near = at(x + dx, y + dy, c), further = 2 * near - at(x + 2 * dx, y + 2 * dy, c);
+            low = Math.min(low, near, further);
+            high = Math.max(high, near, further);
+          }
+        }
+        explained = b.data[p + c] >= low - levels && b.data[p + c] <= high + levels;
+      }
+      if (!explained) {
+        result.unexplained++;
+        if (!result.firstUnexplained) result.firstUnexplained = {x, y, a: [...a.data.subarray(p, p + 3)], b: [...b.data.subarray(p, p + 3)]};
+      }
+    }
+  }
+  return result;
+}

@@ -1441,6 +1441,66 @@ int ownValues(GLenum name, double* out, int* colour) {
     case GL_LINE_WIDTH_RANGE:
         out[0] = out[1] = 1.0;
         return 2;
+    // What WebGL 1 cannot be asked: the colour buffer's kind (zyr's context is double-buffered
+    // RGBA, drawn into at the back), the arrays' settings, and the pixel store's beyond the
+    // alignments, which stay at their defaults.
+    case GL_RGBA_MODE:
+    case GL_DOUBLEBUFFER:
+        v = 1;
+        break;
+    case GL_DRAW_BUFFER:
+        v = GL_BACK;
+        break;
+    // An array never given a pointer has OpenGL's default size and type.
+    case GL_VERTEX_ARRAY_SIZE:
+        v = gl.vertexArray.type != 0 ? gl.vertexArray.size : 4;
+        break;
+    case GL_COLOR_ARRAY_SIZE:
+        v = gl.colourArray.type != 0 ? gl.colourArray.size : 4;
+        break;
+    case GL_TEXTURE_COORD_ARRAY_SIZE:
+        v = gl.texCoordArray.type != 0 ? gl.texCoordArray.size : 4;
+        break;
+    case GL_VERTEX_ARRAY_TYPE:
+        v = gl.vertexArray.type != 0 ? gl.vertexArray.type : GL_FLOAT;
+        break;
+    case GL_NORMAL_ARRAY_TYPE:
+        v = gl.normalArray.type != 0 ? gl.normalArray.type : GL_FLOAT;
+        break;
+    case GL_COLOR_ARRAY_TYPE:
+        v = gl.colourArray.type != 0 ? gl.colourArray.type : GL_FLOAT;
+        break;
+    case GL_TEXTURE_COORD_ARRAY_TYPE:
+        v = gl.texCoordArray.type != 0 ? gl.texCoordArray.type : GL_FLOAT;
+        break;
+    case GL_VERTEX_ARRAY_STRIDE:
+        v = gl.vertexArray.stride;
+        break;
+    case GL_NORMAL_ARRAY_STRIDE:
+        v = gl.normalArray.stride;
+        break;
+    case GL_COLOR_ARRAY_STRIDE:
+        v = gl.colourArray.stride;
+        break;
+    case GL_TEXTURE_COORD_ARRAY_STRIDE:
+        v = gl.texCoordArray.stride;
+        break;
+    case GL_INDEX_MODE:
+    case GL_STEREO:
+    case GL_AUX_BUFFERS:
+    case GL_INDEX_BITS:
+    case GL_UNPACK_ROW_LENGTH:
+    case GL_UNPACK_SKIP_ROWS:
+    case GL_UNPACK_SKIP_PIXELS:
+    case GL_UNPACK_SWAP_BYTES:
+    case GL_UNPACK_LSB_FIRST:
+    case GL_PACK_ROW_LENGTH:
+    case GL_PACK_SKIP_ROWS:
+    case GL_PACK_SKIP_PIXELS:
+    case GL_PACK_SWAP_BYTES:
+    case GL_PACK_LSB_FIRST:
+        v = 0;
+        break;
     default:
         return 0;
     }
@@ -1457,11 +1517,20 @@ int getValues(GLenum name, double* out, int* colour) {
     if (count > 0) {
         return count;
     }
+    if (missingCapability(name) != nullptr) {
+        out[0] = 0.0; // never enabled here, as glIsEnabled says
+        return 1;
+    }
     float values[16];
     for (float& v : values) {
         v = NAN;
     }
-    emscripten_glGetFloatv(name == GL_POINT_SIZE_RANGE ? 0x846D /* GL_ALIASED_POINT_SIZE_RANGE */ : name, values);
+    // WebGL's names for OpenGL 1.1's where they differ.
+    GLenum asked = name == GL_POINT_SIZE_RANGE ? 0x846D // GL_ALIASED_POINT_SIZE_RANGE
+                   : name == GL_BLEND_SRC      ? 0x80C9 // GL_BLEND_SRC_RGB
+                   : name == GL_BLEND_DST      ? 0x80C8 // GL_BLEND_DST_RGB
+                                               : name;
+    emscripten_glGetFloatv(asked, values);
     count = 0;
     while (count < 16 && !isnan(values[count])) {
         out[count] = values[count];
@@ -2125,8 +2194,27 @@ void glPixelStorei(GLenum name, GLint value) {
     if (!outsideBegin()) {
         return;
     }
-    if (name != GL_PACK_ALIGNMENT && name != GL_UNPACK_ALIGNMENT) {
-        notInSubset("glPixelStore of other than the alignments");
+    switch (name) {
+    case GL_PACK_ALIGNMENT:
+    case GL_UNPACK_ALIGNMENT:
+        break;
+    case GL_UNPACK_ROW_LENGTH:
+    case GL_UNPACK_SKIP_ROWS:
+    case GL_UNPACK_SKIP_PIXELS:
+    case GL_UNPACK_SWAP_BYTES:
+    case GL_UNPACK_LSB_FIRST:
+    case GL_PACK_ROW_LENGTH:
+    case GL_PACK_SKIP_ROWS:
+    case GL_PACK_SKIP_PIXELS:
+    case GL_PACK_SWAP_BYTES:
+    case GL_PACK_LSB_FIRST:
+        // These stay at their defaults (0 and GL_FALSE): setting one so changes nothing.
+        if (value != 0) {
+            notInSubset("glPixelStore of other than the alignments");
+        }
+        return;
+    default:
+        setError(GL_INVALID_ENUM);
         return;
     }
     if (value != 1 && value != 2 && value != 4 && value != 8) {

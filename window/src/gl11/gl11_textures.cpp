@@ -264,6 +264,9 @@ void upload(const ImageHeader& h, const unsigned char* texels, int sub) {
             t->width = h.width;
             t->height = h.height;
         }
+        if (h.level < kTextureLevels) {
+            t->levels[h.level] = {h.width, h.height, h.internal};
+        }
     } else {
         setError(GL_INVALID_OPERATION);
     }
@@ -372,9 +375,35 @@ void bindTexture(GLuint name) {
     emscripten_glBindTexture(GL_TEXTURE_2D, t->object);
 }
 
-// Whether the bound texture has an image to sample; without one OpenGL 1.1 draws as if
-// texturing were off.
-int textureReady() { return gl.boundTexture < gl.textureCapacity && gl.textures[gl.boundTexture].format != 0; }
+// Whether the bound texture is complete: an image at level 0 and, where the minifying filter
+// takes mipmaps, every level down to 1 x 1, each half the size of the one above (a side of 1
+// stays 1) and of level 0's format. OpenGL 1.1 draws with an incomplete texture as if texturing
+// were off; WebGL would sample it black.
+int textureReady() {
+    if (gl.boundTexture >= gl.textureCapacity) {
+        return 0;
+    }
+    const Texture& t = gl.textures[gl.boundTexture];
+    if (t.format == 0 || t.width == 0 || t.height == 0) {
+        return 0;
+    }
+    if (t.minFilter == GL_NEAREST || t.minFilter == GL_LINEAR) {
+        return 1;
+    }
+    GLsizei width = t.width, height = t.height;
+    for (int level = 1; width > 1 || height > 1; level++) {
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        if (level >= kTextureLevels) {
+            return 0;
+        }
+        const TextureLevel& l = t.levels[level];
+        if (l.width != width || l.height != height || baseFormat(l.internal) != (GLenum)t.format) {
+            return 0;
+        }
+    }
+    return 1;
+}
 
 // The names go with the context (their WebGL objects with it).
 void texturesReset() {

@@ -1287,6 +1287,51 @@ void textureGeneration() {
     diffNoteError(); // GL_INVALID_ENUM
 }
 
+// Incomplete textures draw as if texturing were off: one with the default minifying filter and a
+// single level, a mipmap chain with a level missing and one with a level of the wrong size, a name
+// bound with no image; beside them a whole chain, drawn at sizes that take its smaller levels.
+void textureCompleteness() {
+    pixels();
+    const GLubyte texels[4 * 4 * 3] = {255, 0,   0,   0,   255, 0,   0,   0,   255, 255, 255, 0,  0,   255, 255, 255,
+                                       0,   255, 255, 255, 255, 90,  90,  90,  200, 40,  40,  40, 200, 40,  40,  40,
+                                       200, 200, 200, 40,  40,  200, 200, 200, 40,  200, 20,  20, 20,  128, 128, 128};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint names[5];
+    glGenTextures(5, names);
+    glBindTexture(GL_TEXTURE_2D, names[0]); // GL_NEAREST_MIPMAP_LINEAR by default, one level
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, names[1]); // the 1 x 1 level missing
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 12);
+    glBindTexture(GL_TEXTURE_2D, names[2]); // level 1 of the wrong size
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 12);
+    glTexImage2D(GL_TEXTURE_2D, 2, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 24);
+    glBindTexture(GL_TEXTURE_2D, names[3]); // every level
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 12);
+    glTexImage2D(GL_TEXTURE_2D, 2, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels + 24);
+    GLint v;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &v);
+    diffNote(v);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_HEIGHT, &v);
+    diffNote(v);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 0.8f, 0.6f);
+    for (int i = 0; i < 5; i++) {
+        glBindTexture(GL_TEXTURE_2D, names[i]); // names[4] has no image
+        texturedSquare(2.0 + 12.0 * i, 40.0, 10.0, 1.0);
+    }
+    glBindTexture(GL_TEXTURE_2D, names[3]);
+    texturedSquare(4.0, 20.0, 2.0, 1.0);  // level 1
+    texturedSquare(10.0, 20.0, 1.0, 1.0); // level 2
+    texturedSquare(4.0, 4.0, 12.0, 1.0);  // level 0, magnified
+}
+
 // A size that is no power of two is refused (WebGL 1 would sample it black): the subset's own check.
 void npotTexture() {
     const GLubyte texels[3 * 3 * 4] = {};
@@ -1629,6 +1674,51 @@ void enablesAndGets() {
     diffNoteError();
     const char* version = (const char*)glGetString(GL_VERSION);
     diffNote(version != nullptr && version[0] >= '1');
+    // Names of OpenGL 1.1 that WebGL 1 lacks: the blend function, the kind of colour buffer, and
+    // the pixel store's settings at their defaults, which glPixelStore takes without a word.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const GLenum names[] = {
+        GL_BLEND_SRC,         GL_BLEND_DST,        GL_RGBA_MODE,          GL_INDEX_MODE,        GL_STEREO,
+        GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SWAP_BYTES, GL_UNPACK_LSB_FIRST,
+        GL_PACK_ROW_LENGTH,   GL_PACK_SKIP_ROWS,   GL_PACK_SKIP_PIXELS,   GL_PACK_SWAP_BYTES,   GL_PACK_LSB_FIRST};
+    for (GLenum name : names) {
+        GLint v = -1;
+        glGetIntegerv(name, &v);
+        diffNote(v);
+    }
+    diffNoteError();
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    diffNoteError();
+    // Capabilities the subset lacks, never enabled: glGet says so as glIsEnabled does.
+    for (GLenum cap : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_LINE_STIPPLE, GL_TEXTURE_1D}) {
+        GLboolean b = GL_TRUE;
+        glGetBooleanv(cap, &b);
+        diffNote(b);
+        diffNote(glIsEnabled(cap));
+    }
+    diffNoteError();
+    // The arrays' size, type and stride, at their defaults and as set.
+    const GLenum arrayNames[] = {
+        GL_VERTEX_ARRAY_SIZE,        GL_VERTEX_ARRAY_TYPE,        GL_VERTEX_ARRAY_STRIDE,        GL_NORMAL_ARRAY_TYPE,
+        GL_NORMAL_ARRAY_STRIDE,      GL_COLOR_ARRAY_SIZE,         GL_COLOR_ARRAY_TYPE,           GL_COLOR_ARRAY_STRIDE,
+        GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_TYPE, GL_TEXTURE_COORD_ARRAY_STRIDE, GL_DRAW_BUFFER};
+    static const GLshort data[16] = {};
+    for (int set = 0; set < 2; set++) {
+        if (set) {
+            glVertexPointer(2, GL_SHORT, 12, data);
+            glNormalPointer(GL_BYTE, 6, data);
+            glColorPointer(3, GL_UNSIGNED_BYTE, 8, data);
+            glTexCoordPointer(1, GL_SHORT, 4, data);
+        }
+        for (GLenum name : arrayNames) {
+            GLint v = -1;
+            glGetIntegerv(name, &v);
+            diffNote(v);
+        }
+    }
+    diffNoteError();
 }
 
 void callErrors() {
@@ -1822,6 +1912,7 @@ const DiffCase cases[] = {
     {"texture_names", 64, 64, textureNames, 0, 0, kExact, 0},
     {"texture_generation", 64, 64, textureGeneration, 64 * 64, 1, kTextured, 0},
     {"copied_texture", 64, 64, copiedTexture, 0, 0, kExact, 0},
+    {"texture_completeness", 64, 64, textureCompleteness, 0, 0, "untextured squares and nearest texels: exact", 0},
     {"npot_texture", 16, 16, npotTexture, 0, 0, "the subset's own refusal", 1},
     // Per fragment.
     {"clip_planes", 64, 64, clipPlanes, 0, 0, kExact, 0},
