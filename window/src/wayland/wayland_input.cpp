@@ -90,8 +90,12 @@ void keymapArrived(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32
     zyrWaylandKeyTableBuild(&to->keyTable, keymap, state);
 }
 
-void keyboardEntered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void keyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) { stopRepeat((ZyrWaylandSeat*)data); }
+// The keyboard's focus is the window's: the seat gives it to one surface at a time.
+void keyboardEntered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) { zyrInputFocus(1); }
+void keyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) {
+    stopRepeat((ZyrWaylandSeat*)data);
+    zyrInputFocus(0);
+}
 
 void keyChanged(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t keyState) {
     ZyrWaylandSeat* from = (ZyrWaylandSeat*)data;
@@ -255,6 +259,7 @@ void seatCapabilities(void* data, wl_seat* wlSeat, uint32_t capabilities) {
         stopRepeat(of);
         wl_keyboard_destroy(of->keyboard);
         of->keyboard = nullptr;
+        zyrInputFocus(0); // no keyboard, no focus: its leave never comes
     }
     if (hasPointer && of->pointer == nullptr) {
         of->pointer = wl_seat_get_pointer(wlSeat);

@@ -232,6 +232,9 @@ void toggleFullscreen() {
 
 double scale() { return window.scale; }
 
+// As the compositor's last configure said, whoever asked for it.
+int isFullscreen() { return window.fullscreen ? 1 : 0; }
+
 // A Wayland session: a compositor is named, or the session says it is one.
 int suits(const ZyrPlatformEnvironment* environment, int) {
     return zyrIsSet(environment->waylandDisplay) ||
@@ -289,4 +292,5 @@ const ZyrPlatform zyrWaylandPlatform = {"wayland",
                                         zyrWaylandSwapBuffers,
                                         toggleFullscreen,
                                         scale,
-                                        zyrWaylandSeconds};
+                                        zyrWaylandSeconds,
+                                        isFullscreen};

@@ -279,13 +279,16 @@ mergeInto(LibraryManager.library, {
     };
     listen(canvas, 'keydown', keyEvent(ZyrWebKind.KEY_DOWN));
     listen(canvas, 'keyup', keyEvent(ZyrWebKind.KEY_UP));
-    // The keys held when the focus leaves are let go where the program cannot see it.
+    // The keys held when the focus leaves are let go where the program cannot see it. The canvas
+    // loses the focus to another element, and with the page when the browser's window or tab does.
     listen(canvas, 'blur', function() {
       Object.keys(ZyrWeb.keysDown).forEach(function(code) {
         ZyrWeb.push({kind: ZyrWebKind.KEY_UP, code: code, key: ZyrWeb.keysDown[code]});
       });
       ZyrWeb.keysDown = {};
+      ZyrWeb.push({kind: ZyrWebKind.BLUR});
     });
+    listen(canvas, 'focus', function() { ZyrWeb.push({kind: ZyrWebKind.FOCUS}); });
     var mouseEvent = function(kind, e) {
       var at = ZyrWeb.position(e);
       ZyrWeb.push({kind: kind, x: at[0], y: at[1], buttons: e.buttons, modifiers: ZyrWeb.modifiers(e)});
@@ -505,6 +508,12 @@ mergeInto(LibraryManager.library, {
         ZyrWeb.tick.port2.postMessage(0);
       }
     }, false);
+  },
+
+  // The browser's own state: Escape leaves full screen without asking the program.
+  zyr_web_is_fullscreen__deps: ['$ZyrWeb'],
+  zyr_web_is_fullscreen: function() {
+    return ZyrWeb.canvas !== null && document.fullscreenElement === ZyrWeb.canvas ? 1 : 0;
   },
 
   zyr_web_toggle_fullscreen__deps: ['$ZyrWeb'],

@@ -51,6 +51,7 @@ void zyr_web_wait_event(void);
 void zyr_web_wake(void);
 void zyr_web_swap(int interval);
 void zyr_web_toggle_fullscreen(void);
+int zyr_web_is_fullscreen(void);
 void zyr_web_read_layout(void);
 }
 
@@ -116,6 +117,10 @@ void deliver(const ZyrWebEvent& event) {
         break;
     case ZYR_WEB_SHOWN:
         zyrInputIconified(0);
+        break;
+    case ZYR_WEB_FOCUS:
+    case ZYR_WEB_BLUR:
+        zyrInputFocus(event.kind == ZYR_WEB_FOCUS);
         break;
     case ZYR_WEB_LOST:
         zyrInputWindowLost("the WebGL context was lost and did not come back");
@@ -204,6 +209,6 @@ int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 } // namespace
 
-const ZyrPlatform zyrWebPlatform = {"web",           suits,      webOpen,    webClose, setTitle,    setSwapInterval,
-                                    framebufferSize, pollEvents, waitEvents, wake,     swapBuffers, toggleFullscreen,
-                                    zyr_web_scale,   seconds};
+const ZyrPlatform zyrWebPlatform = {
+    "web",      suits, webOpen,     webClose,         setTitle,      setSwapInterval, framebufferSize,      pollEvents,
+    waitEvents, wake,  swapBuffers, toggleFullscreen, zyr_web_scale, seconds,         zyr_web_is_fullscreen};
