@@ -419,6 +419,43 @@ TEST_P(ProbeEndToEnd, EventModeUpdatesOnlyOnRequestAndSleeps) {
     quit();
 }
 
+// The window opens at the size asked for before the loop, in window units, and with the keyboard:
+// the program is told of the focus once, whatever keys follow.
+TEST_P(ProbeEndToEnd, TheWindowOpensAtTheSizeAskedForAndTellsOfItsFocusOnce) {
+    spawn({"--window-state", "--size", "400", "300"});
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    expectLine("init");
+    expectLine("resize 400 300");
+    expectLine("focus 1");
+    const Geometry client = placement();
+    EXPECT_EQ(client.width, 400);
+    EXPECT_EQ(client.height, 300);
+    input(key("a"));
+    expectLine(keyLine('A', kDown));
+    expectLine(keyLine('A', kUp));
+    quit();
+}
+
+// I answers whether the window covers the screen now: before F, after it, and after F again.
+TEST_P(ProbeEndToEnd, IsFullscreenFollowsTheWindowIntoFullScreenAndBack) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string screen =
+        "resize " + std::to_string(target().display.screenWidth) + " " + std::to_string(target().display.screenHeight);
+    for (const std::string& reached : {std::string(), screen, std::string("resize 640 480")}) {
+        SCOPED_TRACE(reached);
+        if (!reached.empty()) {
+            input(key("f"));
+            ASSERT_TRUE(waitForLine(&probe, reached, nullptr, waitMs));
+        }
+        input(key("i"));
+        std::string line;
+        ASSERT_TRUE(waitForLine(&probe, "fullscreen ", &line, waitMs));
+        EXPECT_EQ(line.substr(0, line.find('\r')), reached == screen ? "fullscreen 1" : "fullscreen 0");
+        expectLine(keyLine('I', kUp));
+    }
+    quit();
+}
+
 TEST_P(ProbeEndToEnd, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
     spawn({"--exit-after", "3"});
     EXPECT_EQ(waitChild(&probe, waitMs), 0);
