@@ -136,7 +136,7 @@ ZYR_API void zyrSetMouseMoveFunc(ZyrMouseMoveFunc handler);
 ZYR_API void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler);
 /* Sets the handler of whole horizontal wheel steps, right positive, in the vertical wheel's units. */
 ZYR_API void zyrSetMouseHWheelFunc(ZyrMouseHWheelFunc handler);
-/* Sets the handler of the keyboard focus coming (1) and going (0): changes only, the first after init. */
+/* Sets the handler of the keyboard focus coming (1) and going (0): changes only, from none at the start. */
 ZYR_API void zyrSetFocusFunc(ZyrFocusFunc handler);
 /* Sets the handler of the window being hidden or minimised (0) and shown again (1): changes only. */
 ZYR_API void zyrSetVisibilityFunc(ZyrVisibilityFunc handler);
