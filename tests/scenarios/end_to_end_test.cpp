@@ -419,17 +419,14 @@ TEST_P(ProbeEndToEnd, EventModeUpdatesOnlyOnRequestAndSleeps) {
     quit();
 }
 
-// The window opens at the size asked for before the loop, in window units, and with the keyboard:
-// the program is told of the focus once, whatever keys follow.
+// The window opens at the size asked for before the loop, in window units (its drawable at scale
+// 1), and with the keyboard: the program is told of the focus once, whatever keys follow.
 TEST_P(ProbeEndToEnd, TheWindowOpensAtTheSizeAskedForAndTellsOfItsFocusOnce) {
     spawn({"--window-state", "--size", "400", "300"});
     ASSERT_NO_FATAL_FAILURE(openWindow());
     expectLine("init");
     expectLine("resize 400 300");
     expectLine("focus 1");
-    const Geometry client = placement();
-    EXPECT_EQ(client.width, 400);
-    EXPECT_EQ(client.height, 300);
     input(key("a"));
     expectLine(keyLine('A', kDown));
     expectLine(keyLine('A', kUp));

@@ -242,14 +242,16 @@ test('keys and the wheel go to velmo while the canvas has the focus, and scroll 
        await page.close();
      });
 
-test('the program is told of the canvas\'s focus going and coming and of the tab hidden and shown, and sees full screen left by the browser',
+test('the canvas opens at the size asked for, the program is told of its focus going and coming and of the tab hidden and shown, and sees full screen left by the browser',
      {timeout: kTestMs}, async () => {
        const page = await shared.browser.newPage();
        await page.setViewport({width: 1024, height: 768});
        const lines = [];
        b.collectLines(page, lines);
-       await page.goto(shared.server.url('zyr_probe.html') + '?--window-state');
+       await page.goto(shared.server.url('zyr_probe.html') + '?--window-state&--size&400&300');
        await b.framesAtLeast(page, 2);
+       const opened = await canvasBox(page);
+       assert.deepEqual([opened.width, opened.height, ...opened.drawable], [400, 300, 400, 300], 'the size asked for');
        // The probe's focus, visibility and full-screen lines so far, once count of them have come.
        const told = async (count) => {
          const end = Date.now() + 10000;
