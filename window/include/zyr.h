@@ -146,7 +146,7 @@ ZYR_API void zyrSetEndFunc(ZyrEndFunc handler);
 ZYR_API void zyrSetUpdateMode(int mode);
 /* Sets the window's title, UTF-16 and null-terminated (null gives an empty title; "zyr" until set). */
 ZYR_API void zyrSetWindowTitle(const char16_t* title);
-/* Sets the window's opening size in window units (640 x 480 until set); ignored during the loop and below 1. */
+/* Sets the window's size in window units (640 x 480 until set), also during the loop; below 1 ignored. */
 ZYR_API void zyrSetWindowSize(int width, int height);
 /* Runs the loop until it ends: 0 for a requested end, 1 (with one line on stderr) otherwise. */
 ZYR_API int zyrMainLoop(void);

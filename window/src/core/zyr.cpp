@@ -281,13 +281,16 @@ void zyrSetEndFunc(ZyrEndFunc handler) { state.onEnd = handler; }
 void zyrSetFocusFunc(ZyrFocusFunc handler) { state.onFocus = handler; }
 void zyrSetVisibilityFunc(ZyrVisibilityFunc handler) { state.onVisibility = handler; }
 
-// The open window keeps its size: the user's own sizing and full screen decide it from then on.
+// Also the size of the next loop's window.
 void zyrSetWindowSize(int width, int height) {
-    if (state.running || width < 1 || height < 1) {
+    if (width < 1 || height < 1) {
         return;
     }
     state.width = width;
     state.height = height;
+    if (state.running) {
+        platform().resize(width, height);
+    }
 }
 
 int zyrIsFullscreen(void) { return state.running && platform().isFullscreen() ? 1 : 0; }

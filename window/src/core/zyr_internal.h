@@ -69,6 +69,9 @@ struct ZyrPlatform {
     double (*seconds)(void);
     // 1 while the window covers its monitor, whoever made it do so.
     int (*isFullscreen)(void);
+    // Gives the open window this size in window units, unless it is full screen, maximised or
+    // minimised: it keeps its size then.
+    void (*resize)(int width, int height);
 };
 
 // The platforms of this build, each in its own files, in the order a session tries them; the

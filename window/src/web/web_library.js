@@ -162,6 +162,17 @@ mergeInto(LibraryManager.library, {
       return false;
     },
 
+    // The window's size where the page has room for it; narrower or lower where its container or
+    // the viewport is, in the same proportions.
+    sizeCanvas: function(width, height) {
+      var canvas = ZyrWeb.canvas;
+      ZyrWeb.width = width;
+      ZyrWeb.height = height;
+      canvas.style.width = 'min(' + width + 'px, 100%, calc(100vh * ' + width + ' / ' + height + '))';
+      canvas.style.height = 'auto';
+      canvas.style.aspectRatio = width + ' / ' + height;
+    },
+
     // Fits the drawing buffer to the canvas's size on the page and the device pixel ratio.
     fit: function() {
       var canvas = ZyrWeb.canvas;
@@ -248,14 +259,8 @@ mergeInto(LibraryManager.library, {
     ZyrWeb.keysDown = {};
     ZyrWeb.lastFrame = -1;
     ZyrWeb.frameGaps = [];
-    ZyrWeb.width = width;
-    ZyrWeb.height = height;
-    // The window's size where the page has room for it; narrower or lower where its container or
-    // the viewport is, in the same proportions. A touch on the canvas never scrolls or zooms the
-    // page: it is the program's.
-    canvas.style.width = 'min(' + width + 'px, 100%, calc(100vh * ' + width + ' / ' + height + '))';
-    canvas.style.height = 'auto';
-    canvas.style.aspectRatio = width + ' / ' + height;
+    ZyrWeb.sizeCanvas(width, height);
+    // A touch on the canvas never scrolls or zooms the page: it is the program's.
     canvas.style.touchAction = 'none';
     if (!canvas.hasAttribute('tabindex')) canvas.tabIndex = 0;
     document.title = UTF8ToString(title);
@@ -508,6 +513,13 @@ mergeInto(LibraryManager.library, {
         ZyrWeb.tick.port2.postMessage(0);
       }
     }, false);
+  },
+
+  // The canvas's new size on the page is seen by its resize observer, which fits the drawable; in
+  // full screen it keeps the screen's.
+  zyr_web_resize__deps: ['$ZyrWeb'],
+  zyr_web_resize: function(width, height) {
+    if (ZyrWeb.canvas && document.fullscreenElement !== ZyrWeb.canvas) ZyrWeb.sizeCanvas(width, height);
   },
 
   // The browser's own state: Escape leaves full screen without asking the program.

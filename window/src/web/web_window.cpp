@@ -52,6 +52,7 @@ void zyr_web_wake(void);
 void zyr_web_swap(int interval);
 void zyr_web_toggle_fullscreen(void);
 int zyr_web_is_fullscreen(void);
+void zyr_web_resize(int width, int height);
 void zyr_web_read_layout(void);
 }
 
@@ -209,6 +210,19 @@ int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 } // namespace
 
-const ZyrPlatform zyrWebPlatform = {
-    "web",      suits, webOpen,     webClose,         setTitle,      setSwapInterval, framebufferSize,      pollEvents,
-    waitEvents, wake,  swapBuffers, toggleFullscreen, zyr_web_scale, seconds,         zyr_web_is_fullscreen};
+const ZyrPlatform zyrWebPlatform = {"web",
+                                    suits,
+                                    webOpen,
+                                    webClose,
+                                    setTitle,
+                                    setSwapInterval,
+                                    framebufferSize,
+                                    pollEvents,
+                                    waitEvents,
+                                    wake,
+                                    swapBuffers,
+                                    toggleFullscreen,
+                                    zyr_web_scale,
+                                    seconds,
+                                    zyr_web_is_fullscreen,
+                                    zyr_web_resize};

@@ -669,6 +669,12 @@ void toggleFullscreen() {
 // monitor.
 int isFullscreen() { return w32.fullscreen || (w32.coveredByOthers && coversMonitor(w32.window)) ? 1 : 0; }
 
+void resize(int width, int height) {
+    if (!isFullscreen() && !IsZoomed(w32.window) && !IsIconic(w32.window)) {
+        sizeForDpi(w32.window, width, height);
+    }
+}
+
 // Windows has no other platform to choose from: every session is Win32's.
 int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 
@@ -676,4 +682,4 @@ int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 const ZyrPlatform zyrWin32Platform = {
     "win32",    suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
-    waitEvents, wake,  swapBuffers, toggleFullscreen, scale,    seconds,         isFullscreen};
+    waitEvents, wake,  swapBuffers, toggleFullscreen, scale,    seconds,         isFullscreen,    resize};

@@ -322,6 +322,12 @@ void toggleFullscreen() {
 
 int isFullscreen() { return x11.fullscreenMonitor != nullptr || zyrX11ManagerFullscreen(); }
 
+void resize(int width, int height) {
+    if (!isFullscreen() && !x11.minimised && !glfwGetWindowAttrib(x11.window, GLFW_MAXIMIZED)) {
+        glfwSetWindowSize(x11.window, width, height);
+    }
+}
+
 // X11 gives a window no scale of its own: drawable and pointer are both in the screen's pixels.
 double scale() { return 1.0; }
 
@@ -342,4 +348,4 @@ int suits(const ZyrPlatformEnvironment* environment, int fallback) {
 
 const ZyrPlatform zyrX11Platform = {
     "x11",      suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
-    waitEvents, wake,  swapBuffers, toggleFullscreen, scale,    seconds,         isFullscreen};
+    waitEvents, wake,  swapBuffers, toggleFullscreen, scale,    seconds,         isFullscreen,    resize};

@@ -191,6 +191,9 @@ void platformFullscreen() {
 double platformScale() { return script.scale; }
 double platformSeconds() { return script.seconds; }
 int platformIsFullscreen() { return script.covering; }
+void platformResize(int width, int height) {
+    note("window size " + std::to_string(width) + " " + std::to_string(height));
+}
 int platformSuits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 const ZyrPlatform scriptedPlatform = {"scripted",
@@ -207,7 +210,8 @@ const ZyrPlatform scriptedPlatform = {"scripted",
                                       platformFullscreen,
                                       platformScale,
                                       platformSeconds,
-                                      platformIsFullscreen};
+                                      platformIsFullscreen,
+                                      platformResize};
 
 // Each handler starts with enter and ends with leave: one that starts while another runs says so.
 void enter(const char* name) {

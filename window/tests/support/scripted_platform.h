@@ -68,8 +68,8 @@ Step nextBatch();
 // also "focus N" and "visible N". A handler entered while another
 // one runs logs "nested INNER inside OUTER" first.
 // The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
-// "poll", "wait", "wake", "swap" and "fullscreen" (which toggles whether the window covers its
-// monitor).
+// "poll", "wait", "wake", "swap", "fullscreen" (which toggles whether the window covers its
+// monitor) and "window size W H"; the last changes nothing of itself.
 struct ScriptRun {
     int status;                   // what zyrMainLoop returned
     std::vector<std::string> log; // every entry, in order

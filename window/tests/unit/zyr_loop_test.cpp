@@ -655,11 +655,14 @@ TEST(ZyrLoop, IsFullscreenSaysWhetherTheWindowCoversItsMonitorNow) {
     EXPECT_EQ(zyrIsFullscreen(), 0) << "after a loop that ended in full screen";
 }
 
-void setSizeDuringTheLoop() { zyrSetWindowSize(300, 200); }
+void setSizeDuringTheLoop() {
+    zyrSetWindowSize(0, 200);
+    zyrSetWindowSize(300, 200);
+}
 
-// The size is the window's as it opens, kept from one loop to the next; the open window keeps its
-// own. A size below 1 either way changes nothing.
-TEST(ZyrLoop, TheWindowOpensAtTheSizeSetBeforeTheLoop) {
+// The size is the window's as it opens, kept from one loop to the next; during the loop the
+// platform resizes the open window too. A size below 1 either way changes nothing.
+TEST(ZyrLoop, TheWindowOpensAtTheSizeSetBeforeTheLoopAndTakesOneSetDuringIt) {
     struct Case {
         const char* what;
         int width, height;
@@ -676,9 +679,10 @@ TEST(ZyrLoop, TheWindowOpensAtTheSizeSetBeforeTheLoop) {
         zyrSetWindowSize(each.width, each.height);
         EXPECT_EQ(only(runScript({}).log, {"open"}), Log{each.opens}) << each.what;
     }
-    ScriptRun during = runScript({keyDown('S', setSizeDuringTheLoop), nextBatch(), keyDown('A')});
-    EXPECT_EQ(only(during.log, {"open", "size?", "resize"}), (Log{"open 640 480 scripted", "size?", "resize 640 480"}));
-    EXPECT_EQ(only(runScript({}).log, {"open"}), Log{"open 640 480 scripted"}) << "the next loop";
+    ScriptRun during = runScript({keyDown('S', setSizeDuringTheLoop), nextBatch(), sizeTo(300, 200)});
+    EXPECT_EQ(only(during.log, {"open", "key", "window size", "resize"}),
+              (Log{"open 640 480 scripted", "resize 640 480", "key 83 256", "window size 300 200", "resize 300 200"}));
+    EXPECT_EQ(only(runScript({}).log, {"open"}), Log{"open 300 200 scripted"}) << "the next loop";
     zyrSetWindowSize(640, 480);
 }
 
