@@ -312,6 +312,18 @@ void WindowManagerProbeTest::checkFocusAwayAndBack() {
     EXPECT_EQ(line.substr(0, line.find('\r')), buttonLine(100, 100, ZYR_EVENT_UP, ZYR_MOD_SHIFT));
 }
 
+void WindowManagerProbeTest::checkProgramsSizeTaken() {
+    xdotool("key z");
+    EXPECT_TRUE(waitForLine(&probe, "resize 500 360", nullptr, waitMs));
+    Placement seen = placementOf(window);
+    for (int attempt = 0; attempt < 50 && (seen.width != 500 || seen.height != 360); attempt++) {
+        usleep(100 * 1000);
+        seen = placementOf(window);
+    }
+    EXPECT_EQ(seen.width, 500) << seen;
+    EXPECT_EQ(seen.height, 360) << seen;
+}
+
 void WindowManagerProbeTest::checkManagerClose() {
     runShell("wmctrl -i -c " + window);
     std::string line;

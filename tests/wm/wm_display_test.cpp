@@ -82,6 +82,12 @@ TEST_P(ManagedWindowTest, TheFocusGoingElsewhereAndComingBackIsToldAndKeysAndMod
     quitAfterAll();
 }
 
+TEST_P(ManagedWindowTest, ASizeAskedForDuringTheLoopIsTheClientAreas) {
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
+    checkProgramsSizeTaken();
+    quitAfterAll();
+}
+
 TEST_P(ManagedWindowTest, TheManagersCloseEndsTheLoopWithStatusZero) {
     ASSERT_NO_FATAL_FAILURE(startProbe({}));
     checkManagerClose();
