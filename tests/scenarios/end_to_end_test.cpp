@@ -453,7 +453,7 @@ TEST_P(ProbeEndToEnd, IsFullscreenFollowsTheWindowIntoFullScreenAndBack) {
     quit();
 }
 
-// Z asks for 500 x 360 during the loop: the window takes it, except in full screen, which comes
+// G asks for 500 x 360 during the loop: the window takes it, except in full screen, which comes
 // back to the size from before it.
 TEST_P(ProbeEndToEnd, ASizeSetDuringTheLoopResizesTheWindowExceptInFullScreen) {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -461,14 +461,14 @@ TEST_P(ProbeEndToEnd, ASizeSetDuringTheLoopResizesTheWindowExceptInFullScreen) {
         "resize " + std::to_string(target().display.screenWidth) + " " + std::to_string(target().display.screenHeight);
     input(key("f"));
     ASSERT_TRUE(waitForLine(&probe, screen, nullptr, waitMs));
-    input(key("z"));
+    input(key("g"));
     input(key("f"));
     std::vector<std::string> between;
     EXPECT_TRUE(waitForLine(&probe, "resize 640 480", nullptr, waitMs, &between)) << "back to the size before";
     for (const std::string& line : between) {
         EXPECT_EQ(line.rfind("resize ", 0), std::string::npos) << line;
     }
-    input(key("z"));
+    input(key("g"));
     EXPECT_TRUE(waitForLine(&probe, "resize 500 360", nullptr, waitMs)) << "the windowed window's new size";
     input(key("Escape"));
     std::string line;

@@ -313,7 +313,7 @@ void WindowManagerProbeTest::checkFocusAwayAndBack() {
 }
 
 void WindowManagerProbeTest::checkProgramsSizeTaken() {
-    xdotool("key z");
+    xdotool("key g");
     EXPECT_TRUE(waitForLine(&probe, "resize 500 360", nullptr, waitMs));
     Placement seen = placementOf(window);
     for (int attempt = 0; attempt < 50 && (seen.width != 500 || seen.height != 360); attempt++) {

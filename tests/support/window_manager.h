@@ -65,7 +65,7 @@ class WindowManagerProbeTest : public ProbeWindowTest {
     // Another window takes the focus and gives it back: the probe (with --window-state) is told of
     // each, and keys and modifiers reach it again.
     void checkFocusAwayAndBack();
-    // Z asks for 500 x 360 window units: the managed window's client area takes that size.
+    // G asks for 500 x 360 window units: the managed window's client area takes that size.
     void checkProgramsSizeTaken();
     // The manager's close ends the loop with status 0.
     void checkManagerClose();

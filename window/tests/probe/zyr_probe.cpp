@@ -5,7 +5,7 @@
 // size loops on Windows, as the window menu's Move and Size do, and nothing elsewhere.
 // The digits 0 to 3 set vertical sync to that interval. K prints "clock N" with the milliseconds
 // zyrGetTime() has moved on since the probe started. I prints "fullscreen N" with zyrIsFullscreen();
-// Z asks for a window of 500 x 360 window units.
+// G asks for a window of 500 x 360 window units.
 // --window-state prints the focus and visibility handlers' calls as "focus N" and "visible N";
 // --size W H opens the window W x H window units large.
 // W starts the move loop too and ends the loop 50 updates later, while the move loop still runs.
@@ -141,7 +141,7 @@ void keyPressed(int key) {
     case 'I':
         report("fullscreen %d", zyrIsFullscreen());
         break;
-    case 'Z':
+    case 'G':
         zyrSetWindowSize(500, 360);
         break;
     case 'R':
