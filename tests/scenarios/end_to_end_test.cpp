@@ -551,6 +551,64 @@ TEST_P(ProbeEndToEnd, EventModeUpdatesOnlyOnRequestAndSleeps) {
     quit();
 }
 
+// The window opens at the size asked for before the loop, in window units (its drawable at scale
+// 1), and with the keyboard: the program is told of the focus once, whatever keys follow.
+TEST_P(ProbeEndToEnd, TheWindowOpensAtTheSizeAskedForAndTellsOfItsFocusOnce) {
+    spawn({"--window-state", "--size", "400", "300"});
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    expectLine("init");
+    expectLine("resize 400 300");
+    expectLine("focus 1");
+    input(key("a"));
+    expectLine(keyLine('A', kDown));
+    expectLine(keyLine('A', kUp));
+    quit();
+}
+
+// I answers whether the window covers the screen now: before F, after it, and after F again.
+TEST_P(ProbeEndToEnd, IsFullscreenFollowsTheWindowIntoFullScreenAndBack) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string screen =
+        "resize " + std::to_string(target().display.screenWidth) + " " + std::to_string(target().display.screenHeight);
+    for (const std::string& reached : {std::string(), screen, std::string("resize 640 480")}) {
+        SCOPED_TRACE(reached);
+        if (!reached.empty()) {
+            input(key("f"));
+            ASSERT_TRUE(waitForLine(&probe, reached, nullptr, waitMs));
+        }
+        input(key("i"));
+        std::string line;
+        ASSERT_TRUE(waitForLine(&probe, "fullscreen ", &line, waitMs));
+        EXPECT_EQ(line.substr(0, line.find('\r')), reached == screen ? "fullscreen 1" : "fullscreen 0");
+        expectLine(keyLine('I', kUp));
+    }
+    quit();
+}
+
+// G asks for 500 x 360 during the loop: the window takes it, except in full screen, which comes
+// back to the size from before it.
+TEST_P(ProbeEndToEnd, ASizeSetDuringTheLoopResizesTheWindowExceptInFullScreen) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string screen =
+        "resize " + std::to_string(target().display.screenWidth) + " " + std::to_string(target().display.screenHeight);
+    input(key("f"));
+    ASSERT_TRUE(waitForLine(&probe, screen, nullptr, waitMs));
+    input(key("g"));
+    input(key("f"));
+    std::vector<std::string> between;
+    EXPECT_TRUE(waitForLine(&probe, "resize 640 480", nullptr, waitMs, &between)) << "back to the size before";
+    for (const std::string& line : between) {
+        EXPECT_EQ(line.rfind("resize ", 0), std::string::npos) << line;
+    }
+    input(key("g"));
+    EXPECT_TRUE(waitForLine(&probe, "resize 500 360", nullptr, waitMs)) << "the windowed window's new size";
+    input(key("Escape"));
+    std::string line;
+    EXPECT_TRUE(waitForLine(&probe, "end ", &line, waitMs));
+    EXPECT_EQ(line.substr(0, 5), "end 0");
+    EXPECT_EQ(waitChild(&probe, waitMs), 0);
+}
+
 TEST_P(ProbeEndToEnd, ExitEndsTheLoopAfterThatFrameWithStatusZero) {
     spawn({"--exit-after", "3"});
     EXPECT_EQ(waitChild(&probe, waitMs), 0);

@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -24,6 +25,17 @@ std::string pathOf(const char* tool) {
 }
 
 bool isResize(const std::string& line) { return line.compare(0, 7, "resize ") == 0; }
+
+// The probe's focus and visibility lines among lines (--window-state), without a console's CR.
+std::vector<std::string> windowStateLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (line.compare(0, 6, "focus ") == 0 || line.compare(0, 8, "visible ") == 0) {
+            kept.push_back(line.substr(0, line.find('\r')));
+        }
+    }
+    return kept;
+}
 
 // The placement reaches expected within 5 s: a manager may move the frame after the resize.
 bool placementBecomes(const std::string& window, const Placement& expected, Placement* seen) {
@@ -175,6 +187,15 @@ bool WindowManagerProbeTest::updatesStop(std::vector<std::string>* others) {
     return false;
 }
 
+std::string WindowManagerProbeTest::fullscreenAnswer() {
+    xdotool("key i");
+    std::string line;
+    if (!waitForLine(&probe, "fullscreen ", &line, waitMs)) {
+        return "no answer";
+    }
+    return line.substr(0, line.find('\r'));
+}
+
 void WindowManagerProbeTest::quitAfterAll() {
     xdotool("key Escape");
     std::string line;
@@ -186,16 +207,24 @@ void WindowManagerProbeTest::quitAfterAll() {
 void WindowManagerProbeTest::checkMinimiseAndRestore() {
     std::vector<std::string> others;
     ASSERT_GT(countUpdates(500, &others), 0) << "continuous updates before minimising";
+    EXPECT_EQ(windowStateLines(others), std::vector<std::string>{"focus 1"}) << "the window opened with the focus";
+    others.clear();
     xdotoolWithin("windowminimize --sync " + window, waitMs);
     ASSERT_TRUE(updatesStop(&others)) << "the updates go on while minimised";
     EXPECT_EQ(countUpdates(1000, &others), 0) << "and stay stopped";
     for (const std::string& line : others) {
         EXPECT_FALSE(isResize(line)) << "while minimised: " << line;
     }
+    std::vector<std::string> told = windowStateLines(others);
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"focus 0", "visible 0"})) << "minimised";
     others.clear();
     xdotoolWithin("windowactivate --sync " + window, waitMs);
     EXPECT_TRUE(waitForLine(&probe, "update ", nullptr, waitMs, &others)) << "updates resume once restored";
     EXPECT_GT(countUpdates(500, &others), 0) << "and go on";
+    told = windowStateLines(others);
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"focus 1", "visible 1"})) << "restored";
     int resizes = 0;
     for (const std::string& line : others) {
         if (isResize(line)) {
@@ -233,9 +262,11 @@ void WindowManagerProbeTest::checkFullScreenAndBack() {
     xdotool("key f");
     EXPECT_TRUE(waitForLine(&probe, "resize 1280 1024", nullptr, waitMs));
     EXPECT_TRUE(placementBecomes(window, {0, 0, 1280, 1024}, &seen)) << "full screen covers the monitor: " << seen;
+    EXPECT_EQ(fullscreenAnswer(), "fullscreen 1");
     xdotool("key f");
     EXPECT_TRUE(waitForLine(&probe, "resize 640 480", nullptr, waitMs));
     EXPECT_TRUE(placementBecomes(window, before, &seen)) << "back at " << seen << ", was " << before;
+    EXPECT_EQ(fullscreenAnswer(), "fullscreen 0");
 }
 
 void WindowManagerProbeTest::checkManagerFullScreenEndsWithF() {
@@ -244,10 +275,12 @@ void WindowManagerProbeTest::checkManagerFullScreenEndsWithF() {
     runShell("wmctrl -i -r " + window + " -b add,fullscreen");
     EXPECT_TRUE(waitForLine(&probe, "resize 1280 1024", nullptr, waitMs)) << "the manager's full screen";
     EXPECT_TRUE(managerFullScreenBecomes(window, true));
+    EXPECT_EQ(fullscreenAnswer(), "fullscreen 1") << "by the manager's hand";
     xdotool("key f");
     EXPECT_TRUE(waitForLine(&probe, "resize 640 480", nullptr, waitMs));
     EXPECT_TRUE(placementBecomes(window, before, &seen)) << "back at " << seen << ", was " << before;
     EXPECT_TRUE(managerFullScreenBecomes(window, false)) << "the manager keeps the window full screen";
+    EXPECT_EQ(fullscreenAnswer(), "fullscreen 0");
     xdotool("key f");
     EXPECT_TRUE(waitForLine(&probe, "resize 1280 1024", nullptr, waitMs)) << "the next F is zyr's own full screen";
     EXPECT_TRUE(placementBecomes(window, {0, 0, 1280, 1024}, &seen)) << "full screen covers the monitor: " << seen;
@@ -257,12 +290,17 @@ void WindowManagerProbeTest::checkFocusAwayAndBack() {
     ASSERT_TRUE(spawnChild(&other, {runShell("command -v xlogo | tr -d '\\n'")}));
     const std::string otherWindow = waitForWindow("^xlogo$", waitMs);
     ASSERT_FALSE(otherWindow.empty());
+    std::vector<std::string> others;
+    std::string line;
     xdotoolWithin("windowactivate --sync " + otherWindow, waitMs);
+    EXPECT_TRUE(waitForLine(&probe, "focus 0", &line, waitMs, &others)) << "the focus went to xlogo";
     xdotool("key b"); // xlogo's
     xdotoolWithin("windowactivate --sync " + window, waitMs);
+    EXPECT_TRUE(waitForLine(&probe, "focus 1", &line, waitMs, &others)) << "the focus came back";
+    EXPECT_EQ(windowStateLines(others), std::vector<std::string>{"focus 1"})
+        << "the opening's focus only: the window was never hidden, and no focus twice";
     // The window system may pass the keyboard on a while after the window is active (Wine does).
     waitForKeyboard();
-    std::string line;
     xdotool("key a");
     ASSERT_TRUE(waitForLine(&probe, "key ", &line, waitMs));
     EXPECT_EQ(line.substr(0, 10), "key 65 256") << "the first key after the focus came back";
@@ -272,6 +310,18 @@ void WindowManagerProbeTest::checkFocusAwayAndBack() {
     EXPECT_EQ(line.substr(0, line.find('\r')), buttonLine(100, 100, ZYR_EVENT_DOWN, ZYR_MOD_LEFT | ZYR_MOD_SHIFT));
     ASSERT_TRUE(waitForLine(&probe, "button ", &line, waitMs));
     EXPECT_EQ(line.substr(0, line.find('\r')), buttonLine(100, 100, ZYR_EVENT_UP, ZYR_MOD_SHIFT));
+}
+
+void WindowManagerProbeTest::checkProgramsSizeTaken() {
+    xdotool("key g");
+    EXPECT_TRUE(waitForLine(&probe, "resize 500 360", nullptr, waitMs));
+    Placement seen = placementOf(window);
+    for (int attempt = 0; attempt < 50 && (seen.width != 500 || seen.height != 360); attempt++) {
+        usleep(100 * 1000);
+        seen = placementOf(window);
+    }
+    EXPECT_EQ(seen.width, 500) << seen;
+    EXPECT_EQ(seen.height, 360) << seen;
 }
 
 void WindowManagerProbeTest::checkManagerClose() {

@@ -51,21 +51,29 @@ class WindowManagerProbeTest : public ProbeWindowTest {
     void openManagedWindow();
 
     // Continuous mode: no update and no zero size while minimised; updates again once restored,
-    // with one resize at most.
+    // with one resize at most. With --window-state: the focus and the visibility go and come back,
+    // each told once.
     void checkMinimiseAndRestore();
     // Event mode: a restore repaints (twice at most, should the system ask again), then waits.
     void checkEventModeRestoreRepaintsAndWaits();
-    // F covers the monitor; F again puts the client area back where it was, frame and all.
+    // F covers the monitor; F again puts the client area back where it was, frame and all. I says
+    // which, each time.
     void checkFullScreenAndBack();
     // Full screen by the manager's hand (wmctrl): F ends it where the window was, and the next F
     // is zyr's own full screen.
     void checkManagerFullScreenEndsWithF();
-    // Another window takes the focus and gives it back: keys and modifiers reach the probe again.
+    // Another window takes the focus and gives it back: the probe (with --window-state) is told of
+    // each, and keys and modifiers reach it again.
     void checkFocusAwayAndBack();
+    // G asks for 500 x 360 window units: the managed window's client area takes that size.
+    void checkProgramsSizeTaken();
     // The manager's close ends the loop with status 0.
     void checkManagerClose();
     // The manager's close ends velmo, started with command, with status 0 and nothing on stderr.
     void checkManagerCloseEndsVelmo(const std::vector<std::string>& command);
+
+    // I, and the probe's "fullscreen N" answer ("no answer" when none came).
+    std::string fullscreenAnswer();
 
     // Escape, whatever lines are still to come before its key, and the probe ends with 0.
     void quitAfterAll();

@@ -291,6 +291,64 @@ test('keys and the wheel go to velmo while the canvas has the focus, and scroll 
        await page.close();
      });
 
+test('the canvas opens at the size asked for, the program is told of its focus going and coming and of the tab hidden and shown, and sees full screen left by the browser',
+     {timeout: kTestMs}, async () => {
+       const page = await shared.browser.newPage();
+       await page.setViewport({width: 1024, height: 768});
+       const lines = [];
+       b.collectLines(page, lines);
+       await page.goto(shared.server.url('zyr_probe.html') + '?--window-state&--size&400&300');
+       await b.framesAtLeast(page, 2);
+       const opened = await canvasBox(page);
+       assert.deepEqual([opened.width, opened.height, ...opened.drawable], [400, 300, 400, 300], 'the size asked for');
+       // The probe's focus, visibility and full-screen lines so far, once count of them have come.
+       const told = async (count) => {
+         const end = Date.now() + 10000;
+         let found = [];
+         while (Date.now() < end) {
+           found = lines.join('\n').split('\n').filter((l) => /^(focus|visible|fullscreen) /.test(l));
+           if (found.length >= count) break;
+           await sleep(50);
+         }
+         return found;
+       };
+       const focusAndVisibility = ['focus 1'];
+       assert.deepEqual(await told(1), focusAndVisibility, 'the canvas has the focus as the page opens');
+       // A click on the page's margin takes the focus from the canvas; one on the canvas gives it back.
+       await page.mouse.click(5, 5);
+       focusAndVisibility.push('focus 0');
+       assert.deepEqual(await told(2), focusAndVisibility);
+       const box = await canvasBox(page);
+       await page.mouse.click(box.left + 10, box.top + 10);
+       focusAndVisibility.push('focus 1');
+       assert.deepEqual(await told(3), focusAndVisibility);
+       const other = await shared.browser.newPage();
+       await other.bringToFront();
+       await b.within(10000, 'the page hidden', page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 9000}));
+       // The page loses the focus with its tab, and gets it back with it.
+       const hidden = await told(5);
+       assert.deepEqual(hidden.slice(0, 3), focusAndVisibility);
+       assert.deepEqual(hidden.slice(3).sort(), ['focus 0', 'visible 0'], hidden.join(', '));
+       await other.close();
+       await page.bringToFront();
+       const shown = await told(7);
+       assert.deepEqual(shown.slice(5).sort(), ['focus 1', 'visible 1'], shown.join(', '));
+       const afterShown = shown.length;
+       // Full screen by F; then the browser leaves it (as its Escape does) without the program asking.
+       await page.keyboard.press('KeyF');
+       await b.within(10000, 'full screen', page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 9000}));
+       await page.keyboard.press('KeyI');
+       assert.equal((await told(afterShown + 1))[afterShown], 'fullscreen 1');
+       await page.evaluate(() => document.exitFullscreen());
+       await b.within(10000, 'out of full screen', page.waitForFunction(() => document.fullscreenElement === null, {timeout: 9000}));
+       await page.keyboard.press('KeyI');
+       assert.equal((await told(afterShown + 2))[afterShown + 1], 'fullscreen 0');
+       await page.keyboard.press('Escape');
+       assert.equal(await b.exitStatus(page), 0);
+       assert.equal((await told(0)).length, afterShown + 2, 'nothing told twice');
+       await page.close();
+     });
+
 test('opened as a file the page says to serve it over http, and without WebGL what the user can do',
      {timeout: kTestMs}, async () => {
        let page = await shared.browser.newPage();

@@ -35,7 +35,7 @@ test('a C program on the installed zyr draws, reads its pixel back and ends with
       b.collectLines(page, lines);
       await b.within(30000, 'the page', page.goto(server.url('index.html')));
       assert.equal(await b.exitStatus(page), 0);
-      assert.deepEqual(lines, ['init', 'resize 640 480', 'pixel 51 102 153', 'clock rises', 'updates 3']);
+      assert.deepEqual(lines, ['init', 'resize 320 240', 'focus 1', 'pixel 51 102 153', 'clock rises', 'full screen 0', 'updates 3']);
       assert.equal(await page.title(), 'zyr from C');
       // The page's canvas has no tabindex: zyr made it focusable and gave it the focus.
       assert.deepEqual(await page.evaluate(() => [document.getElementById('canvas').tabIndex,

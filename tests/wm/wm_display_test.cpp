@@ -1,6 +1,7 @@
 // zyr's platforms and velmo under a real window manager (openbox), on each target whose programs
 // have X windows: X11 and Win32 under Wine. Minimising, restoring, full screen with a
-// frame around the window, the focus and the manager's close. The tests without a window manager
+// frame around the window (the manager's too, which zyrIsFullscreen sees), the focus, each told
+// to the program, and the manager's close. The tests without a window manager
 // are elsewhere; many users run without one. Built once per target, as the scenarios are
 // (VELMO_TARGET, TARGET_VELMO_PATH and TARGET_PROBE_PATH name it).
 #include <gtest/gtest.h>
@@ -51,8 +52,8 @@ class ManagedWindowTest : public WindowManagerProbeTest, public testing::WithPar
     bool prepared = false;
 };
 
-TEST_P(ManagedWindowTest, MinimisedDrawsNothingAndRestoredResumes) {
-    ASSERT_NO_FATAL_FAILURE(startProbe({}));
+TEST_P(ManagedWindowTest, MinimisedDrawsNothingAndRestoredResumesAndTheProgramIsToldOfEach) {
+    ASSERT_NO_FATAL_FAILURE(startProbe({"--window-state"}));
     checkMinimiseAndRestore();
     quitAfterAll();
 }
@@ -75,9 +76,15 @@ TEST_P(ManagedWindowTest, FTakesTheWindowOutOfTheManagersFullScreen) {
     quitAfterAll();
 }
 
-TEST_P(ManagedWindowTest, KeysAndModifiersWorkAfterTheFocusWentElsewhereAndCameBack) {
-    ASSERT_NO_FATAL_FAILURE(startProbe({}));
+TEST_P(ManagedWindowTest, TheFocusGoingElsewhereAndComingBackIsToldAndKeysAndModifiersWorkAgain) {
+    ASSERT_NO_FATAL_FAILURE(startProbe({"--window-state"}));
     checkFocusAwayAndBack();
+    quitAfterAll();
+}
+
+TEST_P(ManagedWindowTest, ASizeAskedForDuringTheLoopIsTheClientAreas) {
+    ASSERT_NO_FATAL_FAILURE(startProbe({}));
+    checkProgramsSizeTaken();
     quitAfterAll();
 }
 

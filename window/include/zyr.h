@@ -131,6 +131,8 @@ typedef void (*ZyrMouseWheelFunc)(int x, int y, int amount, int flags);  /* whol
 typedef void (*ZyrMouseHWheelFunc)(int x, int y, int amount, int flags); /* whole steps, right positive */
 typedef void (*ZyrTextFunc)(char32_t codePoint);                         /* one typed character, never a control */
 typedef void (*ZyrEndFunc)(void);                                        /* once at a normal end, context current */
+typedef void (*ZyrFocusFunc)(int focused);      /* 1: the window has the keyboard, 0: lost it */
+typedef void (*ZyrVisibilityFunc)(int visible); /* 0: minimised or hidden, 1: shown again */
 
 /* Each setter stores one handler; null removes it. Each takes effect with its next event. */
 /* Sets the handler run once per loop, after the window opens. */
@@ -153,6 +155,10 @@ ZYR_API void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler);
 ZYR_API void zyrSetMouseHWheelFunc(ZyrMouseHWheelFunc handler);
 /* Sets the handler of typed text: each character after Shift, Caps Lock, AltGr, dead keys and compose. */
 ZYR_API void zyrSetTextFunc(ZyrTextFunc handler);
+/* Sets the handler of the keyboard focus coming (1) and going (0): changes only, from none at the start. */
+ZYR_API void zyrSetFocusFunc(ZyrFocusFunc handler);
+/* Sets the handler of the window being hidden or minimised (0) and shown again (1): changes only. */
+ZYR_API void zyrSetVisibilityFunc(ZyrVisibilityFunc handler);
 /* Sets the handler run once at a normal end, after the last swap (to read a frame, draw it again). */
 ZYR_API void zyrSetEndFunc(ZyrEndFunc handler);
 /* Sets the update mode: ZYR_UPDATE_CONTINUOUS (the default) or ZYR_UPDATE_EVENT; others are ignored. */
@@ -161,6 +167,8 @@ ZYR_API void zyrSetUpdateMode(int mode);
 ZYR_API void zyrSetWindowTitle(const char16_t* title);
 /* Sets the window's title from UTF-8 (ill-formed bytes each become U+FFFD; null gives an empty title). */
 ZYR_API void zyrSetWindowTitleUtf8(const char* title);
+/* Sets the window's size in window units (640 x 480 until set), also during the loop; below 1 ignored. */
+ZYR_API void zyrSetWindowSize(int width, int height);
 /* Runs the loop until it ends: 0 for a requested end, 1 (with one line on stderr) otherwise. */
 ZYR_API int zyrMainLoop(void);
 /* Ends the loop once the current handler returns; the argument is ignored. */
@@ -169,6 +177,8 @@ ZYR_API void zyrExit(int reason);
 ZYR_API void zyrRedisplay(void);
 /* Switches between the window and full screen on its monitor, during the loop. */
 ZYR_API void zyrToggleFullscreen(void);
+/* 1 while the window covers its monitor (by zyrToggleFullscreen or another hand), else 0. */
+ZYR_API int zyrIsFullscreen(void);
 /* Swaps on every interval-th display refresh; 0 or less turns the sync off (the default is 1). */
 ZYR_API void zyrSetVSync(int interval);
 /* The window's device pixels per window unit: 1 outside the loop and on X11. */

@@ -8,11 +8,12 @@
 
 namespace {
 
+// zyr's own opening size, in window units, until the program sets another.
 const int kStartWidth = 640;
 const int kStartHeight = 480;
 
 // A window-system event that reaches a handler, kept while another handler runs.
-enum class QueuedKind { key, text, button, move, wheel, hwheel, size };
+enum class QueuedKind { key, text, button, move, wheel, hwheel, size, focus, visibility };
 
 struct QueuedEvent {
     QueuedKind kind = QueuedKind::key;
@@ -26,6 +27,7 @@ struct QueuedEvent {
     int event = 0;
     int flags = 0;
     int amount = 0; // whole wheel steps
+    int on = 0;     // the focus or the visibility reported
 };
 
 // Platforms report events from inside calls that handlers make (a window system may answer a
@@ -48,6 +50,9 @@ struct ZyrRun {
     int exitStatus = 0;
     int redisplayPending = 1; // a new window has to be painted once
     int iconified = 0;
+    int focused = 0;     // as the platform last reported it, from the open on
+    int toldFocused = 0; // as the program was last told: it starts without the keyboard,
+    int toldVisible = 1; // and shown
     int haveSize = 0;
     int width = 0;
     int height = 0;
@@ -70,6 +75,10 @@ struct ZyrState {
     ZyrMouseHWheelFunc onHWheel = nullptr;
     ZyrTextFunc onText = nullptr;
     ZyrEndFunc onEnd = nullptr;
+    ZyrFocusFunc onFocus = nullptr;
+    ZyrVisibilityFunc onVisibility = nullptr;
+    int width = kStartWidth; // the window's opening size
+    int height = kStartHeight;
     int updateMode = ZYR_UPDATE_CONTINUOUS;
     int swapInterval = 1;
     char title[1024] = "zyr";              // UTF-8
@@ -124,6 +133,22 @@ void deliver(const QueuedEvent& event) {
     case QueuedKind::hwheel:
         if (state.onHWheel) {
             state.onHWheel(event.x, event.y, event.amount, event.flags);
+        }
+        break;
+    case QueuedKind::focus:
+        if (event.on != state.run.toldFocused) {
+            state.run.toldFocused = event.on;
+            if (state.onFocus) {
+                state.onFocus(event.on);
+            }
+        }
+        break;
+    case QueuedKind::visibility:
+        if (event.on != state.run.toldVisible) {
+            state.run.toldVisible = event.on;
+            if (state.onVisibility) {
+                state.onVisibility(event.on);
+            }
         }
         break;
     case QueuedKind::size:
@@ -238,7 +263,7 @@ const ZyrPlatform* openPlatform() {
     }
     char reason[512] = "";
     const ZyrPlatform* opened =
-        zyrOpenChoice(&choice, &environment, kStartWidth, kStartHeight, currentTitle(), reason, sizeof reason);
+        zyrOpenChoice(&choice, &environment, state.width, state.height, currentTitle(), reason, sizeof reason);
     if (opened == nullptr && reason[0] != '\0') {
         zyrPrintLine(reason);
     }
@@ -268,6 +293,22 @@ void zyrSetMouseWheelFunc(ZyrMouseWheelFunc handler) { state.onWheel = handler; 
 void zyrSetMouseHWheelFunc(ZyrMouseHWheelFunc handler) { state.onHWheel = handler; }
 void zyrSetTextFunc(ZyrTextFunc handler) { state.onText = handler; }
 void zyrSetEndFunc(ZyrEndFunc handler) { state.onEnd = handler; }
+void zyrSetFocusFunc(ZyrFocusFunc handler) { state.onFocus = handler; }
+void zyrSetVisibilityFunc(ZyrVisibilityFunc handler) { state.onVisibility = handler; }
+
+// Also the size of the next loop's window.
+void zyrSetWindowSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        return;
+    }
+    state.width = width;
+    state.height = height;
+    if (state.running) {
+        platform().resize(width, height);
+    }
+}
+
+int zyrIsFullscreen(void) { return state.running && platform().isFullscreen() ? 1 : 0; }
 
 void zyrSetUpdateMode(int mode) {
     if (mode != ZYR_UPDATE_CONTINUOUS && mode != ZYR_UPDATE_EVENT) {
@@ -396,6 +437,10 @@ int zyrMainLoop(void) {
     int height = 0;
     system.framebufferSize(&width, &height);
     zyrInputFramebufferSize(width, height);
+    // What the platform reported before the program could hear it (while opening) comes after the
+    // first size; the rest the program heard already.
+    zyrInputFocus(state.run.focused);
+    zyrInputIconified(state.run.iconified);
 
     while (!state.run.exitRequested) {
         if (zyrFrameStep()) {
@@ -499,6 +544,18 @@ void zyrInputIconified(int iconified) {
     if (!iconified) {
         state.run.redisplayPending = 1;
     }
+    QueuedEvent queued;
+    queued.kind = QueuedKind::visibility;
+    queued.on = !iconified;
+    report(queued);
+}
+
+void zyrInputFocus(int focused) {
+    state.run.focused = focused ? 1 : 0;
+    QueuedEvent queued;
+    queued.kind = QueuedKind::focus;
+    queued.on = state.run.focused;
+    report(queued);
 }
 
 void zyrInputRefresh(void) { state.run.redisplayPending = 1; }

@@ -68,6 +68,11 @@ struct ZyrPlatform {
     // The system's monotonic counter in seconds, from any fixed start; asked before opening and
     // after closing too.
     double (*seconds)(void);
+    // 1 while the window covers its monitor, whoever made it do so.
+    int (*isFullscreen)(void);
+    // Gives the open window this size in window units, unless it is full screen, maximised or
+    // minimised: it keeps its size then.
+    void (*resize)(int width, int height);
 };
 
 // The platforms of this build, each in its own files, in the order a session tries them; the
@@ -107,7 +112,11 @@ void zyrInputScroll(int x, int y, double offset, int flags);
 // The horizontal wheel, right positive, in the vertical wheel's steps.
 void zyrInputHScroll(int x, int y, double offset, int flags);
 void zyrInputFramebufferSize(int width, int height);
+// Minimised or hidden (1), shown again (0): the loop draws nothing meanwhile, and the program hears
+// each change.
 void zyrInputIconified(int iconified);
+// The window got (1) or lost (0) the keyboard; repeats are passed over.
+void zyrInputFocus(int focused);
 void zyrInputRefresh(void);
 void zyrInputClose(void);
 // The window or its context is gone for good: prints why on one line, ends the loop with status 1.

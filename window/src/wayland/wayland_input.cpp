@@ -91,13 +91,15 @@ void keymapArrived(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32
     zyrWaylandKeyTableBuild(&to->keyTable, keymap, state);
 }
 
-void keyboardEntered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+// The keyboard's focus is the window's: the seat gives it to one surface at a time.
+void keyboardEntered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) { zyrInputFocus(1); }
 void keyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) {
     ZyrWaylandSeat* of = (ZyrWaylandSeat*)data;
     stopRepeat(of);
     if (of->compose != nullptr) {
         xkb_compose_state_reset(of->compose);
     }
+    zyrInputFocus(0);
 }
 
 // What a pressed key types, a dead key or compose sequence applied: 0 while one is under way, when
@@ -288,6 +290,7 @@ void seatCapabilities(void* data, wl_seat* wlSeat, uint32_t capabilities) {
         stopRepeat(of);
         wl_keyboard_destroy(of->keyboard);
         of->keyboard = nullptr;
+        zyrInputFocus(0); // no keyboard, no focus: its leave never comes
     }
     if (hasPointer && of->pointer == nullptr) {
         of->pointer = wl_seat_get_pointer(wlSeat);

@@ -102,6 +102,7 @@ struct ZyrWaylandWindow {
     int height = 0;
     int floatingWidth = 0; // the size to return to from full screen or maximised
     int floatingHeight = 0;
+    bool floating = true;  // neither full screen, maximised nor tiled: the client chooses its size
     int scale = 1;         // of the drawable reported last
     int drawableWidth = 0; // in device pixels: the size times the scale
     int drawableHeight = 0;

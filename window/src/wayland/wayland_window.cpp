@@ -105,7 +105,8 @@ void frameConfigured(libdecor_frame* frame, libdecor_configuration* configuratio
         width = of->floatingWidth;
         height = of->floatingHeight;
     }
-    if (isFloating(windowState)) {
+    of->floating = isFloating(windowState);
+    if (of->floating) {
         of->floatingWidth = width;
         of->floatingHeight = height;
     }
@@ -232,6 +233,25 @@ void toggleFullscreen() {
 
 double scale() { return window.scale; }
 
+// As the compositor's last configure said, whoever asked for it.
+int isFullscreen() { return window.fullscreen ? 1 : 0; }
+
+// A floating window's size is the client's: it commits the new one itself, which the configures
+// that follow keep. A minimised one is floating too, and shows at the new size once it is back.
+void resize(int width, int height) {
+    if (!window.configured || !window.floating) {
+        return;
+    }
+    window.floatingWidth = width;
+    window.floatingHeight = height;
+    window.width = width;
+    window.height = height;
+    libdecor_state* state = libdecor_state_new(width, height);
+    libdecor_frame_commit(window.frame, state, nullptr);
+    libdecor_state_free(state);
+    zyrWaylandDrawableChanged();
+}
+
 // A Wayland session: a compositor is named, or the session says it is one.
 int suits(const ZyrPlatformEnvironment* environment, int) {
     return zyrIsSet(environment->waylandDisplay) ||
@@ -289,4 +309,6 @@ const ZyrPlatform zyrWaylandPlatform = {"wayland",
                                         zyrWaylandSwapBuffers,
                                         toggleFullscreen,
                                         scale,
-                                        zyrWaylandSeconds};
+                                        zyrWaylandSeconds,
+                                        isFullscreen,
+                                        resize};

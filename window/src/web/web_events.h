@@ -16,6 +16,8 @@
     KIND(SIZE)                                                                                                         \
     KIND(HIDDEN)                                                                                                       \
     KIND(SHOWN)                                                                                                        \
+    KIND(FOCUS)                                                                                                        \
+    KIND(BLUR)                                                                                                         \
     KIND(LOST)                                                                                                         \
     KIND(RESTORED)                                                                                                     \
     KIND(LAYOUT)                                                                                                       \

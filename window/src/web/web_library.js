@@ -213,6 +213,17 @@ mergeInto(LibraryManager.library, {
       return false;
     },
 
+    // The window's size where the page has room for it; narrower or lower where its container or
+    // the viewport is, in the same proportions.
+    sizeCanvas: function(width, height) {
+      var canvas = ZyrWeb.canvas;
+      ZyrWeb.width = width;
+      ZyrWeb.height = height;
+      canvas.style.width = 'min(' + width + 'px, 100%, calc(100vh * ' + width + ' / ' + height + '))';
+      canvas.style.height = 'auto';
+      canvas.style.aspectRatio = width + ' / ' + height;
+    },
+
     // Fits the drawing buffer to the canvas's size on the page and the device pixel ratio.
     fit: function() {
       var canvas = ZyrWeb.canvas;
@@ -299,14 +310,8 @@ mergeInto(LibraryManager.library, {
     ZyrWeb.keysDown = {};
     ZyrWeb.lastFrame = -1;
     ZyrWeb.frameGaps = [];
-    ZyrWeb.width = width;
-    ZyrWeb.height = height;
-    // The window's size where the page has room for it; narrower or lower where its container or
-    // the viewport is, in the same proportions. A touch on the canvas never scrolls or zooms the
-    // page: it is the program's.
-    canvas.style.width = 'min(' + width + 'px, 100%, calc(100vh * ' + width + ' / ' + height + '))';
-    canvas.style.height = 'auto';
-    canvas.style.aspectRatio = width + ' / ' + height;
+    ZyrWeb.sizeCanvas(width, height);
+    // A touch on the canvas never scrolls or zooms the page: it is the program's.
     canvas.style.touchAction = 'none';
     if (!canvas.hasAttribute('tabindex')) canvas.tabIndex = 0;
     document.title = UTF8ToString(title);
@@ -339,17 +344,26 @@ mergeInto(LibraryManager.library, {
         ZyrWeb.push({kind: kind, code: e.code || '', key: e.key || '', modifiers: modifiers});
       };
     };
-    // The keys held when the focus leaves are let go where the program cannot see it.
-    var letGo = function() {
+    // The keys held when the focus leaves are let go where the program cannot see it. The focus
+    // leaves with the page too, when the browser's window or tab does. A move between the canvas
+    // and the text's element stays the program's focus.
+    var ours = function(element) {
+      return element != null && (element === canvas || element === ZyrWeb.textInput);
+    };
+    var letGo = function(e) {
       Object.keys(ZyrWeb.keysDown).forEach(function(code) {
         ZyrWeb.push({kind: ZyrWebKind.KEY_UP, code: code, key: ZyrWeb.keysDown[code]});
       });
       ZyrWeb.keysDown = {};
+      if (!ours(e.relatedTarget)) ZyrWeb.push({kind: ZyrWebKind.BLUR});
     };
     var listenToKeys = function(target) {
       listen(target, 'keydown', keyEvent(ZyrWebKind.KEY_DOWN));
       listen(target, 'keyup', keyEvent(ZyrWebKind.KEY_UP));
       listen(target, 'blur', letGo);
+      listen(target, 'focus', function(e) {
+        if (!ours(e.relatedTarget)) ZyrWeb.push({kind: ZyrWebKind.FOCUS});
+      });
     };
     listenToKeys(canvas);
     // The text's element, made when the program first takes text: what is typed outright, and a
@@ -604,6 +618,19 @@ mergeInto(LibraryManager.library, {
         ZyrWeb.tick.port2.postMessage(0);
       }
     }, false);
+  },
+
+  // The canvas's new size on the page is seen by its resize observer, which fits the drawable; in
+  // full screen it keeps the screen's.
+  zyr_web_resize__deps: ['$ZyrWeb'],
+  zyr_web_resize: function(width, height) {
+    if (ZyrWeb.canvas && document.fullscreenElement !== ZyrWeb.canvas) ZyrWeb.sizeCanvas(width, height);
+  },
+
+  // The browser's own state: Escape leaves full screen without asking the program.
+  zyr_web_is_fullscreen__deps: ['$ZyrWeb'],
+  zyr_web_is_fullscreen: function() {
+    return ZyrWeb.canvas !== null && document.fullscreenElement === ZyrWeb.canvas ? 1 : 0;
   },
 
   zyr_web_toggle_fullscreen__deps: ['$ZyrWeb'],

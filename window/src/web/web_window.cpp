@@ -51,6 +51,8 @@ void zyr_web_wait_event(void);
 void zyr_web_wake(void);
 void zyr_web_swap(int interval);
 void zyr_web_toggle_fullscreen(void);
+int zyr_web_is_fullscreen(void);
+void zyr_web_resize(int width, int height);
 void zyr_web_read_layout(void);
 void zyr_web_take_text(int wanted);
 }
@@ -123,6 +125,10 @@ void deliver(const ZyrWebEvent& event) {
         break;
     case ZYR_WEB_SHOWN:
         zyrInputIconified(0);
+        break;
+    case ZYR_WEB_FOCUS:
+    case ZYR_WEB_BLUR:
+        zyrInputFocus(event.kind == ZYR_WEB_FOCUS);
         break;
     case ZYR_WEB_LOST:
         zyrInputWindowLost("the WebGL context was lost and did not come back");
@@ -217,6 +223,19 @@ int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 } // namespace
 
-const ZyrPlatform zyrWebPlatform = {"web",           suits,      webOpen,    webClose, setTitle,    setSwapInterval,
-                                    framebufferSize, pollEvents, waitEvents, wake,     swapBuffers, toggleFullscreen,
-                                    zyr_web_scale,   seconds};
+const ZyrPlatform zyrWebPlatform = {"web",
+                                    suits,
+                                    webOpen,
+                                    webClose,
+                                    setTitle,
+                                    setSwapInterval,
+                                    framebufferSize,
+                                    pollEvents,
+                                    waitEvents,
+                                    wake,
+                                    swapBuffers,
+                                    toggleFullscreen,
+                                    zyr_web_scale,
+                                    seconds,
+                                    zyr_web_is_fullscreen,
+                                    zyr_web_resize};

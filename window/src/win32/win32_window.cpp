@@ -376,6 +376,12 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         sizeChanged(window, wParam, lParam);
         return 0;
+    case WM_SETFOCUS:
+        zyrInputFocus(1);
+        return 0;
+    case WM_KILLFOCUS:
+        zyrInputFocus(0);
+        return 0;
     case WM_MOVE:
         placementChanged(window);
         return 0;
@@ -665,11 +671,21 @@ void toggleFullscreen() {
                  SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
+// zyr's own full screen, or a window another program (a window manager under Wine) made cover its
+// monitor.
+int isFullscreen() { return w32.fullscreen || (w32.coveredByOthers && coversMonitor(w32.window)) ? 1 : 0; }
+
+void resize(int width, int height) {
+    if (!isFullscreen() && !IsZoomed(w32.window) && !IsIconic(w32.window)) {
+        sizeForDpi(w32.window, width, height);
+    }
+}
+
 // Windows has no other platform to choose from: every session is Win32's.
 int suits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 } // namespace
 
 const ZyrPlatform zyrWin32Platform = {
-    "win32",    suits,      openWindow, closeWindow, setTitle,         setSwapInterval, framebufferSize,
-    pollEvents, waitEvents, wake,       swapBuffers, toggleFullscreen, scale,           seconds};
+    "win32",    suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
+    waitEvents, wake,  swapBuffers, toggleFullscreen, scale,    seconds,         isFullscreen,    resize};

@@ -151,6 +151,8 @@ void iconifyChanged(GLFWwindow*, int iconified) {
     }
 }
 
+void focusChanged(GLFWwindow*, int focused) { zyrInputFocus(focused == GLFW_TRUE); }
+
 void refreshNeeded(GLFWwindow*) {
     if (x11.minimised) {
         x11.paintAsked = 1;
@@ -247,6 +249,8 @@ int openWindow(int width, int height, ZyrTitle title, char* reason, size_t reaso
     glfwSetScrollCallback(x11.window, wheelTurned);
     glfwSetFramebufferSizeCallback(x11.window, framebufferResized);
     glfwSetWindowIconifyCallback(x11.window, iconifyChanged);
+    glfwSetWindowFocusCallback(x11.window, focusChanged);
+    zyrInputFocus(glfwGetWindowAttrib(x11.window, GLFW_FOCUSED)); // given before the callback was there
     glfwSetWindowRefreshCallback(x11.window, refreshNeeded);
     glfwSetWindowCloseCallback(x11.window, closeRequested);
     glfwSetMonitorCallback(monitorChanged);
@@ -320,6 +324,14 @@ void toggleFullscreen() {
     glfwSetWindowMonitor(x11.window, monitor, 0, 0, mode->width, mode->height, refresh);
 }
 
+int isFullscreen() { return x11.fullscreenMonitor != nullptr || zyrX11ManagerFullscreen(); }
+
+void resize(int width, int height) {
+    if (!isFullscreen() && !x11.minimised && !glfwGetWindowAttrib(x11.window, GLFW_MAXIMIZED)) {
+        glfwSetWindowSize(x11.window, width, height);
+    }
+}
+
 // X11 gives a window no scale of its own: drawable and pointer are both in the screen's pixels.
 double scale() { return 1.0; }
 
@@ -338,6 +350,6 @@ int suits(const ZyrPlatformEnvironment* environment, int fallback) {
 
 } // namespace
 
-const ZyrPlatform zyrX11Platform = {"x11",           suits,      openWindow, closeWindow, setTitle,    setSwapInterval,
-                                    framebufferSize, pollEvents, waitEvents, wake,        swapBuffers, toggleFullscreen,
-                                    scale,           seconds};
+const ZyrPlatform zyrX11Platform = {
+    "x11",      suits, openWindow,  closeWindow,      setTitle, setSwapInterval, framebufferSize, pollEvents,
+    waitEvents, wake,  swapBuffers, toggleFullscreen, scale,    seconds,         isFullscreen,    resize};

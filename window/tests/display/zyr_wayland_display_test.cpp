@@ -84,15 +84,38 @@ Callbacks frameCallbacksBetween(const std::string& debug, const std::string& fro
     return callbacks;
 }
 
+// The probe's lines of one kind ("focus ", "visible ") among lines.
+std::vector<std::string> linesOf(const std::string& kind, const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (line.compare(0, kind.size(), kind) == 0) {
+            kept.push_back(line);
+        }
+    }
+    return kept;
+}
+
+// Each line of a kind tells a change: none says what the one before it said. The last one
+// tells where it ended.
+void expectChangesEndingIn(const std::vector<std::string>& told, const std::string& last) {
+    for (size_t i = 1; i < told.size(); i++) {
+        EXPECT_NE(told[i], told[i - 1]) << "told twice in a row";
+    }
+    ASSERT_FALSE(told.empty()) << "nothing told; expected " << last;
+    EXPECT_EQ(told.back(), last);
+}
+
 // weston sends a minimised surface no frame callbacks (and no keys): the surface then counts as
 // hidden, and the loop updates nothing and sleeps, asking for no more callbacks than the one that
-// waits. Once weston's switcher (Super+Tab) brings the window back, that callback comes, the
-// updates resume, and Escape ends the run.
+// waits; the program is told the window is hidden, and that the keyboard left it. Once weston's
+// switcher (Super+Tab) brings the window back, that callback comes, the updates resume, the
+// program is told of both again, and Escape ends the run.
 TEST_P(WaylandProbe, AMinimisedWindowGetsNoUpdatesUntilItIsBack) {
-    spawn({}, {"WAYLAND_DEBUG=1"});
+    spawn({"--window-state"}, {"WAYLAND_DEBUG=1"});
     openWindow();
     expectLine("init");
     expectLine("resize 640 480");
+    expectLine("focus 1");
     ASSERT_NO_FATAL_FAILURE(findWindow());
     // On the screen, weston answers the frame callbacks (a loaded machine may answer late).
     std::vector<std::string> others;
@@ -113,8 +136,14 @@ TEST_P(WaylandProbe, AMinimisedWindowGetsNoUpdatesUntilItIsBack) {
     const Callbacks minimised = frameCallbacksBetween(probe.err, ".set_minimized()", "no such line");
     EXPECT_LE(minimised.asked, 3) << "callbacks asked for while minimised: the loop went on";
     EXPECT_EQ(minimised.done, 0) << "weston answered frame callbacks of the minimised window";
+    // weston may give the keyboard back for a moment before the minimised window lets it go.
+    EXPECT_EQ(linesOf("visible ", others), std::vector<std::string>{"visible 0"}) << "minimised";
+    expectChangesEndingIn(linesOf("focus ", others), "focus 0");
+    others.clear();
     xdotool("key super+Tab");
     EXPECT_GE(countUpdates(2000, &others), 1) << "no updates once the window is back";
+    EXPECT_EQ(linesOf("visible ", others), std::vector<std::string>{"visible 1"}) << "back";
+    expectChangesEndingIn(linesOf("focus ", others), "focus 1");
     xdotool("key Escape");
     std::string line;
     EXPECT_TRUE(waitForLine(&probe, "end 0", &line, waitMs));

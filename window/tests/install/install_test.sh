@@ -122,9 +122,11 @@ DISPLAY=:$display
 export DISPLAY
 
 expected="init
-resize 640 480
+resize 320 240
+focus 1
 pixel 51 102 153
 clock rises
+full screen 0
 updates 3"
 # Runs one program at once (a shared zyr is found where its libdir is) and checks what it printed.
 ran=

@@ -4,7 +4,10 @@
 // loop and prints "reentry N" with what it returned. M and S start the system's modal move and
 // size loops on Windows, as the window menu's Move and Size do, and nothing elsewhere.
 // The digits 0 to 3 set vertical sync to that interval. K prints "clock N" with the milliseconds
-// zyrGetTime() has moved on since the probe started.
+// zyrGetTime() has moved on since the probe started. I prints "fullscreen N" with zyrIsFullscreen();
+// G asks for a window of 500 x 360 window units.
+// --window-state prints the focus and visibility handlers' calls as "focus N" and "visible N";
+// --size W H opens the window W x H window units large.
 // W starts the move loop too and ends the loop 50 updates later, while the move loop still runs.
 // D (Windows) tells the window that its DPI became 192, as Windows does when it reaches a monitor of
 // that DPI, suggesting the size that keeps 640 x 480 window units, and prints "scale N" with
@@ -138,6 +141,12 @@ void keyPressed(int key) {
     case 'K':
         report("clock %d", (int)((zyrGetTime() - probe.startTime) * 1000.0));
         break;
+    case 'I':
+        report("fullscreen %d", zyrIsFullscreen());
+        break;
+    case 'G':
+        zyrSetWindowSize(500, 360);
+        break;
     case 'R':
         zyrRedisplay();
         zyrRedisplay();
@@ -211,6 +220,18 @@ void probeHWheel(int x, int y, int amount, int flags) {
     leave();
 }
 
+void probeFocus(int focused) {
+    enter("focus");
+    report("focus %d", focused);
+    leave();
+}
+
+void probeVisibility(int visible) {
+    enter("visible");
+    report("visible %d", visible);
+    leave();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -227,6 +248,12 @@ int main(int argc, char** argv) {
             zyrSetKeyPlaceFunc(probeKeyPlace);
         } else if (strcmp(argv[i], "--text") == 0) {
             zyrSetTextFunc(probeText);
+        } else if (strcmp(argv[i], "--window-state") == 0) {
+            zyrSetFocusFunc(probeFocus);
+            zyrSetVisibilityFunc(probeVisibility);
+        } else if (strcmp(argv[i], "--size") == 0 && i + 2 < argc) {
+            zyrSetWindowSize(atoi(argv[i + 1]), atoi(argv[i + 2]));
+            i += 2;
         }
     }
     zyrSetInitFunc(probeInit);

@@ -19,6 +19,7 @@ struct Script {
     int height = 0;
     double scale = 1.0;
     double seconds = 0.0;
+    int covering = 0; // the window covers its monitor
     int updates = 0;
     std::vector<const char*> running; // the handlers now running, outermost first
     // The reactions of the presses played and not yet delivered: zyr delivers a press reported
@@ -80,6 +81,12 @@ void play(const Step& step) {
     case StepKind::minimise:
     case StepKind::restore:
         zyrInputIconified(step.kind == StepKind::minimise);
+        break;
+    case StepKind::focus:
+        zyrInputFocus(step.a);
+        break;
+    case StepKind::covered:
+        script.covering = step.a;
         break;
     case StepKind::repaint:
         zyrInputRefresh();
@@ -150,6 +157,9 @@ int platformOpen(int width, int height, ZyrTitle title, char* reason, size_t rea
         snprintf(reason, reasonSize, "the scripted window cannot open");
         return 0;
     }
+    if (script.options.focusedAtOpen) {
+        zyrInputFocus(1);
+    }
     return 1;
 }
 void platformClose() { note("close"); }
@@ -178,10 +188,15 @@ void platformWake() { note("wake"); }
 void platformSwap() { note("swap"); }
 void platformFullscreen() {
     note("fullscreen");
+    script.covering = !script.covering;
     playAll(script.options.duringFullscreen);
 }
 double platformScale() { return script.scale; }
 double platformSeconds() { return script.seconds; }
+int platformIsFullscreen() { return script.covering; }
+void platformResize(int width, int height) {
+    note("window size " + std::to_string(width) + " " + std::to_string(height));
+}
 int platformSuits(const ZyrPlatformEnvironment*, int) { return 1; }
 
 const ZyrPlatform scriptedPlatform = {"scripted",
@@ -197,7 +212,9 @@ const ZyrPlatform scriptedPlatform = {"scripted",
                                       platformSwap,
                                       platformFullscreen,
                                       platformScale,
-                                      platformSeconds};
+                                      platformSeconds,
+                                      platformIsFullscreen,
+                                      platformResize};
 
 // Each handler starts with enter and ends with leave: one that starts while another runs says so.
 void enter(const char* name) {
@@ -290,6 +307,18 @@ void onHWheel(int x, int y, int amount, int flags) {
     leave();
 }
 
+void onFocus(int focused) {
+    enter("focus");
+    note("focus " + std::to_string(focused));
+    leave();
+}
+
+void onVisibility(int visible) {
+    enter("visible");
+    note("visible " + std::to_string(visible));
+    leave();
+}
+
 } // namespace
 
 ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options) {
@@ -319,6 +348,8 @@ ScriptRun runScript(const std::vector<Step>& steps, const ScriptOptions& options
     zyrSetMouseMoveFunc(onMove);
     zyrSetMouseWheelFunc(onWheel);
     zyrSetMouseHWheelFunc(options.noHWheel ? nullptr : onHWheel);
+    zyrSetFocusFunc(options.windowState ? onFocus : nullptr);
+    zyrSetVisibilityFunc(options.windowState ? onVisibility : nullptr);
     zyrSetVSync(1);
     zyrSetUpdateMode(options.eventMode ? ZYR_UPDATE_EVENT : ZYR_UPDATE_CONTINUOUS);
     zyrSetWindowTitle(options.title);
@@ -337,6 +368,8 @@ Step sizeTo(int width, int height) { return step(StepKind::size, width, height);
 Step scaleTo(double scale) { return step(StepKind::scale, 0, 0, 0, 0, scale); }
 Step minimise() { return step(StepKind::minimise); }
 Step restore() { return step(StepKind::restore); }
+Step focus(int focused) { return step(StepKind::focus, focused); }
+Step covered(int covering) { return step(StepKind::covered, covering); }
 Step repaint() { return step(StepKind::repaint); }
 Step closeButton() { return step(StepKind::close); }
 Step windowLost() { return step(StepKind::lost); }

@@ -16,6 +16,8 @@ enum class StepKind {
     scale,
     minimise,
     restore,
+    focus,
+    covered,
     repaint,
     close,
     lost,
@@ -41,9 +43,11 @@ Step sizeTo(int width, int height); // the drawable became width x height
 Step scaleTo(double scale);         // the window's scale became scale (device pixels per window unit)
 Step minimise();
 Step restore();
-Step repaint();     // the window needs repainting
-Step closeButton(); // the close button was pressed
-Step windowLost();  // another program destroyed the window
+Step focus(int focused);    // the window got (1) or lost (0) the keyboard
+Step covered(int covering); // the window now covers its monitor (1) or no longer does (0)
+Step repaint();             // the window needs repainting
+Step closeButton();         // the close button was pressed
+Step windowLost();          // another program destroyed the window
 Step keyDown(int key, KeyReaction reaction = nullptr);
 Step keyUp(int key);
 Step placedKey(int key, int place, int event, KeyReaction reaction = nullptr); // a key with its place
@@ -63,11 +67,12 @@ Step platformFrame();
 Step nextBatch();
 
 // The handlers it installs log "init", "resize W H", "update N", "key K E", "text C", "button X Y E F",
-// "move X Y F", "wheel X Y N F", "hwheel X Y N F" and (with placeHandler) "place K P E", with
-// every number in decimal. A handler entered while another
+// "move X Y F", "wheel X Y N F", "hwheel X Y N F", (with placeHandler) "place K P E" and (with
+// windowState) "focus N" and "visible N", with every number in decimal. A handler entered while another
 // one runs logs "nested INNER inside OUTER" first.
 // The platform's own entries are "open W H TITLE", "close", "title TITLE", "interval N", "size?",
-// "poll", "wait", "wake", "swap" and "fullscreen".
+// "poll", "wait", "wake", "swap", "fullscreen" (which toggles whether the window covers its
+// monitor) and "window size W H"; the last changes nothing of itself.
 struct ScriptRun {
     int status;                   // what zyrMainLoop returned
     std::vector<std::string> log; // every entry, in order
@@ -76,15 +81,17 @@ struct ScriptRun {
 struct ScriptOptions {
     int startWidth = 640; // what the platform reports as the drawable size at the start
     int startHeight = 480;
-    double scale = 1.0;   // what the platform reports as the window's scale at the start
-    int openFails = 0;    // open reports failure
-    int eventMode = 0;    // the loop starts in the event mode
-    int exitOnUpdate = 0; // the update handler calls zyrExit(9) on this update (1 = the first)
-    int loopOnUpdate = 0; // the update handler calls zyrMainLoop on this update (runInnerLoop)
-    int loopOnInit = 0;   // the init handler calls zyrMainLoop (runInnerLoop)
-    int noHWheel = 0;     // the program sets no horizontal wheel handler
-    int placeHandler = 0; // the program sets the key place handler
-    double seconds = 0.0; // what the platform's counter reads at the start
+    double scale = 1.0;    // what the platform reports as the window's scale at the start
+    int openFails = 0;     // open reports failure
+    int eventMode = 0;     // the loop starts in the event mode
+    int exitOnUpdate = 0;  // the update handler calls zyrExit(9) on this update (1 = the first)
+    int loopOnUpdate = 0;  // the update handler calls zyrMainLoop on this update (runInnerLoop)
+    int loopOnInit = 0;    // the init handler calls zyrMainLoop (runInnerLoop)
+    int noHWheel = 0;      // the program sets no horizontal wheel handler
+    int placeHandler = 0;  // the program sets the key place handler
+    int windowState = 0;   // the program sets the focus and visibility handlers
+    int focusedAtOpen = 0; // the platform reports the focus while it opens the window
+    double seconds = 0.0;  // what the platform's counter reads at the start
     const char16_t* title = u"scripted";
     // Steps the platform reports at once, from inside its full-screen, title and swap-interval
     // operations, as some window systems do (a batch end there fails the test).

@@ -40,6 +40,8 @@ void noSize(int*, int*) {}
 void nothing() {}
 double noScale() { return 1.0; }
 double noClock() { return 0.0; }
+int notFullscreen() { return 0; }
+void noResize(int, int) {}
 
 // This build's own platform of that name, or null.
 const ZyrPlatform* built(const char* name) {
@@ -53,8 +55,8 @@ const ZyrPlatform* built(const char* name) {
 
 ZyrPlatform recording(const char* name, int (*suits)(const ZyrPlatformEnvironment*, int),
                       int (*open)(int, int, ZyrTitle, char*, size_t)) {
-    return {name,    suits,   open,    nothing, noTitle, noInterval, noSize,
-            nothing, nothing, nothing, nothing, nothing, noScale,    noClock};
+    return {name,    suits,   open,    nothing, noTitle, noInterval, noSize,        nothing,
+            nothing, nothing, nothing, nothing, noScale, noClock,    notFullscreen, noResize};
 }
 
 // Wayland's and X11's answers for the session are those of this build's real platforms; Win32

@@ -677,4 +677,96 @@ TEST(ZyrLoop, AFullWaitDropsOldMotionFirstAndSaysSoWhenItMustDropMore) {
     EXPECT_TRUE(only(run.log, {"nested"}).empty());
 }
 
+ScriptOptions windowState(int focusedAtOpen = 0, Steps duringFullscreen = {}) {
+    ScriptOptions options;
+    options.windowState = 1;
+    options.focusedAtOpen = focusedAtOpen;
+    options.duringFullscreen = duringFullscreen;
+    return options;
+}
+
+// The program hears each change of the focus and of the visibility once, in the order of the
+// other events; it starts without the keyboard and shown, and hears nothing after an exit.
+TEST(ZyrLoop, FocusAndVisibilityReachTheProgramOnlyWhenTheyChange) {
+    checkTable(
+        {
+            {"the focus given while the window opens, after the first size",
+             {},
+             {"init", "resize 640 480", "focus 1"},
+             windowState(1)},
+            {"repeats passed over",
+             {focus(1), focus(1), nextBatch(), keyDown('A'), focus(0), focus(0), focus(1)},
+             {"init", "resize 640 480", "focus 1", "key 65 256", "focus 0", "focus 1"},
+             windowState()},
+            {"no news at the start: a loss, a restore",
+             {focus(0), restore()},
+             {"init", "resize 640 480"},
+             windowState()},
+            {"minimised twice, restored twice",
+             {minimise(), minimise(), nextBatch(), restore(), restore()},
+             {"init", "resize 640 480", "visible 0", "visible 1"},
+             windowState()},
+            {"reported inside a handler, after it",
+             {keyDown('F', toggleFullscreen)},
+             {"init", "resize 640 480", "key 70 256", "after fullscreen", "focus 1", "visible 0"},
+             windowState(0, {focus(1), minimise()})},
+            {"nothing after an exit",
+             {keyDown('X', exitWithFive), focus(1), minimise()},
+             {"init", "resize 640 480", "key 88 256"},
+             windowState()},
+        },
+        {"init", "resize", "key", "after", "nested", "focus", "visible"});
+}
+
+void logFullscreen() { noteInLog("fullscreen is " + std::to_string(zyrIsFullscreen())); }
+
+// Whoever made the window cover its monitor, zyr's toggle or another hand; never outside the loop.
+TEST(ZyrLoop, IsFullscreenSaysWhetherTheWindowCoversItsMonitorNow) {
+    EXPECT_EQ(zyrIsFullscreen(), 0) << "before the loop";
+    checkTable(
+        {
+            {"the toggle",
+             {keyDown('I', logFullscreen), keyDown('F', toggleFullscreen), keyDown('I', logFullscreen),
+              keyDown('F', toggleFullscreen), keyDown('I', logFullscreen)},
+             {"fullscreen is 0", "fullscreen is 1", "fullscreen is 0"}},
+            {"another hand",
+             {covered(1), keyDown('I', logFullscreen), nextBatch(), covered(0), keyDown('I', logFullscreen)},
+             {"fullscreen is 1", "fullscreen is 0"}},
+        },
+        {"fullscreen is"});
+    runScript({keyDown('F', toggleFullscreen)});
+    EXPECT_EQ(zyrIsFullscreen(), 0) << "after a loop that ended in full screen";
+}
+
+void setSizeDuringTheLoop() {
+    zyrSetWindowSize(0, 200);
+    zyrSetWindowSize(300, 200);
+}
+
+// The size is the window's as it opens, kept from one loop to the next; during the loop the
+// platform resizes the open window too. A size below 1 either way changes nothing.
+TEST(ZyrLoop, TheWindowOpensAtTheSizeSetBeforeTheLoopAndTakesOneSetDuringIt) {
+    struct Case {
+        const char* what;
+        int width, height;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"a size", 800, 600, "open 800 600 scripted"},
+        {"the smallest", 1, 1, "open 1 1 scripted"},
+        {"no width", 0, 300, "open 1 1 scripted"},
+        {"a negative height", 300, -5, "open 1 1 scripted"},
+        {"zyr's own again", 640, 480, "open 640 480 scripted"},
+    };
+    for (const Case& each : cases) {
+        zyrSetWindowSize(each.width, each.height);
+        EXPECT_EQ(only(runScript({}).log, {"open"}), Log{each.opens}) << each.what;
+    }
+    ScriptRun during = runScript({keyDown('S', setSizeDuringTheLoop), nextBatch(), sizeTo(300, 200)});
+    EXPECT_EQ(only(during.log, {"open", "key", "window size", "resize"}),
+              (Log{"open 640 480 scripted", "resize 640 480", "key 83 256", "window size 300 200", "resize 300 200"}));
+    EXPECT_EQ(only(runScript({}).log, {"open"}), Log{"open 300 200 scripted"}) << "the next loop";
+    zyrSetWindowSize(640, 480);
+}
+
 } // namespace

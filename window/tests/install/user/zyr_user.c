@@ -1,5 +1,6 @@
-/* A C program on the installed zyr: three frames of one clear colour, read back and printed, and
- * the clock read across them. The pointer's and the key place handlers only print. */
+/* A C program on the installed zyr: a 320 x 240 window, three frames of one clear colour, read
+ * back and printed, and the clock read across them. The focus is printed as it is told; the
+ * pointer's, the key place and the visibility's handlers only print. */
 #include <stdio.h>
 
 #include <GL/gl.h>
@@ -24,6 +25,10 @@ static void onKeyPlace(int key, int place, int event) { printf("key %d place %d 
 
 static void onResize(int width, int height) { printf("resize %d %d\n", width, height); }
 
+static void onFocus(int focused) { printf("focus %d\n", focused); }
+
+static void onVisibility(int visible) { printf("visible %d\n", visible); }
+
 static void onUpdate(void) {
     unsigned char pixel[3] = {0, 0, 0};
     glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
@@ -33,6 +38,7 @@ static void onUpdate(void) {
     if (++updates == 3) {
         printf("pixel %d %d %d\n", pixel[0], pixel[1], pixel[2]);
         printf("clock %s\n", zyrGetTime() > startTime ? "rises" : "stands still");
+        printf("full screen %d\n", zyrIsFullscreen());
         zyrExit(0);
     }
 }
@@ -45,6 +51,9 @@ int main(void) {
     zyrSetMouseFunc(onButton);
     zyrSetMouseHWheelFunc(onHWheel);
     zyrSetKeyPlaceFunc(onKeyPlace);
+    zyrSetFocusFunc(onFocus);
+    zyrSetVisibilityFunc(onVisibility);
+    zyrSetWindowSize(320, 240);
     zyrSetUpdateMode(ZYR_UPDATE_CONTINUOUS);
     zyrSetWindowTitleUtf8("zyr from C");
     status = zyrMainLoop();
