@@ -1,7 +1,8 @@
-// How the subset draws through WebGL 1: one program that does OpenGL 1.1's per-vertex lighting,
-// texture environment and alpha test; OpenGL's primitives turned into WebGL's points, lines and
-// triangles, each corner carrying what its primitive's shading takes; and uniforms, buffers and
-// attribute arrays sent only when they change.
+// How the subset draws through WebGL 1: programs that do OpenGL 1.1's per-vertex lighting,
+// texture environment and alpha test, each compiled with only what the state in force uses (a
+// software renderer runs every instruction of a shader, used or not); OpenGL's primitives turned
+// into WebGL's points, lines and triangles, each corner carrying what its primitive's shading
+// takes; and uniforms, buffers and attribute arrays sent only when they change.
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -39,16 +40,13 @@ const char* const kVertexSource =
     "uniform mat4 uModelView;\n"
     "uniform mat4 uProjection;\n"
     "uniform mat3 uNormalMatrix;\n"
-    "uniform mat4 uTextureMatrix;\n"
-    "uniform bool uLighting;\n"
     "uniform bool uNormalize;\n"
-    "uniform bool uTwoSide;\n"
     "uniform bool uLocalViewer;\n"
     "uniform vec4 uSceneAmbient;\n"
     "uniform vec4 uSceneColour[2];\n"    // per face: emission + ambient x the scene's ambient
     "uniform vec4 uMaterial[10];\n"      // per face: ambient, diffuse, specular, emission, shininess
     "uniform vec4 uColourMaterial[2];\n" // per face: 1 where the current colour stands for it
-    "uniform float uLightOn[8];\n"
+    // The lights on, in order of their numbers (LIGHTS of them).
     "uniform vec4 uLightAmbient[8];\n"
     "uniform vec4 uLightDiffuse[8];\n"
     "uniform vec4 uLightSpecular[8];\n"
@@ -56,21 +54,33 @@ const char* const kVertexSource =
     "uniform vec4 uLightHalf[8];\n"        // a direction's half vector for a viewer far away
     "uniform vec4 uLightSpot[8];\n"        // direction, cosine of the cut-off (-2: none)
     "uniform vec4 uLightAttenuation[8];\n" // constant, linear, quadratic, spot exponent
-    "uniform float uPointSize;\n"          // 0 unless points are drawn
-    "uniform vec4 uViewport;\n"
     "varying vec4 vFront;\n"
+    "#ifdef TWO_SIDE\n"
     "varying vec4 vBack;\n"
-    "varying vec4 vTexCoord;\n"
+    "#endif\n"
+    "#ifdef POINTS\n"
+    "uniform float uPointSize;\n"
+    "uniform vec4 uViewport;\n"
+    "#endif\n"
+    "#ifdef FOG\n"
     "varying float vFogDistance;\n" // the eye's distance along z, as Mesa takes it
-    "uniform vec4 uTexGenMode;\n"   // for s, t, r and q: 0 none, 1 object linear, 2 eye linear, 3 sphere map
+    "#endif\n"
+    "#ifdef TEXTURING\n"
+    "uniform mat4 uTextureMatrix;\n"
+    "varying vec4 vTexCoord;\n"
+    "uniform vec4 uTexGenMode;\n" // for s, t, r and q: 0 none, 1 object linear, 2 eye linear, 3 sphere map
     "uniform vec4 uTexGenObject[4];\n"
     "uniform vec4 uTexGenEye[4];\n"
+    "#endif\n"
+    "#ifdef CLIPPING\n"
     "uniform vec4 uClipPlane[8];\n" // in eye coordinates
     "varying vec4 vClipFirst;\n"    // the distances to planes 0 to 3
     "varying vec4 vClipLast;\n"     // and 4 to 7
+    "#endif\n"
     // Mesa's order of operations, so that the same numbers round alike: the scene colour, then
     // for each light its ambient and diffuse products added to it and its specular product to a
     // second sum, the two added at the end.
+    "#ifdef LIGHTING\n"
     "vec4 litFace(vec3 n, vec3 v, int face) {\n"
     "  vec4 use = uColourMaterial[face];\n"
     "  int m = face * 5;\n"
@@ -82,11 +92,15 @@ const char* const kVertexSource =
     "  vec3 col0 = use.x > 0.5 || use.w > 0.5 ? ambient.rgb * uSceneAmbient.rgb + emission.rgb : "
     "uSceneColour[face].rgb;\n"
     "  vec3 col1 = vec3(0.0);\n"
-    "  for (int i = 0; i < 8; i++) {\n"
-    "    if (uLightOn[i] == 0.0) continue;\n"
+    "  for (int i = 0; i < LIGHTS; i++) {\n"
     "    vec4 p = uLightPosition[i];\n"
     "    vec3 l;\n"
     "    float factor = 1.0;\n"
+    // Only lights far away, without a spot, for a viewer far away: l and h are given.
+    "#ifdef DIRECTIONAL\n"
+    "    l = p.xyz;\n"
+    "    vec3 h = uLightHalf[i].xyz;\n"
+    "#else\n"
     "    if (p.w != 0.0) {\n"
     "      vec3 d = p.xyz / p.w - v;\n"
     "      float distance = length(d);\n"
@@ -103,6 +117,7 @@ const char* const kVertexSource =
     "    }\n"
     "    vec3 h = p.w == 0.0 && !uLocalViewer ? uLightHalf[i].xyz\n"
     "                                        : normalize(l + (uLocalViewer ? normalize(-v) : vec3(0.0, 0.0, 1.0)));\n"
+    "#endif\n"
     "    float nl = dot(n, l);\n"
     "    float nh = max(dot(n, h), 0.0);\n"
     "    float shine = nl <= 0.0 ? 0.0 : shininess == 0.0 ? 1.0 : nh == 0.0 ? 0.0 : pow(nh, shininess);\n"
@@ -113,15 +128,21 @@ const char* const kVertexSource =
     "  }\n"
     "  return vec4(clamp(col0 + col1, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n"
     "}\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 eyePosition = uModelView * aPosition;\n"
     "  gl_Position = uProjection * eyePosition;\n"
+    "#ifdef FOG\n"
     "  vFogDistance = abs(eyePosition.z);\n"
+    "#endif\n"
+    "#ifdef CLIPPING\n"
     "  vClipFirst = vec4(dot(uClipPlane[0], eyePosition), dot(uClipPlane[1], eyePosition),\n"
     "                    dot(uClipPlane[2], eyePosition), dot(uClipPlane[3], eyePosition));\n"
     "  vClipLast = vec4(dot(uClipPlane[4], eyePosition), dot(uClipPlane[5], eyePosition),\n"
     "                   dot(uClipPlane[6], eyePosition), dot(uClipPlane[7], eyePosition));\n"
-    "  if (uPointSize > 0.0) {\n"
+    "#endif\n"
+    "#ifdef POINTS\n"
+    "  {\n"
     // OpenGL 1.1's square points: a whole number of pixels wide, centred on a pixel's centre when
     // odd and on a corner when even, where a WebGL point is centred where the vertex falls.
     "    float size = max(floor(uPointSize + 0.5), 1.0);\n"
@@ -130,6 +151,8 @@ const char* const kVertexSource =
     "    gl_Position.xy = ((window - uViewport.xy) / uViewport.zw * 2.0 - 1.0) * gl_Position.w;\n"
     "    gl_PointSize = size;\n"
     "  }\n"
+    "#endif\n"
+    "#ifdef TEXTURING\n"
     "  vec4 texCoord = aTexCoord;\n"
     "  if (any(greaterThan(uTexGenMode, vec4(0.0)))) {\n"
     "    vec2 sphere = vec2(0.0);\n"
@@ -152,17 +175,23 @@ const char* const kVertexSource =
     "    }\n"
     "  }\n"
     "  vTexCoord = uTextureMatrix * texCoord;\n"
-    "  if (!uLighting) {\n"
-    "    vFront = clamp(aColour, 0.0, 1.0);\n"
-    "    vBack = vFront;\n"
-    "    return;\n"
-    "  }\n"
+    "#endif\n"
+    "#ifndef LIGHTING\n"
+    "  vFront = clamp(aColour, 0.0, 1.0);\n"
+    "#else\n"
+    "#ifdef DIRECTIONAL\n"
+    "  vec3 v = vec3(0.0);\n"
+    "#else\n"
     "  vec4 eye = uModelView * aLightPosition;\n"
     "  vec3 v = eye.xyz / eye.w;\n"
+    "#endif\n"
     "  vec3 n = uNormalMatrix * aNormal;\n"
     "  if (uNormalize) n = normalize(n);\n"
     "  vFront = litFace(n, v, 0);\n"
-    "  vBack = uTwoSide ? litFace(-n, v, 1) : vFront;\n"
+    "#ifdef TWO_SIDE\n"
+    "  vBack = litFace(-n, v, 1);\n"
+    "#endif\n"
+    "#endif\n"
     "}\n";
 
 // Texturing is compiled in only where it is used: Mesa's llvmpipe rounds the interpolated colour
@@ -174,10 +203,11 @@ const char* const kFragmentSource =
     "precision mediump float;\n"
     "#endif\n"
     "varying vec4 vFront;\n"
+    "#ifdef TWO_SIDE\n"
     "varying vec4 vBack;\n"
-    "varying vec4 vTexCoord;\n"
-    "uniform bool uTwoSide;\n"
+    "#endif\n"
     "#ifdef TEXTURING\n"
+    "varying vec4 vTexCoord;\n"
     "uniform sampler2D uTexture;\n"
     "uniform vec2 uTextureHas;\n" // colour, alpha
     "uniform int uTexEnv;\n"      // 0 modulate, 1 replace, 2 decal, 3 blend
@@ -194,8 +224,10 @@ const char* const kFragmentSource =
     "uniform vec4 uFog;\n" // mode (0 linear, 1 exp, 2 exp2), -1 / (end - start), end / (end - start), density
     "uniform vec4 uFogColour;\n"
     "#endif\n"
+    "#ifdef ALPHA_TEST\n"
     "uniform int uAlphaFunc;\n" // -1: no test, else the function less GL_NEVER
     "uniform float uAlphaRef;\n"
+    "#endif\n"
     "void main() {\n"
     // A user's clip plane drops what lies on its negative side, pixel by pixel here where Mesa
     // clips the primitive.
@@ -203,7 +235,11 @@ const char* const kFragmentSource =
     "  if (any(lessThan(vClipFirst * uClipFirstOn, vec4(0.0))) || any(lessThan(vClipLast * uClipLastOn, vec4(0.0))))\n"
     "    discard;\n"
     "#endif\n"
-    "  vec4 c = (uTwoSide && !gl_FrontFacing) ? vBack : vFront;\n"
+    "#ifdef TWO_SIDE\n"
+    "  vec4 c = gl_FrontFacing ? vFront : vBack;\n"
+    "#else\n"
+    "  vec4 c = vFront;\n"
+    "#endif\n"
     "#ifdef TEXTURING\n"
     "  {\n"
     "    vec4 t = texture2DProj(uTexture, vTexCoord.xyw);\n"
@@ -234,6 +270,7 @@ const char* const kFragmentSource =
     "    c.rgb = mix(uFogColour.rgb, c.rgb, clamp(f, 0.0, 1.0));\n"
     "  }\n"
     "#endif\n"
+    "#ifdef ALPHA_TEST\n"
     "  if (uAlphaFunc >= 0) {\n"
     "    float a = c.a;\n"
     "    bool pass = uAlphaFunc == 7 || (uAlphaFunc == 1 && a < uAlphaRef) || (uAlphaFunc == 2 && a == uAlphaRef) ||\n"
@@ -241,6 +278,7 @@ const char* const kFragmentSource =
     "                (uAlphaFunc == 5 && a != uAlphaRef) || (uAlphaFunc == 6 && a >= uAlphaRef);\n"
     "    if (!pass) discard;\n"
     "  }\n"
+    "#endif\n"
     "  gl_FragColor = c;\n"
     "}\n";
 
@@ -264,15 +302,12 @@ struct Uniform {
     X(S_TEX_GEN_MODE, "uTexGenMode", U_VEC4, 1)                                                                        \
     X(S_TEX_GEN_OBJECT, "uTexGenObject", U_VEC4, 4)                                                                    \
     X(S_TEX_GEN_EYE, "uTexGenEye", U_VEC4, 4)                                                                          \
-    X(S_LIGHTING, "uLighting", U_INT, 1)                                                                               \
     X(S_NORMALIZE, "uNormalize", U_INT, 1)                                                                             \
-    X(S_TWO_SIDE, "uTwoSide", U_INT, 1)                                                                                \
     X(S_LOCAL_VIEWER, "uLocalViewer", U_INT, 1)                                                                        \
     X(S_SCENE_AMBIENT, "uSceneAmbient", U_VEC4, 1)                                                                     \
     X(S_SCENE_COLOUR, "uSceneColour", U_VEC4, 2)                                                                       \
     X(S_MATERIAL, "uMaterial", U_VEC4, 10)                                                                             \
     X(S_COLOUR_MATERIAL, "uColourMaterial", U_VEC4, 2)                                                                 \
-    X(S_LIGHT_ON, "uLightOn", U_FLOAT, 8)                                                                              \
     X(S_LIGHT_AMBIENT, "uLightAmbient", U_VEC4, 8)                                                                     \
     X(S_LIGHT_DIFFUSE, "uLightDiffuse", U_VEC4, 8)                                                                     \
     X(S_LIGHT_SPECULAR, "uLightSpecular", U_VEC4, 8)                                                                   \
@@ -298,16 +333,37 @@ struct Uniform {
 enum UniformSlot { ZYR_GL11_UNIFORMS(ZYR_GL11_SLOT) S_COUNT };
 #undef ZYR_GL11_SLOT
 
-// One program per choice of what is compiled in (texturing), made when first needed.
+// What a program compiles in, as the bits of its key; the number of lights on is the key's
+// bits from kLightsShift up.
+enum ProgramFeature {
+    P_TEXTURING = 1,
+    P_FOG = 2,
+    P_CLIPPING = 4,
+    P_LIGHTING = 8,
+    P_TWO_SIDE = 16,
+    P_DIRECTIONAL = 32, // every light on is far away and no spot, and so is the viewer
+    P_ALPHA_TEST = 64,
+    P_POINTS = 128,
+};
+const int kLightsShift = 8;
+const char* const kFeatureDefines[] = {"TEXTURING", "FOG",         "CLIPPING",   "LIGHTING",
+                                       "TWO_SIDE",  "DIRECTIONAL", "ALPHA_TEST", "POINTS"};
+const int kFeatureCount = (int)(sizeof kFeatureDefines / sizeof kFeatureDefines[0]);
+
+// One program per key, made when first needed and kept for the context's life; past
+// kProgramSlots keys the oldest made gives its slot up.
+const int kProgramSlots = 16;
 struct Program {
     GLuint object;
+    int key;
     Uniform uniforms[S_COUNT];
 };
 
 struct Drawing {
-    int context;         // the context the objects below belong to
-    Program programs[8]; // by texturing (1), fog (2) and clipping (4)
-    int current;         // the program in use, or -1
+    int context; // the context the objects below belong to
+    Program programs[kProgramSlots];
+    int programsMade;
+    int current; // the slot of the program in use, or -1
     GLuint streamBuffer;
     GLuint listBuffer; // every list's corners, so that drawing one list after another re-points nothing
     int listCapacity;  // in corners
@@ -397,24 +453,31 @@ void checkShader(GLuint shader) {
     }
 }
 
-GLuint compileShader(GLenum type, const char* source) {
+GLuint compileShader(GLenum type, const char* defines, const char* source) {
     GLuint shader = emscripten_glCreateShader(type);
-    emscripten_glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {defines, source};
+    emscripten_glShaderSource(shader, 2, parts, nullptr);
     emscripten_glCompileShader(shader);
     checkShader(shader);
     return shader;
 }
 
-void setUpProgram(int variant) {
-    Program& p = drawing.programs[variant];
+void setUpProgram(Program& p, int key) {
+    char defines[256];
+    int used = snprintf(defines, sizeof defines, "#define LIGHTS %d\n", key >> kLightsShift);
+    for (int f = 0; f < kFeatureCount; f++) {
+        if (key & (1 << f)) {
+            used += snprintf(defines + used, sizeof defines - (size_t)used, "#define %s 1\n", kFeatureDefines[f]);
+        }
+    }
+    if (p.object != 0) {
+        emscripten_glDeleteProgram(p.object);
+    }
     p.object = emscripten_glCreateProgram();
-    const char* fragment[4] = {variant & 1 ? "#define TEXTURING 1\n" : "", variant & 2 ? "#define FOG 1\n" : "",
-                               variant & 4 ? "#define CLIPPING 1\n" : "", kFragmentSource};
-    GLuint fragmentShader = emscripten_glCreateShader(kFragmentShader);
-    emscripten_glShaderSource(fragmentShader, 4, fragment, nullptr);
-    emscripten_glCompileShader(fragmentShader);
-    checkShader(fragmentShader);
-    emscripten_glAttachShader(p.object, compileShader(kVertexShader, kVertexSource));
+    p.key = key;
+    GLuint vertexShader = compileShader(kVertexShader, defines, kVertexSource);
+    GLuint fragmentShader = compileShader(kFragmentShader, defines, kFragmentSource);
+    emscripten_glAttachShader(p.object, vertexShader);
     emscripten_glAttachShader(p.object, fragmentShader);
     for (int a = 0; a < A_COUNT; a++) {
         emscripten_glBindAttribLocation(p.object, (GLuint)a, kAttributeName[a]);
@@ -427,20 +490,56 @@ void setUpProgram(int variant) {
         emscripten_glGetProgramInfoLog(p.object, (GLsizei)sizeof log, nullptr, log);
         fprintf(stderr, "zyr: the OpenGL 1.1 subset's shader did not link: %s\n", log);
     }
+    // The program keeps what it was linked from.
+    emscripten_glDeleteShader(vertexShader);
+    emscripten_glDeleteShader(fragmentShader);
     for (int s = 0; s < S_COUNT; s++) {
         p.uniforms[s] = kUniforms[s];
         p.uniforms[s].location = emscripten_glGetUniformLocation(p.object, kUniforms[s].name);
     }
 }
 
-void useProgram(int variant) {
-    if (drawing.programs[variant].object == 0) {
-        setUpProgram(variant);
+void useProgram(int key) {
+    if (drawing.current >= 0 && drawing.programs[drawing.current].key == key) {
+        return;
     }
-    if (drawing.current != variant) {
-        emscripten_glUseProgram(drawing.programs[variant].object);
-        drawing.current = variant;
+    int made = drawing.programsMade < kProgramSlots ? drawing.programsMade : kProgramSlots;
+    int slot = 0;
+    while (slot < made && drawing.programs[slot].key != key) {
+        slot++;
     }
+    if (slot == made) {
+        slot = drawing.programsMade % kProgramSlots;
+        setUpProgram(drawing.programs[slot], key);
+        drawing.programsMade++;
+    }
+    emscripten_glUseProgram(drawing.programs[slot].object);
+    drawing.current = slot;
+}
+
+int programHas(int feature) { return drawing.programs[drawing.current].key & feature; }
+
+// The program for the state in force, drawing in WebGL's mode drawMode.
+int programKey(GLenum drawMode, int clipping) {
+    int texturing = gl.texturing && textureReady();
+    // Mesa's llvmpipe rounds a textured colour as its own fixed function does only in a shader
+    // that may discard: texturing compiles the alpha test in too.
+    int key = (texturing ? P_TEXTURING | P_ALPHA_TEST : 0) | (gl.fog ? P_FOG : 0) | (clipping ? P_CLIPPING : 0) |
+              (gl.alphaTest ? P_ALPHA_TEST : 0) | (drawMode == GL_POINTS ? P_POINTS : 0);
+    if (!gl.lighting) {
+        return key;
+    }
+    key |= P_LIGHTING | (gl.twoSide ? P_TWO_SIDE : 0);
+    int lights = 0;
+    int directional = !gl.localViewer;
+    for (int i = 0; i < kLightCount; i++) {
+        const Light& light = gl.lights[i];
+        if (light.enabled) {
+            lights++;
+            directional = directional && light.position[3] == 0.0f && light.spotCutoff == 180.0f;
+        }
+    }
+    return key | (directional ? P_DIRECTIONAL : 0) | lights << kLightsShift;
 }
 
 void toFloats(const Matrix& matrix, float out[16]) {
@@ -471,7 +570,7 @@ void sendState(GLenum drawMode) {
     for (int i = 0; i < kClipPlanes; i++) {
         clipping = clipping || gl.clipEnabled[i];
     }
-    useProgram((gl.texturing && textureReady() ? 1 : 0) | (gl.fog ? 2 : 0) | (clipping ? 4 : 0));
+    useProgram(programKey(drawMode, clipping));
     float planes[4 * kClipPlanes];
     for (int i = 0; i < 4 * kClipPlanes; i++) {
         planes[i] = (float)gl.clipPlanes[i / 4][i % 4];
@@ -490,9 +589,8 @@ void sendState(GLenum drawMode) {
     setUniform(S_MODEL_VIEW, m);
     toFloats(gl.projection[gl.projectionTop], m);
     setUniform(S_PROJECTION, m);
-    setUniformInt(S_LIGHTING, gl.lighting);
     int sphereMap = 0;
-    if (drawing.current & 1) {
+    if (programHas(P_TEXTURING)) {
         float modes[4], object[16], eye[16];
         for (int k = 0; k < 4; k++) {
             const TexGen& g = gl.texGen[k];
@@ -506,9 +604,6 @@ void sendState(GLenum drawMode) {
         setUniform(S_TEX_GEN_MODE, modes);
         setUniform(S_TEX_GEN_OBJECT, object);
         setUniform(S_TEX_GEN_EYE, eye);
-    } else {
-        const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        setUniform(S_TEX_GEN_MODE, none);
     }
     if (gl.lighting || sphereMap) {
         float normals[9];
@@ -549,10 +644,15 @@ void sendState(GLenum drawMode) {
         }
         setUniform(S_MATERIAL, material);
         setUniform(S_COLOUR_MATERIAL, use);
-        float on[8], ambient[32], diffuse[32], specular[32], position[32], half[32], spot[32], attenuation[32];
-        for (int i = 0; i < kLightCount; i++) {
-            const Light& light = gl.lights[i];
-            on[i] = light.enabled ? 1.0f : 0.0f;
+        // The lights on, one after another; the slots after them stay 0.
+        float ambient[32] = {}, diffuse[32] = {}, specular[32] = {}, position[32] = {}, half[32] = {}, spot[32] = {},
+              attenuation[32] = {};
+        int i = 0;
+        for (int number = 0; number < kLightCount; number++) {
+            const Light& light = gl.lights[number];
+            if (!light.enabled) {
+                continue;
+            }
             memcpy(ambient + 4 * i, light.ambient, sizeof light.ambient);
             memcpy(diffuse + 4 * i, light.diffuse, sizeof light.diffuse);
             memcpy(specular + 4 * i, light.specular, sizeof light.specular);
@@ -581,8 +681,8 @@ void sendState(GLenum drawMode) {
             spot[4 * i + 3] = light.spotCutoff == 180.0f ? -2.0f : (float)cos(light.spotCutoff * M_PI / 180.0);
             memcpy(attenuation + 4 * i, light.attenuation, sizeof light.attenuation);
             attenuation[4 * i + 3] = light.spotExponent;
+            i++;
         }
-        setUniform(S_LIGHT_ON, on);
         setUniform(S_LIGHT_AMBIENT, ambient);
         setUniform(S_LIGHT_DIFFUSE, diffuse);
         setUniform(S_LIGHT_SPECULAR, specular);
@@ -591,7 +691,6 @@ void sendState(GLenum drawMode) {
         setUniform(S_LIGHT_SPOT, spot);
         setUniform(S_LIGHT_ATTENUATION, attenuation);
     }
-    setUniformInt(S_TWO_SIDE, gl.lighting && gl.twoSide);
     float pointSize = drawMode == GL_POINTS ? gl.pointSize : 0.0f;
     setUniform(S_POINT_SIZE, &pointSize);
     if (drawMode == GL_POINTS) {
@@ -610,7 +709,7 @@ void sendState(GLenum drawMode) {
         setUniform(S_FOG, fog);
         setUniform(S_FOG_COLOUR, gl.fogColour);
     }
-    if (drawing.current & 1) {
+    if (programHas(P_TEXTURING)) {
         int format = gl.textures[gl.boundTexture].format;
         float has[2] = {format != GL_ALPHA ? 1.0f : 0.0f,
                         format == GL_ALPHA || format == GL_LUMINANCE_ALPHA || format == GL_RGBA ? 1.0f : 0.0f};
