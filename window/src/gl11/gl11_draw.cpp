@@ -40,7 +40,6 @@ const char* const kVertexSource =
     "uniform mat4 uModelView;\n"
     "uniform mat4 uProjection;\n"
     "uniform mat3 uNormalMatrix;\n"
-    "uniform bool uNormalize;\n"
     "uniform bool uLocalViewer;\n"
     "uniform vec4 uSceneAmbient;\n"
     "uniform vec4 uSceneColour[2];\n"    // per face: emission + ambient x the scene's ambient
@@ -82,15 +81,22 @@ const char* const kVertexSource =
     // second sum, the two added at the end.
     "#ifdef LIGHTING\n"
     "vec4 litFace(vec3 n, vec3 v, int face) {\n"
-    "  vec4 use = uColourMaterial[face];\n"
     "  int m = face * 5;\n"
+    "#ifdef COLOUR_MATERIAL\n"
+    "  vec4 use = uColourMaterial[face];\n"
     "  vec4 ambient = use.x > 0.5 ? aColour : uMaterial[m];\n"
     "  vec4 diffuse = use.y > 0.5 ? aColour : uMaterial[m + 1];\n"
     "  vec4 specular = use.z > 0.5 ? aColour : uMaterial[m + 2];\n"
     "  vec4 emission = use.w > 0.5 ? aColour : uMaterial[m + 3];\n"
-    "  float shininess = uMaterial[m + 4].x;\n"
     "  vec3 col0 = use.x > 0.5 || use.w > 0.5 ? ambient.rgb * uSceneAmbient.rgb + emission.rgb : "
     "uSceneColour[face].rgb;\n"
+    "#else\n"
+    "  vec4 ambient = uMaterial[m];\n"
+    "  vec4 diffuse = uMaterial[m + 1];\n"
+    "  vec4 specular = uMaterial[m + 2];\n"
+    "  vec3 col0 = uSceneColour[face].rgb;\n"
+    "#endif\n"
+    "  float shininess = uMaterial[m + 4].x;\n"
     "  vec3 col1 = vec3(0.0);\n"
     "  for (int i = 0; i < LIGHTS; i++) {\n"
     "    vec4 p = uLightPosition[i];\n"
@@ -119,12 +125,19 @@ const char* const kVertexSource =
     "                                        : normalize(l + (uLocalViewer ? normalize(-v) : vec3(0.0, 0.0, 1.0)));\n"
     "#endif\n"
     "    float nl = dot(n, l);\n"
+    // Without SPECULAR every light's specular product is 0: col1 stays 0.
+    "#ifdef SPECULAR\n"
     "    float nh = max(dot(n, h), 0.0);\n"
     "    float shine = nl <= 0.0 ? 0.0 : shininess == 0.0 ? 1.0 : nh == 0.0 ? 0.0 : pow(nh, shininess);\n"
+    "#else\n"
+    "    float shine = 0.0;\n"
+    "#endif\n"
     "    vec3 coefficients = vec3(1.0, max(nl, 0.0), shine) * factor;\n"
     "    vec3 sum = coefficients.x * (uLightAmbient[i].rgb * ambient.rgb) + col0;\n"
     "    col0 = coefficients.y * (uLightDiffuse[i].rgb * diffuse.rgb) + sum;\n"
+    "#ifdef SPECULAR\n"
     "    col1 = coefficients.z * (uLightSpecular[i].rgb * specular.rgb) + col1;\n"
+    "#endif\n"
     "  }\n"
     "  return vec4(clamp(col0 + col1, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n"
     "}\n"
@@ -159,7 +172,9 @@ const char* const kVertexSource =
     "    if (uTexGenMode.x == 3.0 || uTexGenMode.y == 3.0) {\n"
     "      vec3 u = normalize(eyePosition.xyz);\n"
     "      vec3 n = uNormalMatrix * aNormal;\n"
-    "      if (uNormalize) n = normalize(n);\n"
+    "#ifdef NORMALIZE\n"
+    "      n = normalize(n);\n"
+    "#endif\n"
     "      vec3 r = u - 2.0 * n * dot(n, u);\n"
     "      float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));\n"
     "      sphere = r.xy / m + 0.5;\n"
@@ -186,7 +201,9 @@ const char* const kVertexSource =
     "  vec3 v = eye.xyz / eye.w;\n"
     "#endif\n"
     "  vec3 n = uNormalMatrix * aNormal;\n"
-    "  if (uNormalize) n = normalize(n);\n"
+    "#ifdef NORMALIZE\n"
+    "  n = normalize(n);\n"
+    "#endif\n"
     "  vFront = litFace(n, v, 0);\n"
     "#ifdef TWO_SIDE\n"
     "  vBack = litFace(-n, v, 1);\n"
@@ -302,7 +319,6 @@ struct Uniform {
     X(S_TEX_GEN_MODE, "uTexGenMode", U_VEC4, 1)                                                                        \
     X(S_TEX_GEN_OBJECT, "uTexGenObject", U_VEC4, 4)                                                                    \
     X(S_TEX_GEN_EYE, "uTexGenEye", U_VEC4, 4)                                                                          \
-    X(S_NORMALIZE, "uNormalize", U_INT, 1)                                                                             \
     X(S_LOCAL_VIEWER, "uLocalViewer", U_INT, 1)                                                                        \
     X(S_SCENE_AMBIENT, "uSceneAmbient", U_VEC4, 1)                                                                     \
     X(S_SCENE_COLOUR, "uSceneColour", U_VEC4, 2)                                                                       \
@@ -344,10 +360,14 @@ enum ProgramFeature {
     P_DIRECTIONAL = 32, // every light on is far away and no spot, and so is the viewer
     P_ALPHA_TEST = 64,
     P_POINTS = 128,
+    P_NORMALIZE = 256,
+    P_COLOUR_MATERIAL = 512,
+    P_SPECULAR = 1024, // some light's specular and a material's specular are both other than 0
 };
-const int kLightsShift = 8;
-const char* const kFeatureDefines[] = {"TEXTURING", "FOG",         "CLIPPING",   "LIGHTING",
-                                       "TWO_SIDE",  "DIRECTIONAL", "ALPHA_TEST", "POINTS"};
+const int kLightsShift = 12;
+const char* const kFeatureDefines[] = {"TEXTURING",   "FOG",        "CLIPPING", "LIGHTING",  "TWO_SIDE",
+                                       "DIRECTIONAL", "ALPHA_TEST", "POINTS",   "NORMALIZE", "COLOUR_MATERIAL",
+                                       "SPECULAR"};
 const int kFeatureCount = (int)(sizeof kFeatureDefines / sizeof kFeatureDefines[0]);
 
 // One program per key, made when first needed and kept for the context's life; past
@@ -463,7 +483,7 @@ GLuint compileShader(GLenum type, const char* defines, const char* source) {
 }
 
 void setUpProgram(Program& p, int key) {
-    char defines[256];
+    char defines[512];
     int used = snprintf(defines, sizeof defines, "#define LIGHTS %d\n", key >> kLightsShift);
     for (int f = 0; f < kFeatureCount; f++) {
         if (key & (1 << f)) {
@@ -525,21 +545,29 @@ int programKey(GLenum drawMode, int clipping) {
     // Mesa's llvmpipe rounds a textured colour as its own fixed function does only in a shader
     // that may discard: texturing compiles the alpha test in too.
     int key = (texturing ? P_TEXTURING | P_ALPHA_TEST : 0) | (gl.fog ? P_FOG : 0) | (clipping ? P_CLIPPING : 0) |
-              (gl.alphaTest ? P_ALPHA_TEST : 0) | (drawMode == GL_POINTS ? P_POINTS : 0);
+              (gl.alphaTest ? P_ALPHA_TEST : 0) | (drawMode == GL_POINTS ? P_POINTS : 0) |
+              (gl.normalize ? P_NORMALIZE : 0);
     if (!gl.lighting) {
         return key;
     }
-    key |= P_LIGHTING | (gl.twoSide ? P_TWO_SIDE : 0);
+    key |= P_LIGHTING | (gl.twoSide ? P_TWO_SIDE : 0) | (gl.colourMaterial ? P_COLOUR_MATERIAL : 0);
     int lights = 0;
     int directional = !gl.localViewer;
+    int specular = gl.colourMaterial && gl.colourMaterialMode == GL_SPECULAR;
     for (int i = 0; i < kLightCount; i++) {
         const Light& light = gl.lights[i];
-        if (light.enabled) {
-            lights++;
-            directional = directional && light.position[3] == 0.0f && light.spotCutoff == 180.0f;
+        if (!light.enabled) {
+            continue;
+        }
+        lights++;
+        directional = directional && light.position[3] == 0.0f && light.spotCutoff == 180.0f;
+        for (int face = 0; face < (gl.twoSide ? 2 : 1); face++) {
+            for (int c = 0; c < 3; c++) {
+                specular = specular || (light.specular[c] != 0.0f && gl.material[face].specular[c] != 0.0f);
+            }
         }
     }
-    return key | (directional ? P_DIRECTIONAL : 0) | lights << kLightsShift;
+    return key | (directional ? P_DIRECTIONAL : 0) | (specular ? P_SPECULAR : 0) | lights << kLightsShift;
 }
 
 void toFloats(const Matrix& matrix, float out[16]) {
@@ -609,7 +637,6 @@ void sendState(GLenum drawMode) {
         float normals[9];
         normalMatrix(gl.modelView[gl.modelViewTop], normals);
         setUniform(S_NORMAL_MATRIX, normals);
-        setUniformInt(S_NORMALIZE, gl.normalize);
     }
     if (gl.lighting) {
         setUniformInt(S_LOCAL_VIEWER, gl.localViewer);
