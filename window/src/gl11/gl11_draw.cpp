@@ -42,8 +42,9 @@ const char* const kVertexSource =
     "uniform mat3 uNormalMatrix;\n"
     "uniform bool uLocalViewer;\n"
     "uniform vec4 uSceneAmbient;\n"
-    "uniform vec4 uSceneColour[2];\n"    // per face: emission + ambient x the scene's ambient
-    "uniform vec4 uMaterial[10];\n"      // per face: ambient, diffuse, specular, emission, shininess
+    // Per face: ambient, diffuse, specular, emission, and the shininess followed by the scene
+    // colour (emission + ambient x the scene's ambient), so that a new material is one call.
+    "uniform vec4 uMaterial[10];\n"
     "uniform vec4 uColourMaterial[2];\n" // per face: 1 where the current colour stands for it
     // The lights on, in order of their numbers (LIGHTS of them).
     "uniform vec4 uLightAmbient[8];\n"
@@ -89,12 +90,12 @@ const char* const kVertexSource =
     "  vec4 specular = use.z > 0.5 ? aColour : uMaterial[m + 2];\n"
     "  vec4 emission = use.w > 0.5 ? aColour : uMaterial[m + 3];\n"
     "  vec3 col0 = use.x > 0.5 || use.w > 0.5 ? ambient.rgb * uSceneAmbient.rgb + emission.rgb : "
-    "uSceneColour[face].rgb;\n"
+    "uMaterial[m + 4].yzw;\n"
     "#else\n"
     "  vec4 ambient = uMaterial[m];\n"
     "  vec4 diffuse = uMaterial[m + 1];\n"
     "  vec4 specular = uMaterial[m + 2];\n"
-    "  vec3 col0 = uSceneColour[face].rgb;\n"
+    "  vec3 col0 = uMaterial[m + 4].yzw;\n"
     "#endif\n"
     "  float shininess = uMaterial[m + 4].x;\n"
     "  vec3 col1 = vec3(0.0);\n"
@@ -321,7 +322,6 @@ struct Uniform {
     X(S_TEX_GEN_EYE, "uTexGenEye", U_VEC4, 4)                                                                          \
     X(S_LOCAL_VIEWER, "uLocalViewer", U_INT, 1)                                                                        \
     X(S_SCENE_AMBIENT, "uSceneAmbient", U_VEC4, 1)                                                                     \
-    X(S_SCENE_COLOUR, "uSceneColour", U_VEC4, 2)                                                                       \
     X(S_MATERIAL, "uMaterial", U_VEC4, 10)                                                                             \
     X(S_COLOUR_MATERIAL, "uColourMaterial", U_VEC4, 2)                                                                 \
     X(S_LIGHT_AMBIENT, "uLightAmbient", U_VEC4, 8)                                                                     \
@@ -641,14 +641,6 @@ void sendState(GLenum drawMode) {
     if (gl.lighting) {
         setUniformInt(S_LOCAL_VIEWER, gl.localViewer);
         setUniform(S_SCENE_AMBIENT, gl.sceneAmbient);
-        float scene[8];
-        for (int face = 0; face < 2; face++) {
-            for (int c = 0; c < 4; c++) {
-                float product = gl.material[face].ambient[c] * gl.sceneAmbient[c];
-                scene[face * 4 + c] = gl.material[face].emission[c] + product;
-            }
-        }
-        setUniform(S_SCENE_COLOUR, scene);
         float material[40];
         float use[8] = {};
         for (int face = 0; face < 2; face++) {
@@ -659,7 +651,10 @@ void sendState(GLenum drawMode) {
             memcpy(out + 8, mat.specular, sizeof mat.specular);
             memcpy(out + 12, mat.emission, sizeof mat.emission);
             out[16] = mat.shininess;
-            out[17] = out[18] = out[19] = 0.0f;
+            for (int c = 0; c < 3; c++) {
+                float product = mat.ambient[c] * gl.sceneAmbient[c];
+                out[17 + c] = mat.emission[c] + product;
+            }
             GLenum face_ = face == 0 ? GL_FRONT : GL_BACK;
             if (gl.colourMaterial && (gl.colourMaterialFace == face_ || gl.colourMaterialFace == GL_FRONT_AND_BACK)) {
                 GLenum mode = gl.colourMaterialMode;
