@@ -983,7 +983,18 @@ int listCornerRoom(int corners) {
     return 1;
 }
 
-// A list's corners, both shade models of every primitive, put in the lists' buffer.
+// A shade model op's effect on flat, as glShadeModel takes it (an unknown mode changes nothing).
+int flatAfter(const Op& op, int flat) {
+    if (op.code != OP_SHADE_MODEL || (op.e[0] != GL_FLAT && op.e[0] != GL_SMOOTH)) {
+        return flat;
+    }
+    return op.e[0] == GL_FLAT;
+}
+
+// A list's corners, both shade models of every primitive, put in the lists' buffer. First come
+// the primitives each in the shade model it will likely be drawn with (the model in force now, as
+// the list's own glShadeModel calls change it), one after another, so that a list drawn as
+// expected is one draw call for each run of primitives of one WebGL mode; then each in the other.
 void buildListBuffer(List& list) {
     int total = 0;
     for (int i = 0; i < list.opCount; i++) {
@@ -997,10 +1008,13 @@ void buildListBuffer(List& list) {
         return;
     }
     int made = 0;
-    for (int flat = 0; flat < 2; flat++) {
+    for (int other = 0; other < 2; other++) {
+        int expected = gl.flat;
         for (int i = 0; i < list.opCount; i++) {
             Op& op = list.ops[i];
+            expected = flatAfter(op, expected);
             if (op.code == OP_PRIMITIVE) {
+                int flat = other ? !expected : expected;
                 int n = expand(op.e[0], list.vertices + op.first, op.count, flat, corners + made * kCornerFloats,
                                &op.drawMode[flat]);
                 op.corners[flat][0] = made;
@@ -1076,12 +1090,16 @@ void drawListPrimitives(List& list, int* index) {
     int first = op.corners[flat][0];
     int count = op.corners[flat][1];
     // Normals and texture coordinates set between two primitives change nothing a primitive
-    // draws unless it inherits them: such calls run, and the primitives still share a draw call.
+    // draws unless it inherits them, and a shade model only which of its corners it draws: such
+    // calls run, and the primitives still share a draw call where those corners follow on.
     int next = *index + 1;
     while (next < list.opCount) {
         int skipped = next;
+        int afterFlat = flat;
         while (skipped < list.opCount &&
-               (list.ops[skipped].code == OP_NORMAL || list.ops[skipped].code == OP_TEX_COORD)) {
+               (list.ops[skipped].code == OP_NORMAL || list.ops[skipped].code == OP_TEX_COORD ||
+                list.ops[skipped].code == OP_SHADE_MODEL)) {
+            afterFlat = flatAfter(list.ops[skipped], afterFlat);
             skipped++;
         }
         if (skipped == list.opCount) {
@@ -1093,8 +1111,8 @@ void drawListPrimitives(List& list, int* index) {
             normalBetween = normalBetween || list.ops[i].code == OP_NORMAL;
             texCoordBetween = texCoordBetween || list.ops[i].code == OP_TEX_COORD;
         }
-        if (after.code != OP_PRIMITIVE || after.drawMode[flat] != op.drawMode[flat] ||
-            after.corners[flat][0] != first + count || inheritsSome(after, 0) || inheritsSome(after, 1) ||
+        if (after.code != OP_PRIMITIVE || after.drawMode[afterFlat] != op.drawMode[flat] ||
+            after.corners[afterFlat][0] != first + count || inheritsSome(after, 0) || inheritsSome(after, 1) ||
             inheritsSome(after, 2) || (normalBetween && after.inherit[1] > 0) ||
             (texCoordBetween && after.inherit[2] > 0)) {
             break;
@@ -1107,14 +1125,10 @@ void drawListPrimitives(List& list, int* index) {
             break;
         }
         for (int i = next; i < skipped; i++) {
-            const double* d = list.ops[i].d;
-            if (list.ops[i].code == OP_NORMAL) {
-                setNormal(d[0], d[1], d[2]);
-            } else {
-                setTexCoord(d[0], d[1], d[2], d[3]);
-            }
+            runOp(list, list.ops[i], &i);
         }
-        count += after.corners[flat][1];
+        count += after.corners[afterFlat][1];
+        flat = afterFlat;
         *index = skipped;
         next = skipped + 1;
     }
