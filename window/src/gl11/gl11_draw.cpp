@@ -46,7 +46,7 @@ const char* const kVertexSource =
     // colour (emission + ambient x the scene's ambient), so that a new material is one call.
     "uniform vec4 uMaterial[10];\n"
     "uniform vec4 uColourMaterial[2];\n" // per face: 1 where the current colour stands for it
-    // The lights on, in order of their numbers (LIGHTS of them).
+    // The lights on, in order of their numbers, from index 0 on.
     "uniform vec4 uLightAmbient[8];\n"
     "uniform vec4 uLightDiffuse[8];\n"
     "uniform vec4 uLightSpecular[8];\n"
@@ -80,49 +80,54 @@ const char* const kVertexSource =
     // Mesa's order of operations, so that the same numbers round alike: the scene colour, then
     // for each light its ambient and diffuse products added to it and its specular product to a
     // second sum, the two added at the end.
+    // A face's material comes in as its five vectors; kLightSource follows once for each light on,
+    // with LIGHT its index, so that every uniform is read at an index known when compiling (a
+    // software renderer reads an index it only learns when running lane by lane).
     "#ifdef LIGHTING\n"
-    "vec4 litFace(vec3 n, vec3 v, int face) {\n"
-    "  int m = face * 5;\n"
+    "vec4 litFace(vec3 n, vec3 v, vec4 use, vec4 mAmbient, vec4 mDiffuse, vec4 mSpecular, vec4 mEmission,\n"
+    "             vec4 shininessAndScene) {\n"
     "#ifdef COLOUR_MATERIAL\n"
-    "  vec4 use = uColourMaterial[face];\n"
-    "  vec4 ambient = use.x > 0.5 ? aColour : uMaterial[m];\n"
-    "  vec4 diffuse = use.y > 0.5 ? aColour : uMaterial[m + 1];\n"
-    "  vec4 specular = use.z > 0.5 ? aColour : uMaterial[m + 2];\n"
-    "  vec4 emission = use.w > 0.5 ? aColour : uMaterial[m + 3];\n"
+    "  vec4 ambient = use.x > 0.5 ? aColour : mAmbient;\n"
+    "  vec4 diffuse = use.y > 0.5 ? aColour : mDiffuse;\n"
+    "  vec4 specular = use.z > 0.5 ? aColour : mSpecular;\n"
+    "  vec4 emission = use.w > 0.5 ? aColour : mEmission;\n"
     "  vec3 col0 = use.x > 0.5 || use.w > 0.5 ? ambient.rgb * uSceneAmbient.rgb + emission.rgb : "
-    "uMaterial[m + 4].yzw;\n"
+    "shininessAndScene.yzw;\n"
     "#else\n"
-    "  vec4 ambient = uMaterial[m];\n"
-    "  vec4 diffuse = uMaterial[m + 1];\n"
-    "  vec4 specular = uMaterial[m + 2];\n"
-    "  vec3 col0 = uMaterial[m + 4].yzw;\n"
+    "  vec4 ambient = mAmbient;\n"
+    "  vec4 diffuse = mDiffuse;\n"
+    "  vec4 specular = mSpecular;\n"
+    "  vec3 col0 = shininessAndScene.yzw;\n"
     "#endif\n"
-    "  float shininess = uMaterial[m + 4].x;\n"
+    "  float shininess = shininessAndScene.x;\n"
     "  vec3 col1 = vec3(0.0);\n"
-    "  for (int i = 0; i < LIGHTS; i++) {\n"
-    "    vec4 p = uLightPosition[i];\n"
+    "#endif\n";
+
+const char* const kLightSource =
+    "  {\n"
+    "    vec4 p = uLightPosition[LIGHT];\n"
     "    vec3 l;\n"
     "    float factor = 1.0;\n"
     // Only lights far away, without a spot, for a viewer far away: l and h are given.
     "#ifdef DIRECTIONAL\n"
     "    l = p.xyz;\n"
-    "    vec3 h = uLightHalf[i].xyz;\n"
+    "    vec3 h = uLightHalf[LIGHT].xyz;\n"
     "#else\n"
     "    if (p.w != 0.0) {\n"
     "      vec3 d = p.xyz / p.w - v;\n"
     "      float distance = length(d);\n"
     "      l = d / distance;\n"
-    "      vec3 k = uLightAttenuation[i].xyz;\n"
+    "      vec3 k = uLightAttenuation[LIGHT].xyz;\n"
     "      factor = 1.0 / (k.x + k.y * distance + k.z * distance * distance);\n"
     "    } else {\n"
     "      l = p.xyz;\n" // a direction, normalised already
     "    }\n"
-    "    if (uLightSpot[i].w > -1.5) {\n"
-    "      float s = dot(-l, uLightSpot[i].xyz);\n"
-    "      float e = uLightAttenuation[i].w;\n"
-    "      factor *= s < uLightSpot[i].w ? 0.0 : (e == 0.0 ? 1.0 : pow(max(s, 0.0), e));\n"
+    "    if (uLightSpot[LIGHT].w > -1.5) {\n"
+    "      float s = dot(-l, uLightSpot[LIGHT].xyz);\n"
+    "      float e = uLightAttenuation[LIGHT].w;\n"
+    "      factor *= s < uLightSpot[LIGHT].w ? 0.0 : (e == 0.0 ? 1.0 : pow(max(s, 0.0), e));\n"
     "    }\n"
-    "    vec3 h = p.w == 0.0 && !uLocalViewer ? uLightHalf[i].xyz\n"
+    "    vec3 h = p.w == 0.0 && !uLocalViewer ? uLightHalf[LIGHT].xyz\n"
     "                                        : normalize(l + (uLocalViewer ? normalize(-v) : vec3(0.0, 0.0, 1.0)));\n"
     "#endif\n"
     "    float nl = dot(n, l);\n"
@@ -134,12 +139,15 @@ const char* const kVertexSource =
     "    float shine = 0.0;\n"
     "#endif\n"
     "    vec3 coefficients = vec3(1.0, max(nl, 0.0), shine) * factor;\n"
-    "    vec3 sum = coefficients.x * (uLightAmbient[i].rgb * ambient.rgb) + col0;\n"
-    "    col0 = coefficients.y * (uLightDiffuse[i].rgb * diffuse.rgb) + sum;\n"
+    "    vec3 sum = coefficients.x * (uLightAmbient[LIGHT].rgb * ambient.rgb) + col0;\n"
+    "    col0 = coefficients.y * (uLightDiffuse[LIGHT].rgb * diffuse.rgb) + sum;\n"
     "#ifdef SPECULAR\n"
-    "    col1 = coefficients.z * (uLightSpecular[i].rgb * specular.rgb) + col1;\n"
+    "    col1 = coefficients.z * (uLightSpecular[LIGHT].rgb * specular.rgb) + col1;\n"
     "#endif\n"
-    "  }\n"
+    "  }\n";
+
+const char* const kVertexTail =
+    "#ifdef LIGHTING\n"
     "  return vec4(clamp(col0 + col1, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n"
     "}\n"
     "#endif\n"
@@ -205,9 +213,11 @@ const char* const kVertexSource =
     "#ifdef NORMALIZE\n"
     "  n = normalize(n);\n"
     "#endif\n"
-    "  vFront = litFace(n, v, 0);\n"
+    "  vFront = litFace(n, v, uColourMaterial[0], uMaterial[0], uMaterial[1], uMaterial[2], uMaterial[3], "
+    "uMaterial[4]);\n"
     "#ifdef TWO_SIDE\n"
-    "  vBack = litFace(-n, v, 1);\n"
+    "  vBack = litFace(-n, v, uColourMaterial[1], uMaterial[5], uMaterial[6], uMaterial[7], uMaterial[8], "
+    "uMaterial[9]);\n"
     "#endif\n"
     "#endif\n"
     "}\n";
@@ -473,10 +483,9 @@ void checkShader(GLuint shader) {
     }
 }
 
-GLuint compileShader(GLenum type, const char* defines, const char* source) {
+GLuint compileShader(GLenum type, const char* const* parts, int count) {
     GLuint shader = emscripten_glCreateShader(type);
-    const char* parts[2] = {defines, source};
-    emscripten_glShaderSource(shader, 2, parts, nullptr);
+    emscripten_glShaderSource(shader, count, parts, nullptr);
     emscripten_glCompileShader(shader);
     checkShader(shader);
     return shader;
@@ -484,7 +493,8 @@ GLuint compileShader(GLenum type, const char* defines, const char* source) {
 
 void setUpProgram(Program& p, int key) {
     char defines[512];
-    int used = snprintf(defines, sizeof defines, "#define LIGHTS %d\n", key >> kLightsShift);
+    int used = 0;
+    defines[0] = '\0';
     for (int f = 0; f < kFeatureCount; f++) {
         if (key & (1 << f)) {
             used += snprintf(defines + used, sizeof defines - (size_t)used, "#define %s 1\n", kFeatureDefines[f]);
@@ -495,8 +505,20 @@ void setUpProgram(Program& p, int key) {
     }
     p.object = emscripten_glCreateProgram();
     p.key = key;
-    GLuint vertexShader = compileShader(kVertexShader, defines, kVertexSource);
-    GLuint fragmentShader = compileShader(kFragmentShader, defines, kFragmentSource);
+    const char* const kLightIndex[kLightCount] = {"#define LIGHT 0\n", "#define LIGHT 1\n", "#define LIGHT 2\n",
+                                                  "#define LIGHT 3\n", "#define LIGHT 4\n", "#define LIGHT 5\n",
+                                                  "#define LIGHT 6\n", "#define LIGHT 7\n"};
+    const char* vertex[3 + 3 * kLightCount] = {defines, kVertexSource};
+    int parts = 2;
+    for (int i = 0; i < key >> kLightsShift; i++) {
+        vertex[parts++] = kLightIndex[i];
+        vertex[parts++] = kLightSource;
+        vertex[parts++] = "#undef LIGHT\n";
+    }
+    vertex[parts++] = kVertexTail;
+    const char* fragment[2] = {defines, kFragmentSource};
+    GLuint vertexShader = compileShader(kVertexShader, vertex, parts);
+    GLuint fragmentShader = compileShader(kFragmentShader, fragment, 2);
     emscripten_glAttachShader(p.object, vertexShader);
     emscripten_glAttachShader(p.object, fragmentShader);
     for (int a = 0; a < A_COUNT; a++) {
