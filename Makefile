@@ -115,7 +115,7 @@ SHOT_SECONDS ?= 3
 WAYLAND_ROUNDS ?= 5
 WAYLAND_FRAMES ?= 2000
 WEB_ROUNDS ?= 5
-WEB_FRAMES ?= 2000
+WEB_FRAMES ?= 10000
 bench: windows web-build build web-test-deps
 	$(BUILD)/bench/timer_gear_bench
 	$(BUILD)/bench/frame_bench $(ROUNDS) $(BENCH_FRAMES)

@@ -1,7 +1,8 @@
-// How the subset draws through WebGL 1: one program that does OpenGL 1.1's per-vertex lighting,
-// texture environment and alpha test; OpenGL's primitives turned into WebGL's points, lines and
-// triangles, each corner carrying what its primitive's shading takes; and uniforms, buffers and
-// attribute arrays sent only when they change.
+// How the subset draws through WebGL 1: programs that do OpenGL 1.1's per-vertex lighting,
+// texture environment and alpha test, each compiled with only what the state in force uses (a
+// software renderer runs every instruction of a shader, used or not); OpenGL's primitives turned
+// into WebGL's points, lines and triangles, each corner carrying what its primitive's shading
+// takes; and uniforms, buffers and attribute arrays sent only when they change.
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -39,16 +40,13 @@ const char* const kVertexSource =
     "uniform mat4 uModelView;\n"
     "uniform mat4 uProjection;\n"
     "uniform mat3 uNormalMatrix;\n"
-    "uniform mat4 uTextureMatrix;\n"
-    "uniform bool uLighting;\n"
-    "uniform bool uNormalize;\n"
-    "uniform bool uTwoSide;\n"
     "uniform bool uLocalViewer;\n"
     "uniform vec4 uSceneAmbient;\n"
-    "uniform vec4 uSceneColour[2];\n"    // per face: emission + ambient x the scene's ambient
-    "uniform vec4 uMaterial[10];\n"      // per face: ambient, diffuse, specular, emission, shininess
+    // Per face: ambient, diffuse, specular, emission, and the shininess followed by the scene
+    // colour (emission + ambient x the scene's ambient), so that a new material is one call.
+    "uniform vec4 uMaterial[10];\n"
     "uniform vec4 uColourMaterial[2];\n" // per face: 1 where the current colour stands for it
-    "uniform float uLightOn[8];\n"
+    // The lights on, in order of their numbers, from index 0 on.
     "uniform vec4 uLightAmbient[8];\n"
     "uniform vec4 uLightDiffuse[8];\n"
     "uniform vec4 uLightSpecular[8];\n"
@@ -56,72 +54,117 @@ const char* const kVertexSource =
     "uniform vec4 uLightHalf[8];\n"        // a direction's half vector for a viewer far away
     "uniform vec4 uLightSpot[8];\n"        // direction, cosine of the cut-off (-2: none)
     "uniform vec4 uLightAttenuation[8];\n" // constant, linear, quadratic, spot exponent
-    "uniform float uPointSize;\n"          // 0 unless points are drawn
-    "uniform vec4 uViewport;\n"
     "varying vec4 vFront;\n"
+    "#ifdef TWO_SIDE\n"
     "varying vec4 vBack;\n"
-    "varying vec4 vTexCoord;\n"
+    "#endif\n"
+    "#ifdef POINTS\n"
+    "uniform float uPointSize;\n"
+    "uniform vec4 uViewport;\n"
+    "#endif\n"
+    "#ifdef FOG\n"
     "varying float vFogDistance;\n" // the eye's distance along z, as Mesa takes it
-    "uniform vec4 uTexGenMode;\n"   // for s, t, r and q: 0 none, 1 object linear, 2 eye linear, 3 sphere map
+    "#endif\n"
+    "#ifdef TEXTURING\n"
+    "uniform mat4 uTextureMatrix;\n"
+    "varying vec4 vTexCoord;\n"
+    "uniform vec4 uTexGenMode;\n" // for s, t, r and q: 0 none, 1 object linear, 2 eye linear, 3 sphere map
     "uniform vec4 uTexGenObject[4];\n"
     "uniform vec4 uTexGenEye[4];\n"
+    "#endif\n"
+    "#ifdef CLIPPING\n"
     "uniform vec4 uClipPlane[8];\n" // in eye coordinates
     "varying vec4 vClipFirst;\n"    // the distances to planes 0 to 3
     "varying vec4 vClipLast;\n"     // and 4 to 7
+    "#endif\n"
     // Mesa's order of operations, so that the same numbers round alike: the scene colour, then
     // for each light its ambient and diffuse products added to it and its specular product to a
     // second sum, the two added at the end.
-    "vec4 litFace(vec3 n, vec3 v, int face) {\n"
-    "  vec4 use = uColourMaterial[face];\n"
-    "  int m = face * 5;\n"
-    "  vec4 ambient = use.x > 0.5 ? aColour : uMaterial[m];\n"
-    "  vec4 diffuse = use.y > 0.5 ? aColour : uMaterial[m + 1];\n"
-    "  vec4 specular = use.z > 0.5 ? aColour : uMaterial[m + 2];\n"
-    "  vec4 emission = use.w > 0.5 ? aColour : uMaterial[m + 3];\n"
-    "  float shininess = uMaterial[m + 4].x;\n"
+    // A face's material comes in as its five vectors; kLightSource follows once for each light on,
+    // with LIGHT its index, so that every uniform is read at an index known when compiling (a
+    // software renderer reads an index it only learns when running lane by lane).
+    "#ifdef LIGHTING\n"
+    "vec4 litFace(vec3 n, vec3 v, vec4 use, vec4 mAmbient, vec4 mDiffuse, vec4 mSpecular, vec4 mEmission,\n"
+    "             vec4 shininessAndScene) {\n"
+    "#ifdef COLOUR_MATERIAL\n"
+    "  vec4 ambient = use.x > 0.5 ? aColour : mAmbient;\n"
+    "  vec4 diffuse = use.y > 0.5 ? aColour : mDiffuse;\n"
+    "  vec4 specular = use.z > 0.5 ? aColour : mSpecular;\n"
+    "  vec4 emission = use.w > 0.5 ? aColour : mEmission;\n"
     "  vec3 col0 = use.x > 0.5 || use.w > 0.5 ? ambient.rgb * uSceneAmbient.rgb + emission.rgb : "
-    "uSceneColour[face].rgb;\n"
+    "shininessAndScene.yzw;\n"
+    "#else\n"
+    "  vec4 ambient = mAmbient;\n"
+    "  vec4 diffuse = mDiffuse;\n"
+    "  vec4 specular = mSpecular;\n"
+    "  vec3 col0 = shininessAndScene.yzw;\n"
+    "#endif\n"
+    "  float shininess = shininessAndScene.x;\n"
     "  vec3 col1 = vec3(0.0);\n"
-    "  for (int i = 0; i < 8; i++) {\n"
-    "    if (uLightOn[i] == 0.0) continue;\n"
-    "    vec4 p = uLightPosition[i];\n"
+    "#endif\n";
+
+const char* const kLightSource =
+    "  {\n"
+    "    vec4 p = uLightPosition[LIGHT];\n"
     "    vec3 l;\n"
     "    float factor = 1.0;\n"
+    // Only lights far away, without a spot, for a viewer far away: l and h are given.
+    "#ifdef DIRECTIONAL\n"
+    "    l = p.xyz;\n"
+    "    vec3 h = uLightHalf[LIGHT].xyz;\n"
+    "#else\n"
     "    if (p.w != 0.0) {\n"
     "      vec3 d = p.xyz / p.w - v;\n"
     "      float distance = length(d);\n"
     "      l = d / distance;\n"
-    "      vec3 k = uLightAttenuation[i].xyz;\n"
+    "      vec3 k = uLightAttenuation[LIGHT].xyz;\n"
     "      factor = 1.0 / (k.x + k.y * distance + k.z * distance * distance);\n"
     "    } else {\n"
     "      l = p.xyz;\n" // a direction, normalised already
     "    }\n"
-    "    if (uLightSpot[i].w > -1.5) {\n"
-    "      float s = dot(-l, uLightSpot[i].xyz);\n"
-    "      float e = uLightAttenuation[i].w;\n"
-    "      factor *= s < uLightSpot[i].w ? 0.0 : (e == 0.0 ? 1.0 : pow(max(s, 0.0), e));\n"
+    "    if (uLightSpot[LIGHT].w > -1.5) {\n"
+    "      float s = dot(-l, uLightSpot[LIGHT].xyz);\n"
+    "      float e = uLightAttenuation[LIGHT].w;\n"
+    "      factor *= s < uLightSpot[LIGHT].w ? 0.0 : (e == 0.0 ? 1.0 : pow(max(s, 0.0), e));\n"
     "    }\n"
-    "    vec3 h = p.w == 0.0 && !uLocalViewer ? uLightHalf[i].xyz\n"
+    "    vec3 h = p.w == 0.0 && !uLocalViewer ? uLightHalf[LIGHT].xyz\n"
     "                                        : normalize(l + (uLocalViewer ? normalize(-v) : vec3(0.0, 0.0, 1.0)));\n"
+    "#endif\n"
     "    float nl = dot(n, l);\n"
+    // Without SPECULAR every light's specular product is 0: col1 stays 0.
+    "#ifdef SPECULAR\n"
     "    float nh = max(dot(n, h), 0.0);\n"
     "    float shine = nl <= 0.0 ? 0.0 : shininess == 0.0 ? 1.0 : nh == 0.0 ? 0.0 : pow(nh, shininess);\n"
+    "#else\n"
+    "    float shine = 0.0;\n"
+    "#endif\n"
     "    vec3 coefficients = vec3(1.0, max(nl, 0.0), shine) * factor;\n"
-    "    vec3 sum = coefficients.x * (uLightAmbient[i].rgb * ambient.rgb) + col0;\n"
-    "    col0 = coefficients.y * (uLightDiffuse[i].rgb * diffuse.rgb) + sum;\n"
-    "    col1 = coefficients.z * (uLightSpecular[i].rgb * specular.rgb) + col1;\n"
-    "  }\n"
+    "    vec3 sum = coefficients.x * (uLightAmbient[LIGHT].rgb * ambient.rgb) + col0;\n"
+    "    col0 = coefficients.y * (uLightDiffuse[LIGHT].rgb * diffuse.rgb) + sum;\n"
+    "#ifdef SPECULAR\n"
+    "    col1 = coefficients.z * (uLightSpecular[LIGHT].rgb * specular.rgb) + col1;\n"
+    "#endif\n"
+    "  }\n";
+
+const char* const kVertexTail =
+    "#ifdef LIGHTING\n"
     "  return vec4(clamp(col0 + col1, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n"
     "}\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 eyePosition = uModelView * aPosition;\n"
     "  gl_Position = uProjection * eyePosition;\n"
+    "#ifdef FOG\n"
     "  vFogDistance = abs(eyePosition.z);\n"
+    "#endif\n"
+    "#ifdef CLIPPING\n"
     "  vClipFirst = vec4(dot(uClipPlane[0], eyePosition), dot(uClipPlane[1], eyePosition),\n"
     "                    dot(uClipPlane[2], eyePosition), dot(uClipPlane[3], eyePosition));\n"
     "  vClipLast = vec4(dot(uClipPlane[4], eyePosition), dot(uClipPlane[5], eyePosition),\n"
     "                   dot(uClipPlane[6], eyePosition), dot(uClipPlane[7], eyePosition));\n"
-    "  if (uPointSize > 0.0) {\n"
+    "#endif\n"
+    "#ifdef POINTS\n"
+    "  {\n"
     // OpenGL 1.1's square points: a whole number of pixels wide, centred on a pixel's centre when
     // odd and on a corner when even, where a WebGL point is centred where the vertex falls.
     "    float size = max(floor(uPointSize + 0.5), 1.0);\n"
@@ -130,13 +173,17 @@ const char* const kVertexSource =
     "    gl_Position.xy = ((window - uViewport.xy) / uViewport.zw * 2.0 - 1.0) * gl_Position.w;\n"
     "    gl_PointSize = size;\n"
     "  }\n"
+    "#endif\n"
+    "#ifdef TEXTURING\n"
     "  vec4 texCoord = aTexCoord;\n"
     "  if (any(greaterThan(uTexGenMode, vec4(0.0)))) {\n"
     "    vec2 sphere = vec2(0.0);\n"
     "    if (uTexGenMode.x == 3.0 || uTexGenMode.y == 3.0) {\n"
     "      vec3 u = normalize(eyePosition.xyz);\n"
     "      vec3 n = uNormalMatrix * aNormal;\n"
-    "      if (uNormalize) n = normalize(n);\n"
+    "#ifdef NORMALIZE\n"
+    "      n = normalize(n);\n"
+    "#endif\n"
     "      vec3 r = u - 2.0 * n * dot(n, u);\n"
     "      float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));\n"
     "      sphere = r.xy / m + 0.5;\n"
@@ -152,17 +199,27 @@ const char* const kVertexSource =
     "    }\n"
     "  }\n"
     "  vTexCoord = uTextureMatrix * texCoord;\n"
-    "  if (!uLighting) {\n"
-    "    vFront = clamp(aColour, 0.0, 1.0);\n"
-    "    vBack = vFront;\n"
-    "    return;\n"
-    "  }\n"
+    "#endif\n"
+    "#ifndef LIGHTING\n"
+    "  vFront = clamp(aColour, 0.0, 1.0);\n"
+    "#else\n"
+    "#ifdef DIRECTIONAL\n"
+    "  vec3 v = vec3(0.0);\n"
+    "#else\n"
     "  vec4 eye = uModelView * aLightPosition;\n"
     "  vec3 v = eye.xyz / eye.w;\n"
+    "#endif\n"
     "  vec3 n = uNormalMatrix * aNormal;\n"
-    "  if (uNormalize) n = normalize(n);\n"
-    "  vFront = litFace(n, v, 0);\n"
-    "  vBack = uTwoSide ? litFace(-n, v, 1) : vFront;\n"
+    "#ifdef NORMALIZE\n"
+    "  n = normalize(n);\n"
+    "#endif\n"
+    "  vFront = litFace(n, v, uColourMaterial[0], uMaterial[0], uMaterial[1], uMaterial[2], uMaterial[3], "
+    "uMaterial[4]);\n"
+    "#ifdef TWO_SIDE\n"
+    "  vBack = litFace(-n, v, uColourMaterial[1], uMaterial[5], uMaterial[6], uMaterial[7], uMaterial[8], "
+    "uMaterial[9]);\n"
+    "#endif\n"
+    "#endif\n"
     "}\n";
 
 // Texturing is compiled in only where it is used: Mesa's llvmpipe rounds the interpolated colour
@@ -174,10 +231,11 @@ const char* const kFragmentSource =
     "precision mediump float;\n"
     "#endif\n"
     "varying vec4 vFront;\n"
+    "#ifdef TWO_SIDE\n"
     "varying vec4 vBack;\n"
-    "varying vec4 vTexCoord;\n"
-    "uniform bool uTwoSide;\n"
+    "#endif\n"
     "#ifdef TEXTURING\n"
+    "varying vec4 vTexCoord;\n"
     "uniform sampler2D uTexture;\n"
     "uniform vec2 uTextureHas;\n" // colour, alpha
     "uniform int uTexEnv;\n"      // 0 modulate, 1 replace, 2 decal, 3 blend
@@ -194,8 +252,10 @@ const char* const kFragmentSource =
     "uniform vec4 uFog;\n" // mode (0 linear, 1 exp, 2 exp2), -1 / (end - start), end / (end - start), density
     "uniform vec4 uFogColour;\n"
     "#endif\n"
+    "#ifdef ALPHA_TEST\n"
     "uniform int uAlphaFunc;\n" // -1: no test, else the function less GL_NEVER
     "uniform float uAlphaRef;\n"
+    "#endif\n"
     "void main() {\n"
     // A user's clip plane drops what lies on its negative side, pixel by pixel here where Mesa
     // clips the primitive.
@@ -203,7 +263,11 @@ const char* const kFragmentSource =
     "  if (any(lessThan(vClipFirst * uClipFirstOn, vec4(0.0))) || any(lessThan(vClipLast * uClipLastOn, vec4(0.0))))\n"
     "    discard;\n"
     "#endif\n"
-    "  vec4 c = (uTwoSide && !gl_FrontFacing) ? vBack : vFront;\n"
+    "#ifdef TWO_SIDE\n"
+    "  vec4 c = gl_FrontFacing ? vFront : vBack;\n"
+    "#else\n"
+    "  vec4 c = vFront;\n"
+    "#endif\n"
     "#ifdef TEXTURING\n"
     "  {\n"
     "    vec4 t = texture2DProj(uTexture, vTexCoord.xyw);\n"
@@ -234,6 +298,7 @@ const char* const kFragmentSource =
     "    c.rgb = mix(uFogColour.rgb, c.rgb, clamp(f, 0.0, 1.0));\n"
     "  }\n"
     "#endif\n"
+    "#ifdef ALPHA_TEST\n"
     "  if (uAlphaFunc >= 0) {\n"
     "    float a = c.a;\n"
     "    bool pass = uAlphaFunc == 7 || (uAlphaFunc == 1 && a < uAlphaRef) || (uAlphaFunc == 2 && a == uAlphaRef) ||\n"
@@ -241,6 +306,7 @@ const char* const kFragmentSource =
     "                (uAlphaFunc == 5 && a != uAlphaRef) || (uAlphaFunc == 6 && a >= uAlphaRef);\n"
     "    if (!pass) discard;\n"
     "  }\n"
+    "#endif\n"
     "  gl_FragColor = c;\n"
     "}\n";
 
@@ -264,15 +330,10 @@ struct Uniform {
     X(S_TEX_GEN_MODE, "uTexGenMode", U_VEC4, 1)                                                                        \
     X(S_TEX_GEN_OBJECT, "uTexGenObject", U_VEC4, 4)                                                                    \
     X(S_TEX_GEN_EYE, "uTexGenEye", U_VEC4, 4)                                                                          \
-    X(S_LIGHTING, "uLighting", U_INT, 1)                                                                               \
-    X(S_NORMALIZE, "uNormalize", U_INT, 1)                                                                             \
-    X(S_TWO_SIDE, "uTwoSide", U_INT, 1)                                                                                \
     X(S_LOCAL_VIEWER, "uLocalViewer", U_INT, 1)                                                                        \
     X(S_SCENE_AMBIENT, "uSceneAmbient", U_VEC4, 1)                                                                     \
-    X(S_SCENE_COLOUR, "uSceneColour", U_VEC4, 2)                                                                       \
     X(S_MATERIAL, "uMaterial", U_VEC4, 10)                                                                             \
     X(S_COLOUR_MATERIAL, "uColourMaterial", U_VEC4, 2)                                                                 \
-    X(S_LIGHT_ON, "uLightOn", U_FLOAT, 8)                                                                              \
     X(S_LIGHT_AMBIENT, "uLightAmbient", U_VEC4, 8)                                                                     \
     X(S_LIGHT_DIFFUSE, "uLightDiffuse", U_VEC4, 8)                                                                     \
     X(S_LIGHT_SPECULAR, "uLightSpecular", U_VEC4, 8)                                                                   \
@@ -298,16 +359,41 @@ struct Uniform {
 enum UniformSlot { ZYR_GL11_UNIFORMS(ZYR_GL11_SLOT) S_COUNT };
 #undef ZYR_GL11_SLOT
 
-// One program per choice of what is compiled in (texturing), made when first needed.
+// What a program compiles in, as the bits of its key; the number of lights on is the key's
+// bits from kLightsShift up.
+enum ProgramFeature {
+    P_TEXTURING = 1,
+    P_FOG = 2,
+    P_CLIPPING = 4,
+    P_LIGHTING = 8,
+    P_TWO_SIDE = 16,
+    P_DIRECTIONAL = 32, // every light on is far away and no spot, and so is the viewer
+    P_ALPHA_TEST = 64,
+    P_POINTS = 128,
+    P_NORMALIZE = 256,
+    P_COLOUR_MATERIAL = 512,
+    P_SPECULAR = 1024, // some light's specular and a material's specular are both other than 0
+};
+const int kLightsShift = 12;
+const char* const kFeatureDefines[] = {"TEXTURING",   "FOG",        "CLIPPING", "LIGHTING",  "TWO_SIDE",
+                                       "DIRECTIONAL", "ALPHA_TEST", "POINTS",   "NORMALIZE", "COLOUR_MATERIAL",
+                                       "SPECULAR"};
+const int kFeatureCount = (int)(sizeof kFeatureDefines / sizeof kFeatureDefines[0]);
+
+// One program per key, made when first needed and kept for the context's life; past
+// kProgramSlots keys the oldest made gives its slot up.
+const int kProgramSlots = 16;
 struct Program {
     GLuint object;
+    int key;
     Uniform uniforms[S_COUNT];
 };
 
 struct Drawing {
-    int context;         // the context the objects below belong to
-    Program programs[8]; // by texturing (1), fog (2) and clipping (4)
-    int current;         // the program in use, or -1
+    int context; // the context the objects below belong to
+    Program programs[kProgramSlots];
+    int programsMade;
+    int current; // the slot of the program in use, or -1
     GLuint streamBuffer;
     GLuint listBuffer; // every list's corners, so that drawing one list after another re-points nothing
     int listCapacity;  // in corners
@@ -397,24 +483,43 @@ void checkShader(GLuint shader) {
     }
 }
 
-GLuint compileShader(GLenum type, const char* source) {
+GLuint compileShader(GLenum type, const char* const* parts, int count) {
     GLuint shader = emscripten_glCreateShader(type);
-    emscripten_glShaderSource(shader, 1, &source, nullptr);
+    emscripten_glShaderSource(shader, count, parts, nullptr);
     emscripten_glCompileShader(shader);
     checkShader(shader);
     return shader;
 }
 
-void setUpProgram(int variant) {
-    Program& p = drawing.programs[variant];
+void setUpProgram(Program& p, int key) {
+    char defines[512];
+    int used = 0;
+    defines[0] = '\0';
+    for (int f = 0; f < kFeatureCount; f++) {
+        if (key & (1 << f)) {
+            used += snprintf(defines + used, sizeof defines - (size_t)used, "#define %s 1\n", kFeatureDefines[f]);
+        }
+    }
+    if (p.object != 0) {
+        emscripten_glDeleteProgram(p.object);
+    }
     p.object = emscripten_glCreateProgram();
-    const char* fragment[4] = {variant & 1 ? "#define TEXTURING 1\n" : "", variant & 2 ? "#define FOG 1\n" : "",
-                               variant & 4 ? "#define CLIPPING 1\n" : "", kFragmentSource};
-    GLuint fragmentShader = emscripten_glCreateShader(kFragmentShader);
-    emscripten_glShaderSource(fragmentShader, 4, fragment, nullptr);
-    emscripten_glCompileShader(fragmentShader);
-    checkShader(fragmentShader);
-    emscripten_glAttachShader(p.object, compileShader(kVertexShader, kVertexSource));
+    p.key = key;
+    const char* const kLightIndex[kLightCount] = {"#define LIGHT 0\n", "#define LIGHT 1\n", "#define LIGHT 2\n",
+                                                  "#define LIGHT 3\n", "#define LIGHT 4\n", "#define LIGHT 5\n",
+                                                  "#define LIGHT 6\n", "#define LIGHT 7\n"};
+    const char* vertex[3 + 3 * kLightCount] = {defines, kVertexSource};
+    int parts = 2;
+    for (int i = 0; i < key >> kLightsShift; i++) {
+        vertex[parts++] = kLightIndex[i];
+        vertex[parts++] = kLightSource;
+        vertex[parts++] = "#undef LIGHT\n";
+    }
+    vertex[parts++] = kVertexTail;
+    const char* fragment[2] = {defines, kFragmentSource};
+    GLuint vertexShader = compileShader(kVertexShader, vertex, parts);
+    GLuint fragmentShader = compileShader(kFragmentShader, fragment, 2);
+    emscripten_glAttachShader(p.object, vertexShader);
     emscripten_glAttachShader(p.object, fragmentShader);
     for (int a = 0; a < A_COUNT; a++) {
         emscripten_glBindAttribLocation(p.object, (GLuint)a, kAttributeName[a]);
@@ -427,20 +532,64 @@ void setUpProgram(int variant) {
         emscripten_glGetProgramInfoLog(p.object, (GLsizei)sizeof log, nullptr, log);
         fprintf(stderr, "zyr: the OpenGL 1.1 subset's shader did not link: %s\n", log);
     }
+    // The program keeps what it was linked from.
+    emscripten_glDeleteShader(vertexShader);
+    emscripten_glDeleteShader(fragmentShader);
     for (int s = 0; s < S_COUNT; s++) {
         p.uniforms[s] = kUniforms[s];
         p.uniforms[s].location = emscripten_glGetUniformLocation(p.object, kUniforms[s].name);
     }
 }
 
-void useProgram(int variant) {
-    if (drawing.programs[variant].object == 0) {
-        setUpProgram(variant);
+void useProgram(int key) {
+    if (drawing.current >= 0 && drawing.programs[drawing.current].key == key) {
+        return;
     }
-    if (drawing.current != variant) {
-        emscripten_glUseProgram(drawing.programs[variant].object);
-        drawing.current = variant;
+    int made = drawing.programsMade < kProgramSlots ? drawing.programsMade : kProgramSlots;
+    int slot = 0;
+    while (slot < made && drawing.programs[slot].key != key) {
+        slot++;
     }
+    if (slot == made) {
+        slot = drawing.programsMade % kProgramSlots;
+        setUpProgram(drawing.programs[slot], key);
+        drawing.programsMade++;
+    }
+    emscripten_glUseProgram(drawing.programs[slot].object);
+    drawing.current = slot;
+}
+
+int programHas(int feature) { return drawing.programs[drawing.current].key & feature; }
+
+// The program for the state in force, drawing in WebGL's mode drawMode.
+int programKey(GLenum drawMode, int clipping) {
+    int texturing = gl.texturing && textureReady();
+    // Mesa's llvmpipe rounds a textured colour as its own fixed function does only in a shader
+    // that may discard: texturing compiles the alpha test in too.
+    int key = (texturing ? P_TEXTURING | P_ALPHA_TEST : 0) | (gl.fog ? P_FOG : 0) | (clipping ? P_CLIPPING : 0) |
+              (gl.alphaTest ? P_ALPHA_TEST : 0) | (drawMode == GL_POINTS ? P_POINTS : 0) |
+              (gl.normalize ? P_NORMALIZE : 0);
+    if (!gl.lighting) {
+        return key;
+    }
+    key |= P_LIGHTING | (gl.twoSide ? P_TWO_SIDE : 0) | (gl.colourMaterial ? P_COLOUR_MATERIAL : 0);
+    int lights = 0;
+    int directional = !gl.localViewer;
+    int specular = gl.colourMaterial && gl.colourMaterialMode == GL_SPECULAR;
+    for (int i = 0; i < kLightCount; i++) {
+        const Light& light = gl.lights[i];
+        if (!light.enabled) {
+            continue;
+        }
+        lights++;
+        directional = directional && light.position[3] == 0.0f && light.spotCutoff == 180.0f;
+        for (int face = 0; face < (gl.twoSide ? 2 : 1); face++) {
+            for (int c = 0; c < 3; c++) {
+                specular = specular || (light.specular[c] != 0.0f && gl.material[face].specular[c] != 0.0f);
+            }
+        }
+    }
+    return key | (directional ? P_DIRECTIONAL : 0) | (specular ? P_SPECULAR : 0) | lights << kLightsShift;
 }
 
 void toFloats(const Matrix& matrix, float out[16]) {
@@ -471,7 +620,7 @@ void sendState(GLenum drawMode) {
     for (int i = 0; i < kClipPlanes; i++) {
         clipping = clipping || gl.clipEnabled[i];
     }
-    useProgram((gl.texturing && textureReady() ? 1 : 0) | (gl.fog ? 2 : 0) | (clipping ? 4 : 0));
+    useProgram(programKey(drawMode, clipping));
     float planes[4 * kClipPlanes];
     for (int i = 0; i < 4 * kClipPlanes; i++) {
         planes[i] = (float)gl.clipPlanes[i / 4][i % 4];
@@ -490,9 +639,8 @@ void sendState(GLenum drawMode) {
     setUniform(S_MODEL_VIEW, m);
     toFloats(gl.projection[gl.projectionTop], m);
     setUniform(S_PROJECTION, m);
-    setUniformInt(S_LIGHTING, gl.lighting);
     int sphereMap = 0;
-    if (drawing.current & 1) {
+    if (programHas(P_TEXTURING)) {
         float modes[4], object[16], eye[16];
         for (int k = 0; k < 4; k++) {
             const TexGen& g = gl.texGen[k];
@@ -506,27 +654,15 @@ void sendState(GLenum drawMode) {
         setUniform(S_TEX_GEN_MODE, modes);
         setUniform(S_TEX_GEN_OBJECT, object);
         setUniform(S_TEX_GEN_EYE, eye);
-    } else {
-        const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        setUniform(S_TEX_GEN_MODE, none);
     }
     if (gl.lighting || sphereMap) {
         float normals[9];
         normalMatrix(gl.modelView[gl.modelViewTop], normals);
         setUniform(S_NORMAL_MATRIX, normals);
-        setUniformInt(S_NORMALIZE, gl.normalize);
     }
     if (gl.lighting) {
         setUniformInt(S_LOCAL_VIEWER, gl.localViewer);
         setUniform(S_SCENE_AMBIENT, gl.sceneAmbient);
-        float scene[8];
-        for (int face = 0; face < 2; face++) {
-            for (int c = 0; c < 4; c++) {
-                float product = gl.material[face].ambient[c] * gl.sceneAmbient[c];
-                scene[face * 4 + c] = gl.material[face].emission[c] + product;
-            }
-        }
-        setUniform(S_SCENE_COLOUR, scene);
         float material[40];
         float use[8] = {};
         for (int face = 0; face < 2; face++) {
@@ -537,7 +673,10 @@ void sendState(GLenum drawMode) {
             memcpy(out + 8, mat.specular, sizeof mat.specular);
             memcpy(out + 12, mat.emission, sizeof mat.emission);
             out[16] = mat.shininess;
-            out[17] = out[18] = out[19] = 0.0f;
+            for (int c = 0; c < 3; c++) {
+                float product = mat.ambient[c] * gl.sceneAmbient[c];
+                out[17 + c] = mat.emission[c] + product;
+            }
             GLenum face_ = face == 0 ? GL_FRONT : GL_BACK;
             if (gl.colourMaterial && (gl.colourMaterialFace == face_ || gl.colourMaterialFace == GL_FRONT_AND_BACK)) {
                 GLenum mode = gl.colourMaterialMode;
@@ -549,10 +688,15 @@ void sendState(GLenum drawMode) {
         }
         setUniform(S_MATERIAL, material);
         setUniform(S_COLOUR_MATERIAL, use);
-        float on[8], ambient[32], diffuse[32], specular[32], position[32], half[32], spot[32], attenuation[32];
-        for (int i = 0; i < kLightCount; i++) {
-            const Light& light = gl.lights[i];
-            on[i] = light.enabled ? 1.0f : 0.0f;
+        // The lights on, one after another; the slots after them stay 0.
+        float ambient[32] = {}, diffuse[32] = {}, specular[32] = {}, position[32] = {}, half[32] = {}, spot[32] = {},
+              attenuation[32] = {};
+        int i = 0;
+        for (int number = 0; number < kLightCount; number++) {
+            const Light& light = gl.lights[number];
+            if (!light.enabled) {
+                continue;
+            }
             memcpy(ambient + 4 * i, light.ambient, sizeof light.ambient);
             memcpy(diffuse + 4 * i, light.diffuse, sizeof light.diffuse);
             memcpy(specular + 4 * i, light.specular, sizeof light.specular);
@@ -581,8 +725,8 @@ void sendState(GLenum drawMode) {
             spot[4 * i + 3] = light.spotCutoff == 180.0f ? -2.0f : (float)cos(light.spotCutoff * M_PI / 180.0);
             memcpy(attenuation + 4 * i, light.attenuation, sizeof light.attenuation);
             attenuation[4 * i + 3] = light.spotExponent;
+            i++;
         }
-        setUniform(S_LIGHT_ON, on);
         setUniform(S_LIGHT_AMBIENT, ambient);
         setUniform(S_LIGHT_DIFFUSE, diffuse);
         setUniform(S_LIGHT_SPECULAR, specular);
@@ -591,7 +735,6 @@ void sendState(GLenum drawMode) {
         setUniform(S_LIGHT_SPOT, spot);
         setUniform(S_LIGHT_ATTENUATION, attenuation);
     }
-    setUniformInt(S_TWO_SIDE, gl.lighting && gl.twoSide);
     float pointSize = drawMode == GL_POINTS ? gl.pointSize : 0.0f;
     setUniform(S_POINT_SIZE, &pointSize);
     if (drawMode == GL_POINTS) {
@@ -610,7 +753,7 @@ void sendState(GLenum drawMode) {
         setUniform(S_FOG, fog);
         setUniform(S_FOG_COLOUR, gl.fogColour);
     }
-    if (drawing.current & 1) {
+    if (programHas(P_TEXTURING)) {
         int format = gl.textures[gl.boundTexture].format;
         float has[2] = {format != GL_ALPHA ? 1.0f : 0.0f,
                         format == GL_ALPHA || format == GL_LUMINANCE_ALPHA || format == GL_RGBA ? 1.0f : 0.0f};
@@ -862,7 +1005,18 @@ int listCornerRoom(int corners) {
     return 1;
 }
 
-// A list's corners, both shade models of every primitive, put in the lists' buffer.
+// A shade model op's effect on flat, as glShadeModel takes it (an unknown mode changes nothing).
+int flatAfter(const Op& op, int flat) {
+    if (op.code != OP_SHADE_MODEL || (op.e[0] != GL_FLAT && op.e[0] != GL_SMOOTH)) {
+        return flat;
+    }
+    return op.e[0] == GL_FLAT;
+}
+
+// A list's corners, both shade models of every primitive, put in the lists' buffer. First come
+// the primitives each in the shade model it will likely be drawn with (the model in force now, as
+// the list's own glShadeModel calls change it), one after another, so that a list drawn as
+// expected is one draw call for each run of primitives of one WebGL mode; then each in the other.
 void buildListBuffer(List& list) {
     int total = 0;
     for (int i = 0; i < list.opCount; i++) {
@@ -876,10 +1030,13 @@ void buildListBuffer(List& list) {
         return;
     }
     int made = 0;
-    for (int flat = 0; flat < 2; flat++) {
+    for (int other = 0; other < 2; other++) {
+        int expected = gl.flat;
         for (int i = 0; i < list.opCount; i++) {
             Op& op = list.ops[i];
+            expected = flatAfter(op, expected);
             if (op.code == OP_PRIMITIVE) {
+                int flat = other ? !expected : expected;
                 int n = expand(op.e[0], list.vertices + op.first, op.count, flat, corners + made * kCornerFloats,
                                &op.drawMode[flat]);
                 op.corners[flat][0] = made;
@@ -955,12 +1112,16 @@ void drawListPrimitives(List& list, int* index) {
     int first = op.corners[flat][0];
     int count = op.corners[flat][1];
     // Normals and texture coordinates set between two primitives change nothing a primitive
-    // draws unless it inherits them: such calls run, and the primitives still share a draw call.
+    // draws unless it inherits them, and a shade model only which of its corners it draws: such
+    // calls run, and the primitives still share a draw call where those corners follow on.
     int next = *index + 1;
     while (next < list.opCount) {
         int skipped = next;
+        int afterFlat = flat;
         while (skipped < list.opCount &&
-               (list.ops[skipped].code == OP_NORMAL || list.ops[skipped].code == OP_TEX_COORD)) {
+               (list.ops[skipped].code == OP_NORMAL || list.ops[skipped].code == OP_TEX_COORD ||
+                list.ops[skipped].code == OP_SHADE_MODEL)) {
+            afterFlat = flatAfter(list.ops[skipped], afterFlat);
             skipped++;
         }
         if (skipped == list.opCount) {
@@ -972,8 +1133,8 @@ void drawListPrimitives(List& list, int* index) {
             normalBetween = normalBetween || list.ops[i].code == OP_NORMAL;
             texCoordBetween = texCoordBetween || list.ops[i].code == OP_TEX_COORD;
         }
-        if (after.code != OP_PRIMITIVE || after.drawMode[flat] != op.drawMode[flat] ||
-            after.corners[flat][0] != first + count || inheritsSome(after, 0) || inheritsSome(after, 1) ||
+        if (after.code != OP_PRIMITIVE || after.drawMode[afterFlat] != op.drawMode[flat] ||
+            after.corners[afterFlat][0] != first + count || inheritsSome(after, 0) || inheritsSome(after, 1) ||
             inheritsSome(after, 2) || (normalBetween && after.inherit[1] > 0) ||
             (texCoordBetween && after.inherit[2] > 0)) {
             break;
@@ -986,14 +1147,10 @@ void drawListPrimitives(List& list, int* index) {
             break;
         }
         for (int i = next; i < skipped; i++) {
-            const double* d = list.ops[i].d;
-            if (list.ops[i].code == OP_NORMAL) {
-                setNormal(d[0], d[1], d[2]);
-            } else {
-                setTexCoord(d[0], d[1], d[2], d[3]);
-            }
+            runOp(list, list.ops[i], &i);
         }
-        count += after.corners[flat][1];
+        count += after.corners[afterFlat][1];
+        flat = afterFlat;
         *index = skipped;
         next = skipped + 1;
     }

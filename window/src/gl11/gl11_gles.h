@@ -36,6 +36,8 @@ typedef long ZyrGlesSize; // GLsizeiptr and GLintptr, which GL 1.1's header does
     X(GLuint, CreateShader, (GLenum type), (type))                                                                     \
     X(void, CullFace, (GLenum face), (face))                                                                           \
     X(void, DeleteBuffers, (GLsizei count, const GLuint* buffers), (count, buffers))                                   \
+    X(void, DeleteProgram, (GLuint program), (program))                                                                \
+    X(void, DeleteShader, (GLuint shader), (shader))                                                                   \
     X(void, DeleteTextures, (GLsizei count, const GLuint* textures), (count, textures))                                \
     X(void, DepthFunc, (GLenum func), (func))                                                                          \
     X(void, DepthMask, (GLboolean flag), (flag))                                                                       \

@@ -2,8 +2,10 @@
 // grouped by what they exercise. Unless a row says otherwise it allows no difference at all:
 // the subset draws through the same Mesa rasteriser as the reference, so the same triangles,
 // lines and points with the same colours give the same pixels.
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <initializer_list>
@@ -1566,6 +1568,74 @@ void pointsAndLineWidth() {
 
 // --- State and errors ---
 
+// Whether the GLES program the subset draws with now reads the uniform: asked of GLES itself,
+// past the subset's own entry points of the same names.
+bool programReads(const char* uniform) {
+    static auto getIntegerv = (void (*)(GLenum, GLint*))eglGetProcAddress("glGetIntegerv");
+    static auto uniformLocation = (GLint(*)(GLuint, const char*))eglGetProcAddress("glGetUniformLocation");
+    const GLenum kCurrentProgram = 0x8B8D;
+    GLint program = 0;
+    getIntegerv(kCurrentProgram, &program);
+    return program != 0 && uniformLocation((GLuint)program, uniform) >= 0;
+}
+
+void specularMaterial() {
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+    glMaterialf(GL_FRONT, GL_SHININESS, 20.0f);
+}
+
+// One picture drawn under state that changes from shape to shape: each shape as OpenGL draws
+// it, and (in the subset) with a program that reads what that state uses and leaves out what
+// it does not (a software renderer runs every instruction of a program, used or not).
+void programsFollowState() {
+    pixels(96.0, 64.0);
+    const struct {
+        void (*set)();
+        GLenum mode;
+        const char* reads;   // a uniform the program must read, or null
+        const char* leftOut; // one it must not
+    } steps[] = {
+        {[] {}, GL_POLYGON, nullptr, "uLightDiffuse"},
+        {lightUp, GL_POLYGON, "uLightDiffuse", "uLightSpecular"},
+        {[] {}, GL_POLYGON, nullptr, "uLightAttenuation"},
+        {specularMaterial, GL_POLYGON, "uLightSpecular", "uAlphaFunc"},
+        {[] {
+             const GLfloat near[4] = {40.0f, 30.0f, 20.0f, 1.0f};
+             glLightfv(GL_LIGHT0, GL_POSITION, near);
+         },
+         GL_POLYGON, "uLightAttenuation", "uPointSize"},
+        {[] {
+             glDisable(GL_LIGHTING);
+             glEnable(GL_ALPHA_TEST);
+             glAlphaFunc(GL_GREATER, 0.5f);
+         },
+         GL_POLYGON, "uAlphaFunc", "uLightDiffuse"},
+        {[] {
+             glDisable(GL_ALPHA_TEST);
+             glPointSize(3.0f);
+         },
+         GL_POINTS, "uPointSize", "uAlphaFunc"},
+        {[] {}, GL_TRIANGLE_FAN, nullptr, "uPointSize"},
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        step.set();
+        glNormal3f(0.0f, 0.0f, 1.0f);
+        hexagon(step.mode, 12.0 + 24.0 * (i % 4), 16.0 + 32.0 * (i / 4), 10.0);
+        if (diffIsSubset()) {
+            char what[96];
+            if (step.reads != nullptr) {
+                snprintf(what, sizeof what, "shape %d's program reads %s", i + 1, step.reads);
+                diffCheck(programReads(step.reads), what);
+            }
+            snprintf(what, sizeof what, "shape %d's program leaves %s out", i + 1, step.leftOut);
+            diffCheck(!programReads(step.leftOut), what);
+        }
+        i++;
+    }
+}
+
 // glPushAttrib of some groups, everything changed, glPopAttrib: what comes back and what stays.
 void attributeStacks() {
     pixels();
@@ -1924,6 +1994,7 @@ const DiffCase cases[] = {
     {"points_and_line_width", 64, 64, pointsAndLineWidth, 0, 0, "WebGL 1's one-pixel lines on both sides: exact", 0},
     // State and errors.
     {"attribute_stacks", 64, 64, attributeStacks, 0, 0, kExact, 0},
+    {"programs_follow_state", 96, 64, programsFollowState, 0, 0, kExact, 0},
     {"enables_and_gets", 16, 16, enablesAndGets, 0, 0, "values only", 1},
     {"light_and_material_gets", 16, 16, lightAndMaterialGets, 0, 0, "values only", 1},
     {"call_errors", 16, 16, callErrors, 0, 0, "errors only", 1},
