@@ -1187,6 +1187,26 @@ void zyrWebGlContextRestored(void) {
 
 namespace {
 
+// The pixel store's settings beyond the alignments, which stay at their defaults (0 and GL_FALSE):
+// asking gives that, and setting one so changes nothing.
+bool fixedPixelStore(GLenum name) {
+    switch (name) {
+    case GL_UNPACK_ROW_LENGTH:
+    case GL_UNPACK_SKIP_ROWS:
+    case GL_UNPACK_SKIP_PIXELS:
+    case GL_UNPACK_SWAP_BYTES:
+    case GL_UNPACK_LSB_FIRST:
+    case GL_PACK_ROW_LENGTH:
+    case GL_PACK_SKIP_ROWS:
+    case GL_PACK_SKIP_PIXELS:
+    case GL_PACK_SWAP_BYTES:
+    case GL_PACK_LSB_FIRST:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // OpenGL 1.1's conversions of colour and normal components to floating point.
 double component(GLbyte c) { return (2.0 * c + 1.0) / 255.0; }
 double component(GLubyte c) { return c / 255.0; }
@@ -1489,20 +1509,14 @@ int ownValues(GLenum name, double* out, int* colour) {
     case GL_STEREO:
     case GL_AUX_BUFFERS:
     case GL_INDEX_BITS:
-    case GL_UNPACK_ROW_LENGTH:
-    case GL_UNPACK_SKIP_ROWS:
-    case GL_UNPACK_SKIP_PIXELS:
-    case GL_UNPACK_SWAP_BYTES:
-    case GL_UNPACK_LSB_FIRST:
-    case GL_PACK_ROW_LENGTH:
-    case GL_PACK_SKIP_ROWS:
-    case GL_PACK_SKIP_PIXELS:
-    case GL_PACK_SWAP_BYTES:
-    case GL_PACK_LSB_FIRST:
         v = 0;
         break;
     default:
-        return 0;
+        if (!fixedPixelStore(name)) {
+            return 0;
+        }
+        v = 0;
+        break;
     }
     out[0] = v;
     return 1;
@@ -2198,23 +2212,12 @@ void glPixelStorei(GLenum name, GLint value) {
     case GL_PACK_ALIGNMENT:
     case GL_UNPACK_ALIGNMENT:
         break;
-    case GL_UNPACK_ROW_LENGTH:
-    case GL_UNPACK_SKIP_ROWS:
-    case GL_UNPACK_SKIP_PIXELS:
-    case GL_UNPACK_SWAP_BYTES:
-    case GL_UNPACK_LSB_FIRST:
-    case GL_PACK_ROW_LENGTH:
-    case GL_PACK_SKIP_ROWS:
-    case GL_PACK_SKIP_PIXELS:
-    case GL_PACK_SWAP_BYTES:
-    case GL_PACK_LSB_FIRST:
-        // These stay at their defaults (0 and GL_FALSE): setting one so changes nothing.
-        if (value != 0) {
+    default:
+        if (!fixedPixelStore(name)) {
+            setError(GL_INVALID_ENUM);
+        } else if (value != 0) {
             notInSubset("glPixelStore of other than the alignments");
         }
-        return;
-    default:
-        setError(GL_INVALID_ENUM);
         return;
     }
     if (value != 1 && value != 2 && value != 4 && value != 8) {

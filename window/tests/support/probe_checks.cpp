@@ -117,7 +117,13 @@ void ProbeWindowTest::waitForKeyboard() {
             pressed = nextLine(&probe, &line, (int)(until - nowMs())) && withoutCr(line) == down;
         }
     }
-    const bool released = pressed && waitForLine(&probe, up, nullptr, waitMs);
+    bool released = pressed && waitForLine(&probe, up, nullptr, waitMs);
+    // The release's place follows its key line: wait for it too, so that it is left out below
+    // rather than coming after.
+    const std::string placeDown = shiftPlace + std::to_string(ZYR_EVENT_DOWN);
+    if (released && probe.out.find(placeDown, mark) != std::string::npos) {
+        released = waitForLine(&probe, shiftPlace + std::to_string(ZYR_EVENT_UP), nullptr, waitMs);
+    }
     std::string kept = probe.out.substr(0, mark);
     size_t at = mark;
     for (size_t end = probe.out.find('\n', at); end != std::string::npos; end = probe.out.find('\n', at)) {
