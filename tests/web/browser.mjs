@@ -1,5 +1,6 @@
 // What the web tests and the bench share: a static server for build/web on 127.0.0.1, Debian's
 // Chromium driven by puppeteer-core, and velmo's page opened with a command line.
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -132,3 +133,36 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The frames the page's zyr has drawn so far.
 export const frames = (page) => page.evaluate(() => Module.zyrFrames);
+
+// A C program built as a user of the installed browser zyr builds it: zyr installed from the web
+// build into work/prefix (component Development), the program compiled with emcc and the flags
+// of pkg-config's zyr-static, and a page of its own with a canvas in work/site. Returns both folders.
+export function buildOnInstalledZyr(webDir, work, source, name, emccFlags = []) {
+  const prefix = path.join(work, 'prefix'), site = path.join(work, 'site');
+  fs.mkdirSync(site);
+  execFileSync('cmake', ['--install', webDir, '--prefix', prefix, '--component', 'Development'], {timeout: 60000});
+  const env = {...process.env, PKG_CONFIG_PATH: path.join(prefix, 'lib/pkgconfig'), NODE_PATH: '/usr/share/nodejs'};
+  const flags = execFileSync('pkg-config', ['--cflags', '--libs', '--static', 'zyr-static'], {env}).toString().trim().split(/\s+/);
+  execFileSync('emcc', ['-O1', ...emccFlags, source, ...flags, '-o', path.join(site, name + '.js')], {env, timeout: 120000});
+  fs.writeFileSync(path.join(site, 'index.html'), `<!doctype html><meta charset="utf-8"><link rel="icon" href="data:,"><canvas id="canvas"></canvas>
+<script>var Module = {onExit: function (s) { document.body.setAttribute('data-exit-status', String(s)); }};</script>
+<script src="${name}.js"></script>`);
+  return {prefix, site};
+}
+
+// Opens site's index.html in a browser of its own, hands the page and the lines it prints to
+// inspect, and closes both browser and server whatever inspect does; resolves to inspect's result.
+export async function onOwnPage(site, inspect) {
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const lines = [];
+    collectLines(page, lines);
+    await within(30000, 'the page', page.goto(server.url('index.html')));
+    return await inspect(page, lines);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}

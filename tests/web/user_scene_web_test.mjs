@@ -5,7 +5,7 @@
 // pixel by pixel within what two rasterisers may differ by.
 //   node user_scene_web_test.mjs WEB_BUILD_DIR USER_SCENE_C NATIVE_USER_SCENE
 import assert from 'node:assert/strict';
-import {execFileSync, spawn} from 'node:child_process';
+import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -68,29 +68,11 @@ function x11Frame(work, ms) {
 }
 
 async function browserFrame(work) {
-  const prefix = path.join(work, 'prefix'), site = path.join(work, 'site');
-  fs.mkdirSync(site);
-  execFileSync('cmake', ['--install', webDir, '--prefix', prefix, '--component', 'Development'], {timeout: 60000});
-  const env = {...process.env, PKG_CONFIG_PATH: path.join(prefix, 'lib/pkgconfig'), NODE_PATH: '/usr/share/nodejs'};
-  const flags = execFileSync('pkg-config', ['--cflags', '--libs', '--static', 'zyr-static'], {env}).toString().trim().split(/\s+/);
-  execFileSync('emcc', ['-O1', '-Wall', '-Wextra', '-Werror', userSource, ...flags, '-o', path.join(site, 'user_scene.js')],
-               {env, timeout: 120000});
-  fs.writeFileSync(path.join(site, 'index.html'), `<!doctype html><meta charset="utf-8"><link rel="icon" href="data:,"><canvas id="canvas"></canvas>
-<script>var Module = {onExit: function (s) { document.body.setAttribute('data-exit-status', String(s)); }};</script>
-<script src="user_scene.js"></script>`);
-  const server = await b.serve(site);
-  const browser = await b.launch();
-  try {
-    const page = await browser.newPage();
-    const lines = [];
-    b.collectLines(page, lines);
-    await b.within(30000, 'the page', page.goto(server.url('index.html')));
+  const {site} = b.buildOnInstalledZyr(webDir, work, userSource, 'user_scene', ['-Wall', '-Wextra', '-Werror']);
+  return b.onOwnPage(site, async (page, lines) => {
     const status = await b.exitStatus(page);
     return {status, lines, frame: await canvasPixels(page)};
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 test('the user scene\'s page matches its X11 frame', {timeout: 240000}, async () => {

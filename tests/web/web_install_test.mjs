@@ -3,7 +3,6 @@
 // and run in headless Chromium on a page of its own with a canvas.
 //   node web_install_test.mjs WEB_BUILD_DIR ZYR_USER_C
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -17,33 +16,16 @@ b.skipWithoutWebBuild(webDir);
 test('a C program on the installed zyr draws, reads its pixel back and ends with status 0', {timeout: 180000}, async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zyr-web-install-'));
   try {
-    const prefix = path.join(work, 'prefix'), site = path.join(work, 'site');
-    fs.mkdirSync(site);
-    execFileSync('cmake', ['--install', webDir, '--prefix', prefix, '--component', 'Development'], {timeout: 60000});
+    const {prefix, site} = b.buildOnInstalledZyr(webDir, work, userSource, 'zyr_user');
     assert.ok(fs.existsSync(path.join(prefix, 'share/zyr/web_library.js')), 'the JavaScript half is installed');
-    const env = {...process.env, PKG_CONFIG_PATH: path.join(prefix, 'lib/pkgconfig'), NODE_PATH: '/usr/share/nodejs'};
-    const flags = execFileSync('pkg-config', ['--cflags', '--libs', '--static', 'zyr-static'], {env}).toString().trim().split(/\s+/);
-    execFileSync('emcc', ['-O1', userSource, ...flags, '-o', path.join(site, 'zyr_user.js')], {env, timeout: 120000});
-    fs.writeFileSync(path.join(site, 'index.html'), `<!doctype html><meta charset="utf-8"><link rel="icon" href="data:,"><canvas id="canvas"></canvas>
-<script>var Module = {onExit: function (s) { document.body.setAttribute('data-exit-status', String(s)); }};</script>
-<script src="zyr_user.js"></script>`);
-    const server = await b.serve(site);
-    const browser = await b.launch();
-    try {
-      const page = await browser.newPage();
-      const lines = [];
-      b.collectLines(page, lines);
-      await b.within(30000, 'the page', page.goto(server.url('index.html')));
+    await b.onOwnPage(site, async (page, lines) => {
       assert.equal(await b.exitStatus(page), 0);
       assert.deepEqual(lines, ['init', 'resize 320 240', 'focus 1', 'pixel 51 102 153', 'clock rises', 'full screen 0', 'updates 3']);
       assert.equal(await page.title(), 'zyr from C');
       // The page's canvas has no tabindex: zyr made it focusable and gave it the focus.
       assert.deepEqual(await page.evaluate(() => [document.getElementById('canvas').tabIndex,
                                                   document.activeElement === document.getElementById('canvas')]), [0, true]);
-    } finally {
-      await browser.close();
-      server.close();
-    }
+    });
   } finally {
     fs.rmSync(work, {recursive: true, force: true});
   }
