@@ -22,9 +22,10 @@ test('a C program on the installed zyr draws, reads its pixel back and ends with
       assert.equal(await b.exitStatus(page), 0);
       assert.deepEqual(lines, ['init', 'resize 320 240', 'focus 1', 'pixel 51 102 153', 'clock rises', 'full screen 0', 'updates 3']);
       assert.equal(await page.title(), 'zyr from C');
-      // The page's canvas has no tabindex: zyr made it focusable and gave it the focus.
+      // The page's canvas has no tabindex: zyr made it focusable (the program was told its focus
+      // above). The text element that held the focus for the program's text went with the loop.
       assert.deepEqual(await page.evaluate(() => [document.getElementById('canvas').tabIndex,
-                                                  document.activeElement === document.getElementById('canvas')]), [0, true]);
+                                                  document.querySelectorAll('textarea').length]), [0, 0]);
     });
   } finally {
     fs.rmSync(work, {recursive: true, force: true});

@@ -1,6 +1,6 @@
 /* A C program on the installed zyr: a 320 x 240 window, three frames of one clear colour, read
  * back and printed, and the clock read across them. The focus is printed as it is told; the
- * pointer's, the key place and the visibility's handlers only print. */
+ * pointer's, the key place, the text and the visibility's handlers only print. */
 #include <stdio.h>
 
 #include <GL/gl.h>
@@ -22,6 +22,8 @@ static void onButton(int x, int y, int event, int flags) {
 static void onHWheel(int x, int y, int amount, int flags) { printf("hwheel %d %d %d %d\n", x, y, amount, flags); }
 
 static void onKeyPlace(int key, int place, int event) { printf("key %d place %d %d\n", key, place, event); }
+
+static void onText(char32_t codePoint) { printf("text U+%04X\n", (unsigned)codePoint); }
 
 static void onResize(int width, int height) { printf("resize %d %d\n", width, height); }
 
@@ -51,6 +53,7 @@ int main(void) {
     zyrSetMouseFunc(onButton);
     zyrSetMouseHWheelFunc(onHWheel);
     zyrSetKeyPlaceFunc(onKeyPlace);
+    zyrSetTextFunc(onText);
     zyrSetFocusFunc(onFocus);
     zyrSetVisibilityFunc(onVisibility);
     zyrSetWindowSize(320, 240);
