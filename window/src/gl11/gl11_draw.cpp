@@ -42,8 +42,8 @@ const char* const kVertexSource =
     "uniform mat3 uNormalMatrix;\n"
     "uniform bool uLocalViewer;\n"
     "uniform vec4 uSceneAmbient;\n"
-    // Per face: ambient, diffuse, specular, emission, and the shininess followed by the scene
-    // colour (emission + ambient x the scene's ambient), so that a new material is one call.
+    // Per face: ambient, diffuse, the shininess followed by the scene colour (emission + ambient x
+    // the scene's ambient), specular and emission, so that the vectors a colour changes are one run.
     "uniform vec4 uMaterial[10];\n"
     "uniform vec4 uColourMaterial[2];\n" // per face: 1 where the current colour stands for it
     // The lights on, in order of their numbers, from index 0 on.
@@ -213,11 +213,11 @@ const char* const kVertexTail =
     "#ifdef NORMALIZE\n"
     "  n = normalize(n);\n"
     "#endif\n"
-    "  vFront = litFace(n, v, uColourMaterial[0], uMaterial[0], uMaterial[1], uMaterial[2], uMaterial[3], "
-    "uMaterial[4]);\n"
+    "  vFront = litFace(n, v, uColourMaterial[0], uMaterial[0], uMaterial[1], uMaterial[3], uMaterial[4], "
+    "uMaterial[2]);\n"
     "#ifdef TWO_SIDE\n"
-    "  vBack = litFace(-n, v, uColourMaterial[1], uMaterial[5], uMaterial[6], uMaterial[7], uMaterial[8], "
-    "uMaterial[9]);\n"
+    "  vBack = litFace(-n, v, uColourMaterial[1], uMaterial[5], uMaterial[6], uMaterial[8], uMaterial[9], "
+    "uMaterial[7]);\n"
     "#endif\n"
     "#endif\n"
     "}\n";
@@ -312,6 +312,7 @@ const char* const kFragmentSource =
 
 // The program's uniforms, each with the value WebGL last had, so that only changes are sent.
 enum UniformKind { U_MAT4, U_MAT3, U_VEC4, U_FLOAT, U_INT, U_VEC2 };
+const int kMostElements = 10;
 struct Uniform {
     const char* name;
     UniformKind kind;
@@ -319,6 +320,9 @@ struct Uniform {
     GLint location;
     int known;
     float value[40];
+    // A vec4 array's elements, each its own location (-1 past what the program uses), so that
+    // only the run of vectors that changed is sent: WebGL's cost grows with what a call sends.
+    GLint elements[kMostElements];
 };
 
 // The program's uniforms, each named by its slot: X(slot, name in the shaders, kind, array length).
@@ -416,7 +420,7 @@ Drawing drawing = {};
 int fillings = 0; // counts the lists' buffer's fillings in every context, so no stale one matches
 const int kMinListCorners = 4096;
 
-#define ZYR_GL11_UNIFORM(slot, name, kind, count) {name, kind, count, -1, 0, {}},
+#define ZYR_GL11_UNIFORM(slot, name, kind, count) {name, kind, count, -1, 0, {}, {}},
 const Uniform kUniforms[S_COUNT] = {ZYR_GL11_UNIFORMS(ZYR_GL11_UNIFORM)};
 #undef ZYR_GL11_UNIFORM
 
@@ -442,6 +446,23 @@ void setUniform(UniformSlot slot, const float* values) {
     }
     int floats = uniformFloats(u);
     if (u.known && memcmp(u.value, values, sizeof(float) * (size_t)floats) == 0) {
+        return;
+    }
+    if (u.kind == U_VEC4 && u.count > 1 && u.known) {
+        int first = 0, last = u.count - 1;
+        while (memcmp(u.value + 4 * first, values + 4 * first, 4 * sizeof(float)) == 0) {
+            first++;
+        }
+        while (memcmp(u.value + 4 * last, values + 4 * last, 4 * sizeof(float)) == 0) {
+            last--;
+        }
+        while (last >= first && u.elements[last] < 0) {
+            last--;
+        }
+        memcpy(u.value, values, sizeof(float) * (size_t)floats);
+        if (last >= first) {
+            emscripten_glUniform4fv(u.elements[first], last - first + 1, values + 4 * first);
+        }
         return;
     }
     memcpy(u.value, values, sizeof(float) * (size_t)floats);
@@ -538,6 +559,16 @@ void setUpProgram(Program& p, int key) {
     for (int s = 0; s < S_COUNT; s++) {
         p.uniforms[s] = kUniforms[s];
         p.uniforms[s].location = emscripten_glGetUniformLocation(p.object, kUniforms[s].name);
+        for (int e = 0; e < kMostElements; e++) {
+            p.uniforms[s].elements[e] = -1;
+        }
+        if (kUniforms[s].kind == U_VEC4 && kUniforms[s].count > 1 && p.uniforms[s].location >= 0) {
+            for (int e = 0; e < kUniforms[s].count && e < kMostElements; e++) {
+                char element[64];
+                snprintf(element, sizeof element, "%s[%d]", kUniforms[s].name, e);
+                p.uniforms[s].elements[e] = emscripten_glGetUniformLocation(p.object, element);
+            }
+        }
     }
 }
 
@@ -670,13 +701,13 @@ void sendState(GLenum drawMode) {
             float* out = material + face * 20;
             memcpy(out, mat.ambient, sizeof mat.ambient);
             memcpy(out + 4, mat.diffuse, sizeof mat.diffuse);
-            memcpy(out + 8, mat.specular, sizeof mat.specular);
-            memcpy(out + 12, mat.emission, sizeof mat.emission);
-            out[16] = mat.shininess;
+            out[8] = mat.shininess;
             for (int c = 0; c < 3; c++) {
                 float product = mat.ambient[c] * gl.sceneAmbient[c];
-                out[17 + c] = mat.emission[c] + product;
+                out[9 + c] = mat.emission[c] + product;
             }
+            memcpy(out + 12, mat.specular, sizeof mat.specular);
+            memcpy(out + 16, mat.emission, sizeof mat.emission);
             GLenum face_ = face == 0 ? GL_FRONT : GL_BACK;
             if (gl.colourMaterial && (gl.colourMaterialFace == face_ || gl.colourMaterialFace == GL_FRONT_AND_BACK)) {
                 GLenum mode = gl.colourMaterialMode;
