@@ -40,6 +40,12 @@ const char* const kVertexSource =
     "uniform mat4 uModelView;\n"
     "uniform mat4 uProjection;\n"
     "uniform mat3 uNormalMatrix;\n"
+    // A model-view that only turns and moves is its own normal matrix: none is sent then.
+    "#ifdef RIGID\n"
+    "#define NORMAL_MATRIX mat3(uModelView[0].xyz, uModelView[1].xyz, uModelView[2].xyz)\n"
+    "#else\n"
+    "#define NORMAL_MATRIX uNormalMatrix\n"
+    "#endif\n"
     "uniform bool uLocalViewer;\n"
     "uniform vec4 uSceneAmbient;\n"
     // Per face: ambient, diffuse, the shininess followed by the scene colour (emission + ambient x
@@ -180,7 +186,7 @@ const char* const kVertexTail =
     "    vec2 sphere = vec2(0.0);\n"
     "    if (uTexGenMode.x == 3.0 || uTexGenMode.y == 3.0) {\n"
     "      vec3 u = normalize(eyePosition.xyz);\n"
-    "      vec3 n = uNormalMatrix * aNormal;\n"
+    "      vec3 n = NORMAL_MATRIX * aNormal;\n"
     "#ifdef NORMALIZE\n"
     "      n = normalize(n);\n"
     "#endif\n"
@@ -209,7 +215,7 @@ const char* const kVertexTail =
     "  vec4 eye = uModelView * aLightPosition;\n"
     "  vec3 v = eye.xyz / eye.w;\n"
     "#endif\n"
-    "  vec3 n = uNormalMatrix * aNormal;\n"
+    "  vec3 n = NORMAL_MATRIX * aNormal;\n"
     "#ifdef NORMALIZE\n"
     "  n = normalize(n);\n"
     "#endif\n"
@@ -377,11 +383,12 @@ enum ProgramFeature {
     P_NORMALIZE = 256,
     P_COLOUR_MATERIAL = 512,
     P_SPECULAR = 1024, // some light's specular and a material's specular are both other than 0
+    P_RIGID = 2048,    // the model-view only turns and moves: it is its own normal matrix
 };
 const int kLightsShift = 12;
 const char* const kFeatureDefines[] = {"TEXTURING",   "FOG",        "CLIPPING", "LIGHTING",  "TWO_SIDE",
                                        "DIRECTIONAL", "ALPHA_TEST", "POINTS",   "NORMALIZE", "COLOUR_MATERIAL",
-                                       "SPECULAR"};
+                                       "SPECULAR",    "RIGID"};
 const int kFeatureCount = (int)(sizeof kFeatureDefines / sizeof kFeatureDefines[0]);
 
 // One program per key, made when first needed and kept for the context's life; past
@@ -593,7 +600,7 @@ void useProgram(int key) {
 int programHas(int feature) { return drawing.programs[drawing.current].key & feature; }
 
 // The program for the state in force, drawing in WebGL's mode drawMode.
-int programKey(GLenum drawMode, int clipping) {
+int programKey(GLenum drawMode, int clipping, int rigid) {
     int texturing = gl.texturing && textureReady();
     // Mesa's llvmpipe rounds a textured colour as its own fixed function does only in a shader
     // that may discard: texturing compiles the alpha test in too.
@@ -603,7 +610,8 @@ int programKey(GLenum drawMode, int clipping) {
     if (!gl.lighting) {
         return key;
     }
-    key |= P_LIGHTING | (gl.twoSide ? P_TWO_SIDE : 0) | (gl.colourMaterial ? P_COLOUR_MATERIAL : 0);
+    key |= P_LIGHTING | (gl.twoSide ? P_TWO_SIDE : 0) | (gl.colourMaterial ? P_COLOUR_MATERIAL : 0) |
+           (rigid ? P_RIGID : 0);
     int lights = 0;
     int directional = !gl.localViewer;
     int specular = gl.colourMaterial && gl.colourMaterialMode == GL_SPECULAR;
@@ -645,13 +653,29 @@ void normalMatrix(const Matrix& matrix, float out[9]) {
     }
 }
 
+// 1 when the model-view's upper 3 x 3 is orthogonal (its columns of length 1 and at right angles,
+// to within what its float copy keeps), so that it is its own inverse transpose.
+int turnsAndMovesOnly(const Matrix& matrix) {
+    const double* m = matrix.m;
+    for (int i = 0; i < 3; i++) {
+        for (int j = i; j < 3; j++) {
+            double dot = m[4 * i] * m[4 * j] + m[4 * i + 1] * m[4 * j + 1] + m[4 * i + 2] * m[4 * j + 2];
+            if (fabs(dot - (i == j ? 1.0 : 0.0)) > 1e-7) {
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
 // The uniforms for the state in force now.
 void sendState(GLenum drawMode) {
     int clipping = 0;
     for (int i = 0; i < kClipPlanes; i++) {
         clipping = clipping || gl.clipEnabled[i];
     }
-    useProgram(programKey(drawMode, clipping));
+    const int rigid = turnsAndMovesOnly(gl.modelView[gl.modelViewTop]);
+    useProgram(programKey(drawMode, clipping, rigid));
     float planes[4 * kClipPlanes];
     for (int i = 0; i < 4 * kClipPlanes; i++) {
         planes[i] = (float)gl.clipPlanes[i / 4][i % 4];
@@ -686,7 +710,7 @@ void sendState(GLenum drawMode) {
         setUniform(S_TEX_GEN_OBJECT, object);
         setUniform(S_TEX_GEN_EYE, eye);
     }
-    if (gl.lighting || sphereMap) {
+    if ((gl.lighting || sphereMap) && !programHas(P_RIGID)) {
         float normals[9];
         normalMatrix(gl.modelView[gl.modelViewTop], normals);
         setUniform(S_NORMAL_MATRIX, normals);
