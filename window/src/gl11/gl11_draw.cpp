@@ -599,8 +599,23 @@ void useProgram(int key) {
 
 int programHas(int feature) { return drawing.programs[drawing.current].key & feature; }
 
+// 1 when the model-view's upper 3 x 3 is orthogonal (its columns of length 1 and at right angles,
+// to within what its float copy keeps), so that it is its own inverse transpose.
+int turnsAndMovesOnly(const Matrix& matrix) {
+    const double* m = matrix.m;
+    for (int i = 0; i < 3; i++) {
+        for (int j = i; j < 3; j++) {
+            double dot = m[4 * i] * m[4 * j] + m[4 * i + 1] * m[4 * j + 1] + m[4 * i + 2] * m[4 * j + 2];
+            if (fabs(dot - (i == j ? 1.0 : 0.0)) > 1e-7) {
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
 // The program for the state in force, drawing in WebGL's mode drawMode.
-int programKey(GLenum drawMode, int clipping, int rigid) {
+int programKey(GLenum drawMode, int clipping) {
     int texturing = gl.texturing && textureReady();
     // Mesa's llvmpipe rounds a textured colour as its own fixed function does only in a shader
     // that may discard: texturing compiles the alpha test in too.
@@ -611,7 +626,7 @@ int programKey(GLenum drawMode, int clipping, int rigid) {
         return key;
     }
     key |= P_LIGHTING | (gl.twoSide ? P_TWO_SIDE : 0) | (gl.colourMaterial ? P_COLOUR_MATERIAL : 0) |
-           (rigid ? P_RIGID : 0);
+           (turnsAndMovesOnly(gl.modelView[gl.modelViewTop]) ? P_RIGID : 0);
     int lights = 0;
     int directional = !gl.localViewer;
     int specular = gl.colourMaterial && gl.colourMaterialMode == GL_SPECULAR;
@@ -653,29 +668,13 @@ void normalMatrix(const Matrix& matrix, float out[9]) {
     }
 }
 
-// 1 when the model-view's upper 3 x 3 is orthogonal (its columns of length 1 and at right angles,
-// to within what its float copy keeps), so that it is its own inverse transpose.
-int turnsAndMovesOnly(const Matrix& matrix) {
-    const double* m = matrix.m;
-    for (int i = 0; i < 3; i++) {
-        for (int j = i; j < 3; j++) {
-            double dot = m[4 * i] * m[4 * j] + m[4 * i + 1] * m[4 * j + 1] + m[4 * i + 2] * m[4 * j + 2];
-            if (fabs(dot - (i == j ? 1.0 : 0.0)) > 1e-7) {
-                return 0;
-            }
-        }
-    }
-    return 1;
-}
-
 // The uniforms for the state in force now.
 void sendState(GLenum drawMode) {
     int clipping = 0;
     for (int i = 0; i < kClipPlanes; i++) {
         clipping = clipping || gl.clipEnabled[i];
     }
-    const int rigid = turnsAndMovesOnly(gl.modelView[gl.modelViewTop]);
-    useProgram(programKey(drawMode, clipping, rigid));
+    useProgram(programKey(drawMode, clipping));
     float planes[4 * kClipPlanes];
     for (int i = 0; i < 4 * kClipPlanes; i++) {
         planes[i] = (float)gl.clipPlanes[i / 4][i % 4];
