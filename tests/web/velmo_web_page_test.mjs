@@ -45,6 +45,17 @@ async function waitFor(lines, prefix, ms) {
   return false;
 }
 
+// A new page of the shared browser, its viewport width x height, at path on the shared server,
+// with the lines its program prints gathered.
+async function openAt(width, height, path) {
+  const page = await shared.browser.newPage();
+  await page.setViewport({width, height});
+  const lines = [];
+  b.collectLines(page, lines);
+  await page.goto(shared.server.url(path));
+  return {page, lines};
+}
+
 // A phone: 360 x 560 CSS pixels at ratio 2, touch only, laid out by the page's viewport.
 async function openOnPhone(args = []) {
   const page = await shared.browser.newPage();
@@ -224,11 +235,7 @@ test('a program that takes text has it from zyr\'s text element, under the canva
 // The probe prints each size its resize handler gets.
 test('the canvas is 640 x 480 where there is room, fits a 320 x 240 window, and each size reaches the resize handler',
      {timeout: kTestMs}, async () => {
-       const page = await shared.browser.newPage();
-       await page.setViewport({width: 1600, height: 1200});
-       const lines = [];
-       b.collectLines(page, lines);
-       await page.goto(shared.server.url('zyr_probe.html'));
+       const {page, lines} = await openAt(1600, 1200, 'zyr_probe.html');
        await b.framesAtLeast(page, 2);
        let box = await canvasBox(page);
        assert.deepEqual([box.width, box.height, ...box.drawable], [640, 480, 640, 480]);
@@ -250,11 +257,7 @@ test('the canvas is 640 x 480 where there is room, fits a 320 x 240 window, and 
 
 test('keys and the wheel go to velmo while the canvas has the focus, and scroll the page when it has not',
      {timeout: kTestMs}, async () => {
-       const page = await shared.browser.newPage();
-       await page.setViewport({width: 800, height: 300});
-       const lines = [];
-       b.collectLines(page, lines);
-       await page.goto(shared.server.url('velmo.html'));
+       const {page, lines} = await openAt(800, 300, 'velmo.html');
        await b.framesAtLeast(page, 2);
        const focused = () => page.evaluate(() => document.activeElement === document.getElementById('canvas'));
        assert.equal(await focused(), true, 'the canvas has the focus when the page opens');
@@ -293,11 +296,7 @@ test('keys and the wheel go to velmo while the canvas has the focus, and scroll 
 
 test('the canvas opens at the size asked for, the program is told of its focus going and coming and of the tab hidden and shown, and sees full screen left by the browser',
      {timeout: kTestMs}, async () => {
-       const page = await shared.browser.newPage();
-       await page.setViewport({width: 1024, height: 768});
-       const lines = [];
-       b.collectLines(page, lines);
-       await page.goto(shared.server.url('zyr_probe.html') + '?--window-state&--size&400&300');
+       const {page, lines} = await openAt(1024, 768, 'zyr_probe.html?--window-state&--size&400&300');
        await b.framesAtLeast(page, 2);
        const opened = await canvasBox(page);
        assert.deepEqual([opened.width, opened.height, ...opened.drawable], [400, 300, 400, 300], 'the size asked for');
@@ -444,11 +443,7 @@ test('an address part that is no text, or holds a NUL, ends with status 2 and on
 // Over the canvas the mouse's back and forward buttons are velmo's (it echoes them as buttons it
 // does not name), and the browser does not go back to the page before.
 test('the mouse\'s back and forward buttons over the canvas leave velmo\'s page where it is', {timeout: kTestMs}, async () => {
-  const page = await shared.browser.newPage();
-  await page.setViewport({width: 800, height: 600});
-  const lines = [];
-  b.collectLines(page, lines);
-  await page.goto(shared.server.url('velmo.html')); // from the new tab's blank page, which back would show
+  const {page, lines} = await openAt(800, 600, 'velmo.html'); // from the new tab's blank page, which back would show
   await b.framesAtLeast(page, 2);
   const address = page.url();
   const box = await canvasBox(page);
