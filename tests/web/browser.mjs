@@ -1,6 +1,6 @@
 // What the web tests and the bench share: a static server for build/web on 127.0.0.1, Debian's
 // Chromium driven by puppeteer-core, and velmo's page opened with a command line.
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -165,4 +165,29 @@ export async function onOwnPage(site, inspect) {
     await browser.close();
     server.close();
   }
+}
+
+// Waits until no frame has come for quiet ms, for up to ms in all; resolves to the frame count.
+export async function settled(page, quiet = 300, ms = 10000) {
+  const end = Date.now() + ms;
+  let last = await frames(page);
+  while (Date.now() < end) {
+    await sleep(quiet);
+    const now = await frames(page);
+    if (now === last) return now;
+    last = now;
+  }
+  throw new Error(`frames still coming after ${ms} ms`);
+}
+
+// A private X server of its own display number (-displayfd), for a headful browser; resolves to
+// the process and its display (":N") once the server says it is ready, within 10 s.
+export async function startXvfb() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                     {stdio: ['ignore', 'ignore', 'inherit', 'pipe']});
+  const display = ':' + (await within(10000, 'Xvfb', new Promise((resolve, reject) => {
+    xvfb.stdio[3].on('data', (data) => resolve(String(data).trim()));
+    xvfb.on('exit', () => reject(new Error('Xvfb ended')));
+  })));
+  return {xvfb, display};
 }

@@ -5,7 +5,6 @@
 // page still sends.
 //   node velmo_web_close_test.mjs WEB_BUILD_DIR
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -21,12 +20,8 @@ let xvfb, home, server, beacons, browser;
 const received = [];
 
 before(async () => {
-  xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-               {stdio: ['ignore', 'ignore', 'inherit', 'pipe']});
-  const display = ':' + (await b.within(10000, 'Xvfb', new Promise((resolve, reject) => {
-    xvfb.stdio[3].on('data', (data) => resolve(String(data).trim()));
-    xvfb.on('exit', () => reject(new Error('Xvfb ended')));
-  })));
+  let display;
+  ({xvfb, display} = await b.startXvfb());
   home = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-web-close-'));
   server = await b.serve(webDir);
   beacons = http.createServer((request, response) => {

@@ -4,7 +4,6 @@
 // What velmo prints is read from the page, since BiDi's console messages name no script.
 //   node velmo_web_firefox_test.mjs WEB_BUILD_DIR
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -24,12 +23,8 @@ if (!fs.existsSync(kFirefox)) {
 let xvfb, home, server, browser;
 
 before(async () => {
-  xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-               {stdio: ['ignore', 'ignore', 'inherit', 'pipe']});
-  const display = ':' + (await b.within(10000, 'Xvfb', new Promise((resolve, reject) => {
-    xvfb.stdio[3].on('data', (data) => resolve(String(data).trim()));
-    xvfb.on('exit', () => reject(new Error('Xvfb ended')));
-  })));
+  let display;
+  ({xvfb, display} = await b.startXvfb());
   home = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-web-firefox-'));
   server = await b.serve(webDir);
   browser = await b.within(60000, 'starting Firefox', puppeteer.launch({

@@ -29,18 +29,6 @@ async function lose(page) {
   await b.within(5000, 'the loss', page.waitForFunction(() => window.lossSeen, {polling: 20, timeout: 4000}));
 }
 
-// Waits until no frame has come for quiet ms (bounded), and returns the count.
-async function settled(page, quiet = 300, ms = 10000) {
-  const end = Date.now() + ms;
-  let last = await frames(page);
-  while (Date.now() < end) {
-    await sleep(quiet);
-    const now = await frames(page);
-    if (now === last) return now;
-    last = now;
-  }
-  throw new Error(`frames still coming after ${ms} ms`);
-}
 
 test('a context given back: no frames while lost, then the same picture and the loop goes on', {timeout: kTestMs},
      async () => {
@@ -59,12 +47,12 @@ test('a context given back: no frames while lost, then the same picture and the 
        // a frame: the picture must be the one that a page never lost draws as its frame of that
        // number (velmo ends after a number of frames given in the address, its last frame shown).
        await page.keyboard.press('KeyE');
-       const drawnBefore = await settled(page);
+       const drawnBefore = await b.settled(page);
        await lose(page);
        await page.evaluate(() => window.loser.restoreContext());
        await b.within(10000, 'a frame for the new context',
                       page.waitForFunction((n) => Module.zyrFrames > n, {polling: 20, timeout: 9000}, drawnBefore));
-       const drawn = await settled(page);
+       const drawn = await b.settled(page);
        assert.equal(drawn, drawnBefore + 1, 'one frame for the new context');
        const restored = await canvasPixels(page);
        const never = await b.openVelmo(shared.browser, shared.server, [String(drawn)]);

@@ -36,23 +36,11 @@ async function at(page, x, y) {
   return {x: rect.left + x, y: rect.top + y};
 }
 
-// Waits until no frame has come for quiet ms (bounded), and returns the count.
-async function settled(page, quiet = 300, ms = 10000) {
-  const end = Date.now() + ms;
-  let last = await frames(page);
-  while (Date.now() < end) {
-    await sleep(quiet);
-    const now = await frames(page);
-    if (now === last) return now;
-    last = now;
-  }
-  throw new Error(`frames still coming after ${ms} ms`);
-}
 
 // Switches to the event mode and returns the still frame.
 async function stopFrames(page) {
   await page.keyboard.press('KeyE');
-  await settled(page);
+  await b.settled(page);
   return canvasPixels(page);
 }
 
@@ -61,7 +49,7 @@ async function frameAfter(page, act) {
   const before = await frames(page);
   await act();
   await b.within(10000, 'a frame after the act', page.waitForFunction((n) => Module.zyrFrames > n, {}, before));
-  await settled(page);
+  await b.settled(page);
   return canvasPixels(page);
 }
 
@@ -287,7 +275,7 @@ test('a hidden tab gets no updates, and they resume when it is shown again', {ti
   const other = await shared.browser.newPage();
   await other.bringToFront();
   await b.within(10000, 'the page hidden', page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 9000}));
-  const hiddenAt = await settled(page, 300, 5000);
+  const hiddenAt = await b.settled(page, 300, 5000);
   await sleep(1000);
   assert.equal(await frames(page), hiddenAt, 'no frames while hidden');
   await other.close();
